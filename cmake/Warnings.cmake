@@ -1,0 +1,6 @@
+# Warnings every target of ours is built with; errors in CI.
+add_library(quarnel_warnings INTERFACE)
+target_compile_options(quarnel_warnings INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+    -Wnull-dereference -Wimplicit-fallthrough
+    $<$<BOOL:${QUARNEL_WERROR}>:-Werror>)

@@ -1,0 +1,13 @@
+#include "imaging/Exceptions.h"
+
+#include <cstring>
+
+namespace quarnel {
+
+// Not inlined, so the return address is the throw site's.
+__attribute__((noinline)) Exception::Exception(const std::string& message)
+    : std::runtime_error(message), message_(message), address_(__builtin_return_address(0)) {}
+
+std::string SystemErrorText(int code) { return std::strerror(code); }
+
+} // namespace quarnel

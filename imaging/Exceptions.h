@@ -1,0 +1,75 @@
+// The failure kinds of the picture pipeline. The class name is what a failure report prints.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace quarnel {
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message);
+    virtual const char* ClassName() const { return "Exception"; }
+    const std::string& Message() const { return message_; }
+    // Where the failure was raised (the code address of the throw site).
+    const void* Address() const { return address_; }
+
+private:
+    std::string message_;
+    const void* address_;
+};
+
+#define QUARNEL_EXCEPTION(Name, Base)                                                              \
+    class Name : public Base {                                                                     \
+    public:                                                                                        \
+        using Base::Base;                                                                          \
+        const char* ClassName() const override { return #Name; }                                   \
+    }
+
+QUARNEL_EXCEPTION(EStreamError, Exception);
+QUARNEL_EXCEPTION(EFileStreamError, EStreamError);
+QUARNEL_EXCEPTION(EFOpenError, EFileStreamError);
+QUARNEL_EXCEPTION(EFCreateError, EFileStreamError);
+QUARNEL_EXCEPTION(EFilerError, EStreamError);
+QUARNEL_EXCEPTION(EReadError, EFilerError);
+QUARNEL_EXCEPTION(EInvalidGraphic, Exception);
+QUARNEL_EXCEPTION(EJPEG, EInvalidGraphic);
+QUARNEL_EXCEPTION(EOSError, Exception);
+QUARNEL_EXCEPTION(EHeapException, Exception);
+QUARNEL_EXCEPTION(EOutOfMemory, EHeapException);
+QUARNEL_EXCEPTION(EOutOfResources, EOutOfMemory);
+
+#undef QUARNEL_EXCEPTION
+
+std::string SystemErrorText(int code);
+
+// The fixed texts.
+namespace messages {
+inline constexpr const char* kStreamRead = "Stream read error";
+inline constexpr const char* kInvalidBitmap = "Bitmap image is not valid";
+inline constexpr const char* kInvalidIcon = "Icon image is not valid";
+inline constexpr const char* kInvalidMetafile = "Metafile is not valid";
+inline constexpr const char* kOutOfMemory = "Out of memory";
+inline constexpr const char* kOutOfResources = "Out of system resources";
+inline constexpr const char* kMemoryStreamExpand = "Out of memory while expanding memory stream";
+} // namespace messages
+
+// Builders for the messages with a parameter. Always inlined, so that the exception records the
+// address of the code that throws it rather than the builder's.
+[[gnu::always_inline]] inline EFOpenError OpenError(const std::string& fileName) {
+    return EFOpenError("Cannot open file " + fileName);
+}
+[[gnu::always_inline]] inline EFCreateError CreateError(const std::string& fileName) {
+    return EFCreateError("Cannot create file " + fileName);
+}
+[[gnu::always_inline]] inline EInvalidGraphic UnknownExtension(const std::string& extension) {
+    return EInvalidGraphic("Unknown picture file extension (." + extension + ")");
+}
+[[gnu::always_inline]] inline EJPEG JpegError(int code) {
+    return EJPEG("JPEG error #" + std::to_string(code));
+}
+[[gnu::always_inline]] inline EOSError OSError(int code) {
+    return EOSError("System Error.  Code: " + std::to_string(code) + ".\r\n" + SystemErrorText(code));
+}
+
+} // namespace quarnel

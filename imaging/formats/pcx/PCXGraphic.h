@@ -1,0 +1,14 @@
+#pragma once
+
+#include "imaging/Bitmap.h"
+
+namespace quarnel {
+
+class TPCXGraphic : public TBitmap {
+    QUARNEL_GRAPHIC_CLASS
+
+public:
+    void LoadFromStream(TStream& stream) override;
+};
+
+} // namespace quarnel

@@ -1,0 +1,7 @@
+#include "tests/support/Seeds.h"
+
+namespace quarnel::test {
+
+Seeds PpmSeeds() { return {}; }
+
+} // namespace quarnel::test
