@@ -1,0 +1,12 @@
+#include "ui/Module.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+extern "C" void QuarnelShowFailureBox(const char* title, const char* text) {
+    int argc = 1;
+    char name[] = "quarnel";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    QMessageBox::critical(nullptr, QString::fromUtf8(title), QString::fromUtf8(text));
+}
