@@ -1,1 +1,3 @@
 #include "ui/controls/FileListBox.h"
+
+TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {}
