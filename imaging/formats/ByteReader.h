@@ -1,0 +1,78 @@
+// Bounds-checked reading of a file held in memory: every read past the end throws the format's own
+// "truncated" failure, so parsers never index raw buffers.
+#pragma once
+
+#include "imaging/Exceptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+
+namespace quarnel {
+
+class ByteReader {
+public:
+    // truncatedMessage is the failure reported when a read runs past the end.
+    ByteReader(std::span<const std::uint8_t> bytes, std::string truncatedMessage)
+        : bytes_(bytes), truncatedMessage_(std::move(truncatedMessage)) {}
+
+    std::size_t Size() const { return bytes_.size(); }
+    std::size_t Position() const { return position_; }
+    std::size_t Remaining() const { return bytes_.size() - position_; }
+    bool AtEnd() const { return position_ == bytes_.size(); }
+
+    void Seek(std::size_t position) {
+        if (position > bytes_.size()) {
+            throw EInvalidGraphic(truncatedMessage_);
+        }
+        position_ = position;
+    }
+    void Skip(std::size_t count) { Take(count); }
+
+    std::uint8_t U8() { return Take(1)[0]; }
+    std::uint16_t U16LE() {
+        const auto b = Take(2);
+        return static_cast<std::uint16_t>(b[0] | b[1] << 8);
+    }
+    std::uint16_t U16BE() {
+        const auto b = Take(2);
+        return static_cast<std::uint16_t>(b[0] << 8 | b[1]);
+    }
+    std::uint32_t U32LE() {
+        const auto b = Take(4);
+        return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+               static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+    }
+    std::uint32_t U32BE() {
+        const auto b = Take(4);
+        return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
+               static_cast<std::uint32_t>(b[2]) << 8 | static_cast<std::uint32_t>(b[3]);
+    }
+
+    // The next count bytes, consumed.
+    std::span<const std::uint8_t> Bytes(std::size_t count) { return Take(count); }
+    // The next count bytes, or as many as are left when fewer.
+    std::span<const std::uint8_t> UpTo(std::size_t count) {
+        return Take(count < Remaining() ? count : Remaining());
+    }
+
+    [[noreturn]] void Fail() const { throw EInvalidGraphic(truncatedMessage_); }
+
+private:
+    std::span<const std::uint8_t> Take(std::size_t count) {
+        if (count > Remaining()) {
+            Fail();
+        }
+        const auto taken = bytes_.subspan(position_, count);
+        position_ += count;
+        return taken;
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    std::string truncatedMessage_;
+    std::size_t position_ = 0;
+};
+
+} // namespace quarnel
