@@ -57,7 +57,7 @@ public:
     virtual bool Empty() const { return Width() == 0 || Height() == 0; }
 
     // Opens the file read-only, reads it with LoadFromStream and closes it again in every case.
-    void LoadFromFile(const std::string& fileName);
+    virtual void LoadFromFile(const std::string& fileName);
     // Reads from the stream's position to its end. On failure the graphic keeps what it held.
     virtual void LoadFromStream(TStream& stream) = 0;
 
