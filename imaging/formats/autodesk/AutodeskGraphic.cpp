@@ -1,11 +1,64 @@
 #include "imaging/formats/autodesk/AutodeskGraphic.h"
 
-#include "imaging/Exceptions.h"
+#include "imaging/Stream.h"
+#include "imaging/formats/PictureLimits.h"
+#include "imaging/formats/autodesk/AutodeskFile.h"
+
+#include <algorithm>
 
 namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TAutodeskGraphic, &TBitmap::Class);
 
-void TAutodeskGraphic::LoadFromStream(TStream&) { throw EInvalidGraphic("Invalid Autodesk file."); }
+namespace {
+
+using namespace autodesk;
+
+constexpr const char* kInvalid = "Invalid Autodesk file.";
+constexpr const char* kUnsupported = "Unsupported Autodesk image format.";
+constexpr const char* kTruncated = "Truncated Autodesk file.";
+constexpr const char* kTooLarge = "Autodesk image too large.";
+
+// 0..63 to 0..255; larger values are taken as full intensity.
+std::uint8_t Expand6(std::uint8_t value) {
+    return static_cast<std::uint8_t>((std::min<unsigned>(value, 63) * 255 + 31) / 63);
+}
+
+TBitmap DecodeAutodesk(std::span<const std::uint8_t> bytes) {
+    ByteReader in(bytes, kTruncated);
+    if (bytes.size() < 2 || in.U16LE() != kMagic) {
+        throw EInvalidGraphic(kInvalid);
+    }
+    const Header h = ReadHeader(in);
+    if (h.Width == 0 || h.Height == 0) {
+        throw EInvalidGraphic(kInvalid);
+    }
+    if (h.BitsPerPixel != 8 || h.Compression != 0) {
+        throw EInvalidGraphic(kUnsupported);
+    }
+    const auto rgb = in.Bytes(kPaletteSize);
+    CheckPictureSize(h.Width, h.Height, 8, in.Remaining(), kTooLarge);
+
+    TBitmap picture;
+    picture.NewImage(h.Width, h.Height, TPixelFormat::pf8bit);
+    // A short file leaves the missing rows zero.
+    for (int y = 0; y < h.Height && !in.AtEnd(); ++y) {
+        const auto stored = in.UpTo(h.Width);
+        std::copy(stored.begin(), stored.end(), picture.ScanLine(y));
+    }
+    std::vector<TRGBQuad> colors(256);
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        colors[i] =
+            TRGBQuad{Expand6(rgb[i * 3 + 2]), Expand6(rgb[i * 3 + 1]), Expand6(rgb[i * 3]), 0};
+    }
+    picture.SetColors(std::move(colors));
+    return picture;
+}
+
+} // namespace
+
+void TAutodeskGraphic::LoadFromStream(TStream& stream) {
+    TBitmap::operator=(DecodeAutodesk(stream.ReadRest()));
+}
 
 } // namespace quarnel

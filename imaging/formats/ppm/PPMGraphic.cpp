@@ -1,11 +1,174 @@
 #include "imaging/formats/ppm/PPMGraphic.h"
 
-#include "imaging/Exceptions.h"
+#include "imaging/Stream.h"
+#include "imaging/formats/ByteReader.h"
+#include "imaging/formats/GreyPalette.h"
+#include "imaging/formats/PictureLimits.h"
+#include "imaging/formats/ppm/PnmTokens.h"
+
+#include <algorithm>
 
 namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TPPMGraphic, &TBitmap::Class);
 
-void TPPMGraphic::LoadFromStream(TStream&) { throw EInvalidGraphic("Invalid PPM file."); }
+namespace {
+
+using namespace ppm;
+
+constexpr const char* kInvalid = "Invalid PPM file.";
+constexpr const char* kTruncated = "Truncated PPM file.";
+constexpr const char* kTooLarge = "PPM image too large.";
+constexpr std::uint32_t kMaxSide = 1u << 28;
+constexpr std::uint32_t kMaxValue = 65535;
+
+enum Kind { kPlainBitmap = 1, kPlainGrey, kPlainColor, kBitmap, kGrey, kColor };
+
+struct Header {
+    Kind FileKind = kBitmap;
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    std::uint32_t MaxValue = 1;
+};
+
+std::uint32_t HeaderNumber(Tokens& tokens, std::uint32_t limit) {
+    const auto value = tokens.Number(limit);
+    if (!value) {
+        throw EInvalidGraphic(kTruncated);
+    }
+    return *value;
+}
+
+std::uint8_t Scale(std::uint32_t value, std::uint32_t maxValue) {
+    value = std::min(value, maxValue);
+    return static_cast<std::uint8_t>((value * 255u + maxValue / 2) / maxValue);
+}
+
+// Samples read one by one from plain text or from binary bytes, scaled to 0..255. Missing samples
+// at the end of a short file are reported as absent.
+class Samples {
+public:
+    Samples(std::span<const std::uint8_t> bytes, std::size_t position, const Header& h)
+        : binary_(h.FileKind >= kBitmap), tokens_(bytes, position, kInvalid),
+          data_(bytes.subspan(std::min(position, bytes.size())), kTruncated),
+          maxValue_(h.MaxValue) {}
+
+    std::optional<std::uint8_t> Next() {
+        if (!binary_) {
+            const auto value = tokens_.Number(UINT32_MAX / 255);
+            return value ? std::optional(Scale(*value, maxValue_)) : std::nullopt;
+        }
+        const std::size_t size = maxValue_ > 255 ? 2 : 1;
+        if (data_.Remaining() < size) {
+            return std::nullopt;
+        }
+        return Scale(size == 1 ? data_.U8() : data_.U16BE(), maxValue_);
+    }
+
+    ByteReader& Data() { return data_; }
+    Tokens& Text() { return tokens_; }
+
+private:
+    bool binary_;
+    Tokens tokens_;
+    ByteReader data_;
+    std::uint32_t maxValue_;
+};
+
+// Black and white pictures: bit 1 is black, as in the file.
+void ReadBits(Samples& samples, const Header& h, TBitmap& picture) {
+    const std::size_t rowBytes = (h.Width + 7) / 8;
+    for (std::uint32_t y = 0; y < h.Height; ++y) {
+        std::uint8_t* row = picture.ScanLine(static_cast<int>(y));
+        if (h.FileKind == kBitmap) {
+            const auto stored = samples.Data().UpTo(rowBytes);
+            std::copy(stored.begin(), stored.end(), row);
+            if (stored.size() < rowBytes) {
+                return;
+            }
+            continue;
+        }
+        for (std::uint32_t x = 0; x < h.Width; ++x) {
+            const auto bit = samples.Text().Bit();
+            if (!bit) {
+                return;
+            }
+            if (*bit) {
+                row[x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+            }
+        }
+    }
+}
+
+// Grey as palette indices, colour as blue, green, red.
+void ReadSamples(Samples& samples, const Header& h, TBitmap& picture) {
+    const bool color = h.FileKind == kPlainColor || h.FileKind == kColor;
+    const std::size_t perPixel = color ? 3 : 1;
+    for (std::uint32_t y = 0; y < h.Height; ++y) {
+        std::uint8_t* row = picture.ScanLine(static_cast<int>(y));
+        for (std::size_t x = 0; x < h.Width; ++x) {
+            for (std::size_t c = 0; c < perPixel; ++c) {
+                const auto sample = samples.Next();
+                if (!sample) {
+                    return;
+                }
+                row[x * perPixel + (color ? 2 - c : 0)] = *sample;
+            }
+        }
+    }
+}
+
+TBitmap DecodePpm(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] < '1' || bytes[1] > '6') {
+        throw EInvalidGraphic(kInvalid);
+    }
+    Header h;
+    h.FileKind = static_cast<Kind>(bytes[1] - '0');
+    Tokens tokens(bytes, 2, kInvalid);
+    h.Width = HeaderNumber(tokens, kMaxSide);
+    h.Height = HeaderNumber(tokens, kMaxSide);
+    const bool bits = h.FileKind == kPlainBitmap || h.FileKind == kBitmap;
+    if (!bits) {
+        h.MaxValue = HeaderNumber(tokens, kMaxValue);
+    }
+    if (h.Width == 0 || h.Height == 0 || h.MaxValue == 0) {
+        throw EInvalidGraphic(kInvalid);
+    }
+    // Binary data starts after exactly one whitespace character.
+    std::size_t dataStart = tokens.Position();
+    if (h.FileKind >= kBitmap && dataStart < bytes.size()) {
+        if (!Tokens::IsSpace(bytes[dataStart])) {
+            throw EInvalidGraphic(kInvalid);
+        }
+        ++dataStart;
+    }
+    const bool color = h.FileKind == kPlainColor || h.FileKind == kColor;
+    const std::uint16_t bitCount = bits ? 1 : color ? 24 : 8;
+    CheckPictureSize(h.Width, h.Height, bitCount, bytes.size() - std::min(dataStart, bytes.size()),
+                     kTooLarge);
+
+    TBitmap picture;
+    picture.NewImage(static_cast<int>(h.Width), static_cast<int>(h.Height),
+                     bits    ? TPixelFormat::pf1bit
+                     : color ? TPixelFormat::pf24bit
+                             : TPixelFormat::pf8bit);
+    Samples samples(bytes, dataStart, h);
+    if (bits) {
+        ReadBits(samples, h, picture);
+        picture.SetColors({TRGBQuad{255, 255, 255, 0}, TRGBQuad{0, 0, 0, 0}});
+    } else {
+        ReadSamples(samples, h, picture);
+        if (!color) {
+            picture.SetColors(GreyPalette(256));
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+void TPPMGraphic::LoadFromStream(TStream& stream) {
+    TBitmap::operator=(DecodePpm(stream.ReadRest()));
+}
 
 } // namespace quarnel
