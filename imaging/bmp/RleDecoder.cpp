@@ -1,0 +1,106 @@
+#include "imaging/bmp/RleDecoder.h"
+
+#include "imaging/bmp/BmpFormat.h"
+
+#include <algorithm>
+
+namespace quarnel::bmp {
+namespace {
+
+enum Escape : std::uint8_t { kEndOfLine = 0, kEndOfBitmap = 1, kDelta = 2 };
+
+class RlePainter {
+public:
+    RlePainter(std::span<const std::uint8_t> data, bool fourBits,
+               const std::vector<TRGBQuad>& colors, TBitmapImage& target)
+        : data_(data), fourBits_(fourBits), lookup_(IndexLookup(colors)), target_(target) {}
+
+    void Run() {
+        while (pos_ + 2 <= data_.size() && line_ < target_.Height) {
+            const std::uint8_t count = data_[pos_];
+            const std::uint8_t value = data_[pos_ + 1];
+            pos_ += 2;
+            if (count != 0) {
+                Repeat(count, value);
+                continue;
+            }
+            switch (value) {
+            case kEndOfLine:
+                x_ = 0;
+                ++line_;
+                break;
+            case kEndOfBitmap:
+                return;
+            case kDelta:
+                if (pos_ + 2 > data_.size()) {
+                    return;
+                }
+                x_ = std::min(x_ + data_[pos_], target_.Width);
+                line_ += data_[pos_ + 1];
+                pos_ += 2;
+                break;
+            default:
+                Absolute(value);
+                break;
+            }
+        }
+    }
+
+private:
+    // x_ never passes the width: pixels past the row's end are dropped, not wrapped.
+    void Put(std::uint8_t index) {
+        if (x_ < target_.Width) {
+            const TRGBQuad& color = lookup_[index];
+            std::uint8_t* pixel = target_.Pixels.Data.get() +
+                                  static_cast<std::size_t>(line_) * target_.RowBytes +
+                                  static_cast<std::size_t>(x_) * 3;
+            pixel[0] = color.Blue;
+            pixel[1] = color.Green;
+            pixel[2] = color.Red;
+            ++x_;
+        }
+    }
+
+    void Repeat(int count, std::uint8_t value) {
+        count = std::min(count, target_.Width - x_);
+        for (int i = 0; i < count; ++i) {
+            Put(fourBits_ ? Nibble(value, i) : value);
+        }
+    }
+
+    // count indices stored as they are, padded to a whole number of 16-bit words.
+    void Absolute(int count) {
+        const std::size_t bytes =
+            fourBits_ ? (static_cast<std::size_t>(count) + 1) / 2 : static_cast<std::size_t>(count);
+        for (int i = 0; i < count; ++i) {
+            const std::size_t at =
+                pos_ + (fourBits_ ? static_cast<std::size_t>(i) / 2 : static_cast<std::size_t>(i));
+            if (at >= data_.size()) {
+                break;
+            }
+            Put(fourBits_ ? Nibble(data_[at], i) : data_[at]);
+        }
+        pos_ += bytes + (bytes & 1);
+    }
+
+    static std::uint8_t Nibble(std::uint8_t byte, int i) {
+        return i % 2 == 0 ? byte >> 4 : byte & 0x0F;
+    }
+
+    std::span<const std::uint8_t> data_;
+    bool fourBits_;
+    std::array<TRGBQuad, kMaxColors> lookup_;
+    TBitmapImage& target_;
+    std::size_t pos_ = 0;
+    int x_ = 0;
+    int line_ = 0; // counted from the bottom row, as stored
+};
+
+} // namespace
+
+void DecodeRle(std::span<const std::uint8_t> data, std::uint32_t compression,
+               const std::vector<TRGBQuad>& colors, TBitmapImage& target) {
+    RlePainter(data, compression == BI_RLE4, colors, target).Run();
+}
+
+} // namespace quarnel::bmp

@@ -1,0 +1,18 @@
+// Run-length pixel data of bitmap files (BI_RLE8, BI_RLE4).
+#pragma once
+
+#include "imaging/Bitmap.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quarnel::bmp {
+
+// Paints the codes in data into target, a zeroed 24-bit picture stored bottom row first, mapping
+// indices through colors. Never reads past data: codes cut off by its end stop the decoding.
+// Pixels that fall outside the picture are dropped.
+void DecodeRle(std::span<const std::uint8_t> data, std::uint32_t compression,
+               const std::vector<TRGBQuad>& colors, TBitmapImage& target);
+
+} // namespace quarnel::bmp
