@@ -32,6 +32,7 @@ QUARNEL_EXCEPTION(EFOpenError, EFileStreamError);
 QUARNEL_EXCEPTION(EFCreateError, EFileStreamError);
 QUARNEL_EXCEPTION(EFilerError, EStreamError);
 QUARNEL_EXCEPTION(EReadError, EFilerError);
+QUARNEL_EXCEPTION(EWriteError, EFilerError);
 QUARNEL_EXCEPTION(EInvalidGraphic, Exception);
 QUARNEL_EXCEPTION(EJPEG, EInvalidGraphic);
 QUARNEL_EXCEPTION(EOSError, Exception);
@@ -46,6 +47,7 @@ std::string SystemErrorText(int code);
 // The fixed texts.
 namespace messages {
 inline constexpr const char* kStreamRead = "Stream read error";
+inline constexpr const char* kStreamWrite = "Stream write error";
 inline constexpr const char* kInvalidBitmap = "Bitmap image is not valid";
 inline constexpr const char* kInvalidIcon = "Icon image is not valid";
 inline constexpr const char* kInvalidMetafile = "Metafile is not valid";

@@ -1,16 +1,126 @@
 #include "imaging/jpeg/JPEGImage.h"
 
+#include "imaging/Canvas.h"
 #include "imaging/Exceptions.h"
+#include "imaging/Stream.h"
+#include "imaging/jpeg/JpegDecoder.h"
+#include "imaging/jpeg/JpegEncoder.h"
 
 namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TJPEGImage, &TGraphic::Class);
 
-void TJPEGImage::LoadFromStream(TStream&) { throw JpegError(52); }
-void TJPEGImage::Draw(Canvas&, const TRect&) {}
-void TJPEGImage::Assign(const TGraphic&) {}
-void TJPEGImage::AssignBitmap(const TBitmap&) {}
-void TJPEGImage::SaveJpegStream(TStream&) {}
-void TJPEGImage::SaveJpegFile(const std::string&) {}
+namespace {
+int ScaledSize(int size, TJPEGScale scale) {
+    const int divisor = 1 << static_cast<int>(scale);
+    return (size + divisor - 1) / divisor;
+}
+} // namespace
+
+TJPEGImage::TJPEGImage() : settings_(JpegDefaultSettings) {}
+
+int TJPEGImage::Width() const {
+    return bitmap_ ? bitmap_->Width() : ScaledSize(data_.Width, settings_.Scale);
+}
+
+int TJPEGImage::Height() const {
+    return bitmap_ ? bitmap_->Height() : ScaledSize(data_.Height, settings_.Scale);
+}
+
+void TJPEGImage::LoadFromStream(TStream& stream) {
+    LoadJpegStream(stream);
+}
+
+void TJPEGImage::Draw(Canvas& canvas, const TRect& rect) {
+    const TBitmap& bitmap = DecodedBitmap();
+    if (!bitmap.Empty()) {
+        canvas.StretchDraw(rect, bitmap);
+    }
+}
+
+void TJPEGImage::Assign(const TGraphic& source) {
+    if (const auto* jpeg = dynamic_cast<const TJPEGImage*>(&source)) {
+        data_ = jpeg->data_;
+        bitmap_ = jpeg->bitmap_ ? std::make_unique<TBitmap>(*jpeg->bitmap_) : nullptr;
+    } else if (const auto* bitmap = dynamic_cast<const TBitmap*>(&source)) {
+        AssignBitmap(*bitmap);
+    } else {
+        throw EInvalidGraphic(std::string("Cannot assign a ") + source.ClassType().Name +
+                              " to a TJPEGImage");
+    }
+    Changed();
+}
+
+void TJPEGImage::AssignBitmap(const TBitmap& bitmap) {
+    data_ = TJPEGData();
+    bitmap_ = std::make_unique<TBitmap>(bitmap);
+}
+
+void TJPEGImage::EncodeJpeg() {
+    // An image without a picture encodes as an empty one.
+    data_ = CompressBitmap(bitmap_ ? *bitmap_ : TBitmap(), settings_);
+}
+
+void TJPEGImage::SaveJpegStream(TStream& stream) {
+    if (!data_.Bytes) {
+        EncodeJpeg();
+    }
+    const std::vector<std::uint8_t>& bytes = *data_.Bytes;
+    if (!bytes.empty() && stream.Write(bytes.data(), bytes.size()) != bytes.size()) {
+        throw EWriteError(messages::kStreamWrite);
+    }
+}
+
+void TJPEGImage::SaveJpegFile(const std::string& path) {
+    TFileStream stream(path, TFileStream::Mode::Create);
+    SaveJpegStream(stream);
+}
+
+void TJPEGImage::LoadJpegStream(TStream& stream) {
+    data_ = TJPEGData();
+    bitmap_.reset();
+    const std::vector<std::uint8_t>& bytes = data_.Bytes.emplace(stream.ReadRest());
+    if (!bytes.empty()) {
+        const JpegHeader header = ReadJpegHeader(bytes);
+        data_.Width = header.Width;
+        data_.Height = header.Height;
+        data_.Grayscale = header.Grayscale;
+        settings_.ProgressiveEncoding = header.Progressive;
+    }
+    Changed();
+}
+
+void TJPEGImage::LoadJpegFile(const std::string& path) {
+    TFileStream stream(path, TFileStream::Mode::OpenRead);
+    LoadJpegStream(stream);
+}
+
+void TJPEGImage::DecodeJpeg() {
+    bitmap_ = std::make_unique<TBitmap>();
+    bool paletteSet = false;
+    const std::vector<std::uint8_t> none;
+    try {
+        DecodeJpegData(data_.Bytes ? *data_.Bytes : none, settings_, *bitmap_, paletteSet);
+    } catch (...) {
+        if (paletteSet) {
+            Changed();
+        }
+        throw;
+    }
+    if (paletteSet) {
+        Changed();
+    }
+}
+
+const TBitmap& TJPEGImage::DecodedBitmap() {
+    if (!bitmap_) {
+        DecodeJpeg();
+    }
+    return *bitmap_;
+}
+
+void TJPEGImage::CopyToBitmap(TBitmap& bitmap) {
+    bitmap = DecodedBitmap();
+}
 
 } // namespace quarnel

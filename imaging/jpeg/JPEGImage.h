@@ -3,6 +3,11 @@
 
 #include "imaging/Bitmap.h"
 #include "imaging/Graphic.h"
+#include "imaging/jpeg/JpegData.h"
+#include "imaging/jpeg/JpegDefaults.h"
+
+#include <memory>
+#include <string>
 
 namespace quarnel {
 
@@ -10,15 +15,43 @@ class TJPEGImage : public TGraphic {
     QUARNEL_GRAPHIC_CLASS
 
 public:
-    int Width() const override { return 0; }
-    int Height() const override { return 0; }
+    TJPEGImage();
+
+    // Those of the Bitmap when there is one, otherwise the header's at the scale setting.
+    int Width() const override;
+    int Height() const override;
     void LoadFromStream(TStream& stream) override;
+    // The decoded picture stretched onto rect.
     void Draw(Canvas& canvas, const TRect& rect) override;
+    // From another JPEG image its data and picture; from a Bitmap as AssignBitmap.
     void Assign(const TGraphic& source) override;
 
+    TJPEGSettings& Settings() { return settings_; }
+    const TJPEGSettings& Settings() const { return settings_; }
+    const TJPEGData& Data() const { return data_; }
+
+    // Takes the bitmap's picture (sharing its pixels) and drops any compressed bytes.
     void AssignBitmap(const TBitmap& bitmap);
+    // Compresses the Bitmap into the data block; an empty picture gives no bytes.
+    void EncodeJpeg();
+    // Encodes unless already encoded, then writes the bytes in one write.
     void SaveJpegStream(TStream& stream);
+    // Creates the file before encoding; a failed encoding leaves it empty.
     void SaveJpegFile(const std::string& path);
+
+    // Reads everything from the stream's position and checks the header.
+    void LoadJpegStream(TStream& stream);
+    void LoadJpegFile(const std::string& path);
+    // Decodes the data block into a new Bitmap; the Bitmap stays, also when decoding fails.
+    void DecodeJpeg();
+    // The picture, decoded on the first request only.
+    const TBitmap& DecodedBitmap();
+    void CopyToBitmap(TBitmap& bitmap);
+
+private:
+    TJPEGSettings settings_;
+    TJPEGData data_;
+    std::unique_ptr<TBitmap> bitmap_;
 };
 
 } // namespace quarnel

@@ -1,0 +1,85 @@
+#include "imaging/jpeg/JpegEncoder.h"
+
+#include "imaging/jpeg/JpegErrorManager.h"
+#include "imaging/jpeg/MemoryDestination.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quarnel {
+
+namespace {
+
+struct Compressor {
+    JpegErrorManager Errors;
+    jpeg_compress_struct Info{};
+
+    Compressor() {
+        Info.err = &Errors.Library;
+        try {
+            JpegCall(Errors, [this] { jpeg_create_compress(&Info); });
+        } catch (...) {
+            jpeg_destroy_compress(&Info);
+            throw;
+        }
+    }
+    ~Compressor() { jpeg_destroy_compress(&Info); }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+};
+
+// Rows handed to the library per call.
+constexpr JDIMENSION kRowsPerCall = 16;
+
+} // namespace
+
+TJPEGData CompressBitmap(const TBitmap& source, const TJPEGSettings& settings) {
+    TJPEGData data;
+    std::vector<std::uint8_t>& bytes = data.Bytes.emplace();
+    if (source.Width() == 0 || source.Height() == 0) {
+        return data;
+    }
+    data.Width = source.Width();
+    data.Height = source.Height();
+    data.Grayscale = settings.Grayscale;
+
+    Compressor compressor;
+    jpeg_compress_struct& info = compressor.Info;
+    MemoryDestination destination(info, bytes);
+    info.image_width = static_cast<JDIMENSION>(data.Width);
+    info.image_height = static_cast<JDIMENSION>(data.Height);
+    info.input_components = 3;
+    // Blue, green, red: the Bitmap's own byte order, so rows pass as stored.
+    info.in_color_space = JCS_EXT_BGR;
+
+    // Shares the pixels when they already are 24-bit.
+    TBitmap copy(source);
+    copy.SetPixelFormat(TPixelFormat::pf24bit);
+    const TBitmapImage& image = *copy.Image();
+
+    JpegCall(compressor.Errors, [&] {
+        jpeg_set_defaults(&info);
+        info.dct_method = JDCT_FLOAT;
+        jpeg_set_quality(&info, settings.CompressionQuality, TRUE);
+        if (settings.Grayscale) {
+            jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+        }
+        if (settings.ProgressiveEncoding) {
+            jpeg_simple_progression(&info);
+        }
+        jpeg_start_compress(&info, TRUE);
+    });
+    std::array<JSAMPROW, kRowsPerCall> rows{};
+    while (info.next_scanline < info.image_height) {
+        const JDIMENSION first = info.next_scanline;
+        const JDIMENSION count = std::min(kRowsPerCall, info.image_height - first);
+        for (JDIMENSION i = 0; i < count; ++i) {
+            rows[i] = image.Row(static_cast<int>(first + i));
+        }
+        JpegCall(compressor.Errors, [&] { jpeg_write_scanlines(&info, rows.data(), count); });
+    }
+    JpegCall(compressor.Errors, [&] { jpeg_finish_compress(&info); });
+    return data;
+}
+
+} // namespace quarnel
