@@ -1,11 +1,191 @@
 #include "imaging/formats/tiff/TIFFGraphic.h"
 
 #include "imaging/Exceptions.h"
+#include "imaging/Stream.h"
+#include "imaging/formats/tiff/TiffMemoryFile.h"
+
+#include <cstdarg>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TTIFFGraphic, &TBitmap::Class);
 
-void TTIFFGraphic::LoadFromStream(TStream&) { throw EInvalidGraphic("Invalid TIFF file."); }
+namespace {
+
+constexpr const char* kInvalid = "Invalid TIFF file.";
+constexpr const char* kUnsupported = "Unsupported TIFF image format.";
+constexpr const char* kTooLarge = "TIFF image too large.";
+constexpr const char* kDamaged = "Damaged TIFF image data.";
+
+constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+constexpr tmsize_t kMaxLibraryAllocation = tmsize_t{256} << 20;
+
+int IgnoreMessage(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
+
+struct TiffClose {
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+using TiffHandle = std::unique_ptr<TIFF, TiffClose>;
+
+TiffHandle Open(TiffMemoryFile& file) {
+    // Messages that reach libtiff's process-wide printers are dropped too.
+    static std::once_flag silenced;
+    std::call_once(silenced, [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+    });
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, IgnoreMessage, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, IgnoreMessage, nullptr);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxLibraryAllocation);
+    TiffHandle tiff(OpenTiffInMemory(file, options));
+    TIFFOpenOptionsFree(options);
+    if (!tiff) {
+        throw EInvalidGraphic(kInvalid);
+    }
+    return tiff;
+}
+
+// libtiff's RGBA reader for one image, ended in every case.
+class RgbaImage {
+public:
+    explicit RgbaImage(TIFF* tiff) {
+        char message[1024] = {};
+        if (TIFFRGBAImageOK(tiff, message) == 0) {
+            throw EInvalidGraphic(kUnsupported);
+        }
+        if (TIFFRGBAImageBegin(&image_, tiff, 1, message) == 0) {
+            throw EInvalidGraphic(kInvalid);
+        }
+        image_.req_orientation = ORIENTATION_TOPLEFT;
+    }
+    ~RgbaImage() { TIFFRGBAImageEnd(&image_); }
+    RgbaImage(const RgbaImage&) = delete;
+    RgbaImage& operator=(const RgbaImage&) = delete;
+
+    TIFFRGBAImage& operator*() { return image_; }
+    TIFFRGBAImage* operator->() { return &image_; }
+
+private:
+    TIFFRGBAImage image_{};
+};
+
+std::uint8_t Unpremultiply(std::uint32_t channel, std::uint32_t alpha) {
+    if (alpha == 0) {
+        return 0;
+    }
+    const std::uint32_t value = (channel * 255 + alpha / 2) / alpha;
+    return static_cast<std::uint8_t>(value > 255 ? 255 : value);
+}
+
+std::vector<TRGBQuad> GreyRamp() {
+    std::vector<TRGBQuad> colors(256);
+    for (int i = 0; i < 256; ++i) {
+        const auto level = static_cast<std::uint8_t>(i);
+        colors[i] = {level, level, level, 0};
+    }
+    return colors;
+}
+
+std::uint32_t Packed(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return std::uint32_t{red} | std::uint32_t{green} << 8 | std::uint32_t{blue} << 16;
+}
+
+// The raster holds rows of packed R, G, B, A (red lowest), top row first.
+void FillBitmap(TBitmap& bitmap, TIFFRGBAImage& image, const std::uint32_t* raster) {
+    const int width = static_cast<int>(image.width);
+    const int height = static_cast<int>(image.height);
+    const bool grey = (image.photometric == PHOTOMETRIC_MINISBLACK ||
+                       image.photometric == PHOTOMETRIC_MINISWHITE) &&
+                      image.samplesperpixel == 1;
+    const bool palette = image.photometric == PHOTOMETRIC_PALETTE && image.samplesperpixel == 1;
+
+    if (image.alpha != 0) {
+        bitmap.NewImage(width, height, TPixelFormat::pf32bit);
+    } else if (grey || palette) {
+        bitmap.NewImage(width, height, TPixelFormat::pf8bit);
+    } else {
+        bitmap.NewImage(width, height, TPixelFormat::pf24bit);
+    }
+
+    std::unordered_map<std::uint32_t, std::uint8_t> paletteIndex;
+    if (grey) {
+        bitmap.SetColors(GreyRamp());
+    } else if (palette) {
+        // After TIFFRGBAImageBegin the colour map holds 8-bit values.
+        const int count = 1 << image.bitspersample;
+        std::vector<TRGBQuad> colors(static_cast<std::size_t>(count));
+        for (int i = count - 1; i >= 0; --i) {
+            const auto red = static_cast<std::uint8_t>(image.redcmap[i]);
+            const auto green = static_cast<std::uint8_t>(image.greencmap[i]);
+            const auto blue = static_cast<std::uint8_t>(image.bluecmap[i]);
+            colors[static_cast<std::size_t>(i)] = {blue, green, red, 0};
+            paletteIndex[Packed(red, green, blue)] = static_cast<std::uint8_t>(i);
+        }
+        bitmap.SetColors(std::move(colors));
+    }
+
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* source = raster + static_cast<std::size_t>(y) * image.width;
+        std::uint8_t* row = bitmap.ScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = source[x];
+            const auto red = static_cast<std::uint8_t>(TIFFGetR(pixel));
+            const auto green = static_cast<std::uint8_t>(TIFFGetG(pixel));
+            const auto blue = static_cast<std::uint8_t>(TIFFGetB(pixel));
+            if (image.alpha != 0) {
+                // libtiff premultiplies unassociated alpha too; the picture keeps straight alpha.
+                const std::uint32_t alpha = TIFFGetA(pixel);
+                std::uint8_t* out = row + 4 * x;
+                out[0] = Unpremultiply(blue, alpha);
+                out[1] = Unpremultiply(green, alpha);
+                out[2] = Unpremultiply(red, alpha);
+                out[3] = static_cast<std::uint8_t>(alpha);
+            } else if (grey) {
+                row[x] = red;
+            } else if (palette) {
+                const auto found = paletteIndex.find(Packed(red, green, blue));
+                row[x] = found == paletteIndex.end() ? 0 : found->second;
+            } else {
+                std::uint8_t* out = row + 3 * x;
+                out[0] = blue;
+                out[1] = green;
+                out[2] = red;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void TTIFFGraphic::LoadFromStream(TStream& stream) {
+    const std::vector<std::uint8_t> bytes = stream.ReadRest();
+    TiffMemoryFile file{bytes, 0};
+    const TiffHandle tiff = Open(file);
+    RgbaImage image(tiff.get());
+
+    const std::uint64_t pixels = std::uint64_t{image->width} * image->height;
+    if (pixels == 0) {
+        throw EInvalidGraphic(kInvalid);
+    }
+    if (pixels > kMaxPixels || pixels > 1024 * std::uint64_t{bytes.size()} + (16u << 20)) {
+        throw EInvalidGraphic(kTooLarge);
+    }
+
+    TPixelBuffer raster = TPixelBuffer::Zeroed(pixels * sizeof(std::uint32_t));
+    auto* pixelsOut = reinterpret_cast<std::uint32_t*>(raster.Data.get());
+    if (TIFFRGBAImageGet(&*image, pixelsOut, image->width, image->height) == 0) {
+        throw EInvalidGraphic(kDamaged);
+    }
+
+    TBitmap result;
+    FillBitmap(result, *image, pixelsOut);
+    TBitmap::operator=(result);
+}
 
 } // namespace quarnel

@@ -1,7 +1,42 @@
 #include "tests/support/Seeds.h"
+#include "tests/support/formats/TiffWriter.h"
+
+#include <tiffio.h>
 
 namespace quarnel::test {
 
-Seeds TiffSeeds() { return {}; }
+Seeds TiffSeeds() {
+    const auto samples = [](int x, int y, int c) {
+        return static_cast<std::uint32_t>(x * 9 + y * 5 + c * 3) & 0xF;
+    };
+    const auto layout = [](std::uint16_t photometric, std::uint16_t bits, std::uint16_t spp,
+                           std::uint16_t compression) {
+        TiffLayout l;
+        l.Photometric = photometric;
+        l.BitsPerSample = bits;
+        l.SamplesPerPixel = spp;
+        l.Compression = compression;
+        return l;
+    };
+    TiffLayout palette = layout(PHOTOMETRIC_PALETTE, 4, 1, COMPRESSION_PACKBITS);
+    palette.ColorMap.assign(48, 0x8080);
+    TiffLayout tiled = layout(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_ADOBE_DEFLATE);
+    tiled.Tile = 16;
+    tiled.Planar = PLANARCONFIG_SEPARATE;
+    TiffLayout alpha = layout(PHOTOMETRIC_RGB, 8, 4, COMPRESSION_LZW);
+    alpha.ExtraSample = EXTRASAMPLE_UNASSALPHA;
+    TiffLayout jpeg = layout(PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_JPEG);
+    jpeg.RowsPerStrip = 16;
+    return {
+        WriteTiff(layout(PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_NONE), 8, 6, samples),
+        WriteTiff(layout(PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4), 8, 6, samples),
+        WriteTiff(layout(PHOTOMETRIC_MINISBLACK, 16, 1, COMPRESSION_LZW), 8, 6, samples),
+        WriteTiff(palette, 8, 6, samples),
+        WriteTiff(tiled, 20, 18, samples),
+        WriteTiff(alpha, 8, 6, samples),
+        WriteTiff(layout(PHOTOMETRIC_SEPARATED, 8, 4, COMPRESSION_NONE), 8, 6, samples),
+        WriteTiff(jpeg, 16, 16, samples),
+    };
+}
 
 } // namespace quarnel::test

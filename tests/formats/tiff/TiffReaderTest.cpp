@@ -1,0 +1,299 @@
+#include "imaging/Exceptions.h"
+#include "imaging/Stream.h"
+#include "imaging/formats/tiff/TIFFGraphic.h"
+#include "tests/support/BmpWriter.h"
+#include "tests/support/formats/BitmapPixels.h"
+#include "tests/support/formats/PictureLoad.h"
+#include "tests/support/formats/TiffWriter.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+namespace quarnel {
+namespace {
+
+using test::TiffLayout;
+
+constexpr int kWidth = 21; // two tiles of 16 across and down, the second one partly outside
+constexpr int kHeight = 19;
+
+// The known picture: smooth, so that JPEG keeps it close; alpha in three steps.
+TRGBQuad Source(int x, int y) {
+    return {static_cast<std::uint8_t>((x + y) * 5), static_cast<std::uint8_t>(y * 13),
+            static_cast<std::uint8_t>(x * 12), static_cast<std::uint8_t>((x + y) % 3 * 96 + 63)};
+}
+std::uint8_t Level(int x, int y) {
+    return Source(x, y).Red;
+}
+TRGBQuad Grey(std::uint8_t level) {
+    return {level, level, level, 255};
+}
+TRGBQuad PaletteColour(int i) {
+    return {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i),
+            static_cast<std::uint8_t>(i), 255};
+}
+std::vector<std::uint16_t> ColorMap(int count) {
+    std::vector<std::uint16_t> map(3 * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const TRGBQuad c = PaletteColour(i);
+        map[i] = static_cast<std::uint16_t>(c.Red * 257);
+        map[count + i] = static_cast<std::uint16_t>(c.Green * 257);
+        map[2 * count + i] = static_cast<std::uint16_t>(c.Blue * 257);
+    }
+    return map;
+}
+
+enum class Content {
+    Grey,
+    MinIsWhite,
+    Bilevel,
+    Grey16,
+    Palette,
+    Rgb,
+    Rgb16,
+    Unassociated,
+    Associated,
+    Cmyk
+};
+
+struct TiffCase {
+    const char* Name;
+    Content Kind;
+    TiffLayout Layout;
+    TPixelFormat Format;
+    int Tolerance = 0;
+};
+
+std::uint32_t Sample(const TiffCase& c, int x, int y, int channel) {
+    const TRGBQuad p = Source(x, y);
+    const int rgba[] = {p.Red, p.Green, p.Blue, p.Reserved};
+    const int paletteSize = 1 << c.Layout.BitsPerSample;
+    switch (c.Kind) {
+    case Content::Grey:
+        return Level(x, y);
+    case Content::MinIsWhite:
+        return 255u - Level(x, y);
+    case Content::Bilevel:
+        return Level(x, y) >= 128 ? 1 : 0;
+    case Content::Grey16:
+        return Level(x, y) * 257u;
+    case Content::Palette:
+        return static_cast<std::uint32_t>((x * 3 + y) % paletteSize);
+    case Content::Rgb:
+    case Content::Unassociated:
+        return static_cast<std::uint32_t>(rgba[channel]);
+    case Content::Rgb16:
+        return static_cast<std::uint32_t>(rgba[channel] * 257);
+    case Content::Associated:
+        return channel == 3 ? p.Reserved
+                            : static_cast<std::uint32_t>((rgba[channel] * p.Reserved + 127) / 255);
+    case Content::Cmyk:
+        return channel == 3 ? 0u : 255u - static_cast<std::uint32_t>(rgba[channel]);
+    }
+    return 0;
+}
+
+TRGBQuad Expected(const TiffCase& c, int x, int y) {
+    TRGBQuad p = Source(x, y);
+    switch (c.Kind) {
+    case Content::Grey:
+    case Content::MinIsWhite:
+    case Content::Grey16:
+        return Grey(Level(x, y));
+    case Content::Bilevel:
+        return Grey(Level(x, y) >= 128 ? 255 : 0);
+    case Content::Palette:
+        return PaletteColour((x * 3 + y) % (1 << c.Layout.BitsPerSample));
+    case Content::Unassociated:
+    case Content::Associated:
+        return p;
+    default:
+        p.Reserved = 255;
+        return p;
+    }
+}
+
+TiffLayout Layout(std::uint16_t photometric, std::uint16_t bits, std::uint16_t samples,
+                  std::uint16_t compression = COMPRESSION_NONE) {
+    TiffLayout layout;
+    layout.Photometric = photometric;
+    layout.BitsPerSample = bits;
+    layout.SamplesPerPixel = samples;
+    layout.Compression = compression;
+    return layout;
+}
+TiffLayout Planar(TiffLayout layout) {
+    layout.Planar = PLANARCONFIG_SEPARATE;
+    return layout;
+}
+TiffLayout Tiled(TiffLayout layout) {
+    layout.Tile = 16;
+    return layout;
+}
+TiffLayout WithPalette(TiffLayout layout) {
+    layout.ColorMap = ColorMap(1 << layout.BitsPerSample);
+    return layout;
+}
+TiffLayout WithAlpha(TiffLayout layout, std::uint16_t kind) {
+    layout.ExtraSample = kind;
+    return layout;
+}
+TiffLayout Jpeg(TiffLayout layout) {
+    layout.RowsPerStrip = 16;
+    return layout;
+}
+
+const TiffCase kCases[] = {
+    {"Grey8Strips", Content::Grey, Layout(PHOTOMETRIC_MINISBLACK, 8, 1), TPixelFormat::pf8bit},
+    {"MinIsWhite8", Content::MinIsWhite, Layout(PHOTOMETRIC_MINISWHITE, 8, 1),
+     TPixelFormat::pf8bit},
+    {"Bilevel1PackBits", Content::Bilevel,
+     Layout(PHOTOMETRIC_MINISBLACK, 1, 1, COMPRESSION_PACKBITS), TPixelFormat::pf8bit},
+    {"Grey16Lzw", Content::Grey16, Layout(PHOTOMETRIC_MINISBLACK, 16, 1, COMPRESSION_LZW),
+     TPixelFormat::pf8bit},
+    {"Palette8Lzw", Content::Palette,
+     WithPalette(Layout(PHOTOMETRIC_PALETTE, 8, 1, COMPRESSION_LZW)), TPixelFormat::pf8bit},
+    {"Palette4Tiles", Content::Palette, Tiled(WithPalette(Layout(PHOTOMETRIC_PALETTE, 4, 1))),
+     TPixelFormat::pf8bit},
+    {"RgbChunkyStrips", Content::Rgb, Layout(PHOTOMETRIC_RGB, 8, 3), TPixelFormat::pf24bit},
+    {"RgbPlanarPackBits", Content::Rgb, Planar(Layout(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_PACKBITS)),
+     TPixelFormat::pf24bit},
+    {"RgbTilesDeflate", Content::Rgb,
+     Tiled(Layout(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_ADOBE_DEFLATE)), TPixelFormat::pf24bit},
+    {"RgbPlanarTilesLzw", Content::Rgb,
+     Planar(Tiled(Layout(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW))), TPixelFormat::pf24bit},
+    {"Rgb16", Content::Rgb16, Layout(PHOTOMETRIC_RGB, 16, 3), TPixelFormat::pf24bit},
+    {"RgbUnassociatedAlpha", Content::Unassociated,
+     WithAlpha(Layout(PHOTOMETRIC_RGB, 8, 4), EXTRASAMPLE_UNASSALPHA), TPixelFormat::pf32bit, 2},
+    {"RgbAssociatedAlphaPlanar", Content::Associated,
+     Planar(WithAlpha(Layout(PHOTOMETRIC_RGB, 8, 4), EXTRASAMPLE_ASSOCALPHA)),
+     TPixelFormat::pf32bit, 2},
+    {"Cmyk8", Content::Cmyk, Layout(PHOTOMETRIC_SEPARATED, 8, 4), TPixelFormat::pf24bit},
+    {"YCbCrJpeg", Content::Rgb, Jpeg(Layout(PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_JPEG)),
+     TPixelFormat::pf24bit, 10},
+};
+
+class TiffRead : public testing::TestWithParam<TiffCase> {};
+
+TEST_P(TiffRead, GivesTheWrittenPicture) {
+    const TiffCase& c = GetParam();
+    if (TIFFIsCODECConfigured(c.Layout.Compression) == 0) {
+        GTEST_SKIP() << "libtiff lacks this codec";
+    }
+    TMemoryStream stream(test::WriteTiff(
+        c.Layout, kWidth, kHeight, [&c](int x, int y, int ch) { return Sample(c, x, y, ch); }));
+    TTIFFGraphic graphic;
+    graphic.LoadFromStream(stream);
+    ASSERT_EQ(graphic.Width(), kWidth);
+    ASSERT_EQ(graphic.Height(), kHeight);
+    EXPECT_EQ(graphic.PixelFormat(), c.Format);
+    EXPECT_TRUE(test::PixelsMatch(
+        graphic, [&c](int x, int y) { return Expected(c, x, y); }, c.Tolerance));
+    if (c.Kind == Content::Palette) {
+        EXPECT_EQ(graphic.Colors().size(), std::size_t{1} << c.Layout.BitsPerSample);
+        EXPECT_EQ(graphic.ScanLine(2)[5], (5 * 3 + 2) % (1 << c.Layout.BitsPerSample));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TiffRead, testing::ValuesIn(kCases),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+std::vector<std::uint8_t> SmallRgbTiff(std::uint16_t compression = COMPRESSION_NONE) {
+    return test::WriteTiff(Layout(PHOTOMETRIC_RGB, 8, 3, compression), kWidth, kHeight,
+                           [](int x, int y, int c) {
+                               const TRGBQuad p = Source(x, y);
+                               const std::uint8_t rgb[] = {p.Red, p.Green, p.Blue};
+                               return std::uint32_t{rgb[c]};
+                           });
+}
+
+// A little-endian file of one 8-bit grey strip whose header claims width x height.
+std::vector<std::uint8_t> ClaimedSize(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> file = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    const auto put16 = [&file](std::uint32_t v) {
+        file.push_back(static_cast<std::uint8_t>(v));
+        file.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    const auto put32 = [&](std::uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    const std::uint32_t tags[][2] = {{256, width}, {257, height}, {258, 8},
+                                     {259, 1},     {262, 1},      {273, 200},
+                                     {277, 1},     {278, height}, {279, width * height}};
+    put16(std::size(tags));
+    for (const auto& tag : tags) {
+        put16(tag[0]);
+        put16(4); // LONG
+        put32(1);
+        put32(tag[1]);
+    }
+    put32(0);
+    file.resize(216, 0x80);
+    return file;
+}
+
+TEST(TiffReadErrors, RefusesWhatIsNotAReadableTiff) {
+    struct Bad {
+        const char* Name;
+        std::vector<std::uint8_t> File;
+        const char* Message;
+    };
+    std::vector<std::uint8_t> separatedTwoSamples = test::WriteTiff(
+        Layout(PHOTOMETRIC_SEPARATED, 8, 2), 4, 4, [](int, int, int) { return 1u; });
+    const Bad cases[] = {
+        {"empty", {}, "Invalid TIFF file."},
+        {"bitmap", test::WriteBmp24(4, 4, [](int, int) { return TColor{}; }), "Invalid TIFF file."},
+        {"header without directory", {'I', 'I', 42, 0, 0xF0, 0, 0, 0}, "Invalid TIFF file."},
+        {"zero width", ClaimedSize(0, 4), "Invalid TIFF file."},
+        {"beyond the pixel budget", ClaimedSize(20000, 20000), "TIFF image too large."},
+        {"2^32 pixels", ClaimedSize(65536, 65536), "TIFF image too large."},
+        {"strip beyond the end", ClaimedSize(64, 64), "Damaged TIFF image data."},
+        {"two-sample separated", separatedTwoSamples, "Unsupported TIFF image format."},
+    };
+    for (const Bad& bad : cases) {
+        SCOPED_TRACE(bad.Name);
+        TMemoryStream stream(bad.File);
+        TTIFFGraphic graphic;
+        try {
+            graphic.LoadFromStream(stream);
+            ADD_FAILURE() << "loaded";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Message(), bad.Message);
+        }
+    }
+}
+
+TEST(TiffReadErrors, ClaimedSizeWithinTheFileLoads) {
+    TMemoryStream stream(ClaimedSize(4, 2));
+    TTIFFGraphic graphic;
+    graphic.LoadFromStream(stream);
+    EXPECT_TRUE(test::PixelsMatch(graphic, [](int, int) { return Grey(0x80); }));
+}
+
+TEST(TiffReadErrors, TruncatedFilesFailAndKeepThePreviousPicture) {
+    for (const auto compression : {COMPRESSION_NONE, COMPRESSION_LZW}) {
+        const auto file = SmallRgbTiff(compression);
+        TTIFFGraphic graphic;
+        TMemoryStream whole(file);
+        graphic.LoadFromStream(whole);
+        for (std::size_t size = 0; size < file.size(); ++size) {
+            SCOPED_TRACE(size);
+            TMemoryStream cut(std::vector<std::uint8_t>(file.begin(), file.begin() + size));
+            EXPECT_THROW(graphic.LoadFromStream(cut), EInvalidGraphic);
+            ASSERT_EQ(graphic.Width(), kWidth);
+        }
+        EXPECT_TRUE(test::PixelsMatch(graphic, [](int x, int y) {
+            TRGBQuad p = Source(x, y);
+            p.Reserved = 255;
+            return p;
+        }));
+    }
+}
+
+TEST(TiffRegistration, TifAndTiffLoadAsTiffGraphics) {
+    test::ExpectLoadsAsBitmapSubclass<TTIFFGraphic>(SmallRgbTiff(), {"a.tif", "b.TIFF"});
+}
+
+} // namespace
+} // namespace quarnel

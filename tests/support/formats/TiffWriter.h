@@ -1,0 +1,28 @@
+// Writes TIFF files in memory with libtiff, for tests and fuzz seeds.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace quarnel::test {
+
+struct TiffLayout {
+    std::uint16_t Photometric = 2; // PHOTOMETRIC_RGB
+    std::uint16_t BitsPerSample = 8;
+    std::uint16_t SamplesPerPixel = 3;
+    std::uint16_t ExtraSample = 0; // EXTRASAMPLE_* of one extra (last) sample, when it has one
+    std::uint16_t Compression = 1; // COMPRESSION_NONE
+    std::uint16_t Planar = 1;      // PLANARCONFIG_CONTIG
+    std::uint32_t Tile = 0;        // tile width and height (a multiple of 16), 0 for strips
+    std::uint32_t RowsPerStrip = 3;
+    std::vector<std::uint16_t> ColorMap; // red, then green, then blue entries, for palettes
+};
+
+// Sample value of channel c at (x, y), at most 2^BitsPerSample - 1.
+using TiffSamples = std::function<std::uint32_t(int x, int y, int c)>;
+
+std::vector<std::uint8_t> WriteTiff(const TiffLayout& layout, int width, int height,
+                                    const TiffSamples& samples);
+
+} // namespace quarnel::test
