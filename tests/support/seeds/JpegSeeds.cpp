@@ -1,7 +1,86 @@
+#include "tests/support/seeds/JpegSeeds.h"
+
+#include "imaging/Stream.h"
+#include "imaging/jpeg/JPEGImage.h"
 #include "tests/support/Seeds.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
 
 namespace quarnel::test {
 
-Seeds JpegSeeds() { return {}; }
+namespace {
+
+std::vector<std::uint8_t> Encode(int width, int height, bool grayscale, bool progressive) {
+    TBitmap bitmap;
+    bitmap.NewImage(width, height, TPixelFormat::pf24bit);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = bitmap.ScanLine(y);
+        for (int x = 0; x < width * 3; ++x) {
+            row[x] = static_cast<std::uint8_t>(x * 29 + y * 13);
+        }
+    }
+    TJPEGImage jpeg;
+    jpeg.Settings().Grayscale = grayscale;
+    jpeg.Settings().ProgressiveEncoding = progressive;
+    jpeg.AssignBitmap(bitmap);
+    TMemoryStream stream;
+    jpeg.SaveJpegStream(stream);
+    return stream.Bytes();
+}
+
+} // namespace
+
+std::vector<std::uint8_t>
+WriteFourColourJpeg(int width, int height, FourColourSpace space, bool adobeMarker,
+                    const std::function<std::array<std::uint8_t, 4>(int x, int y)>& pixel) {
+    jpeg_error_mgr errors{};
+    jpeg_compress_struct info{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, space == FourColourSpace::Cmyk ? JCS_CMYK : JCS_YCCK);
+    info.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto samples = pixel(x, y);
+            std::copy(samples.begin(), samples.end(), row.begin() + x * 4);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+Seeds JpegSeeds() {
+    const auto cyan = [](int x, int y) {
+        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(x * 30), 0,
+                                           static_cast<std::uint8_t>(y * 30), 40};
+    };
+    return {
+        Encode(16, 16, false, false),
+        Encode(1, 1, false, false),
+        Encode(23, 9, false, true),
+        Encode(8, 8, true, false),
+        WriteFourColourJpeg(8, 8, FourColourSpace::Cmyk, true, cyan),
+        WriteFourColourJpeg(8, 8, FourColourSpace::Ycck, true, cyan),
+    };
+}
 
 } // namespace quarnel::test
