@@ -1,11 +1,135 @@
 #include "imaging/formats/gif/GIFGraphic.h"
 
 #include "imaging/Exceptions.h"
+#include "imaging/Stream.h"
+#include "imaging/formats/gif/GifMemoryInput.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TGIFGraphic, &TBitmap::Class);
 
-void TGIFGraphic::LoadFromStream(TStream&) { throw EInvalidGraphic("Invalid GIF file."); }
+namespace {
+
+constexpr const char* kNotGif = "Not a valid GIF file.";
+constexpr const char* kNoImage = "GIF file without an image.";
+constexpr const char* kTooLarge = "GIF image too large.";
+constexpr const char* kDamaged = "Damaged GIF image data.";
+
+constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+
+struct GifClose {
+    void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
+};
+using GifHandle = std::unique_ptr<GifFileType, GifClose>;
+
+// Moves to the first image descriptor and reads it, passing over extensions.
+void ReadFirstImageDescriptor(GifFileType* gif) {
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &record) == GIF_ERROR) {
+            throw EInvalidGraphic(kDamaged);
+        }
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif) == GIF_ERROR) {
+                throw EInvalidGraphic(kDamaged);
+            }
+            return;
+        }
+        if (record == TERMINATE_RECORD_TYPE) {
+            throw EInvalidGraphic(kNoImage);
+        }
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
+            throw EInvalidGraphic(kDamaged);
+        }
+        while (block != nullptr) {
+            if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
+                throw EInvalidGraphic(kDamaged);
+            }
+        }
+    }
+}
+
+// Stored row order: every row once, in the four interlace passes when the image has them.
+std::vector<int> RowOrder(int height, bool interlaced) {
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(height));
+    if (!interlaced) {
+        for (int y = 0; y < height; ++y) {
+            rows.push_back(y);
+        }
+        return rows;
+    }
+    constexpr int kStart[] = {0, 4, 2, 1};
+    constexpr int kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int y = kStart[pass]; y < height; y += kStep[pass]) {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
+std::vector<TRGBQuad> Palette(const ColorMapObject* map) {
+    std::vector<TRGBQuad> colors;
+    if (map == nullptr) {
+        for (int i = 0; i < 256; ++i) {
+            const auto level = static_cast<std::uint8_t>(i);
+            colors.push_back({level, level, level, 0});
+        }
+        return colors;
+    }
+    for (int i = 0; i < map->ColorCount; ++i) {
+        const GifColorType& c = map->Colors[i];
+        colors.push_back({c.Blue, c.Green, c.Red, 0});
+    }
+    return colors;
+}
+
+} // namespace
+
+void TGIFGraphic::LoadFromStream(TStream& stream) {
+    const std::vector<std::uint8_t> bytes = stream.ReadRest();
+    GifMemoryInput input{bytes, 0};
+    int error = 0;
+    const GifHandle gif(OpenGifInMemory(input, &error));
+    if (!gif) {
+        throw EInvalidGraphic(kNotGif);
+    }
+    ReadFirstImageDescriptor(gif.get());
+
+    const GifImageDesc& desc = gif->Image;
+    const std::uint64_t pixels = std::uint64_t(desc.Width > 0 ? desc.Width : 0) *
+                                 std::uint64_t(desc.Height > 0 ? desc.Height : 0);
+    if (pixels == 0) {
+        throw EInvalidGraphic(kNotGif);
+    }
+    if (pixels > kMaxPixels || pixels > 1024 * std::uint64_t{bytes.size()} + (16u << 20)) {
+        throw EInvalidGraphic(kTooLarge);
+    }
+
+    TBitmap result;
+    result.NewImage(desc.Width, desc.Height, TPixelFormat::pf8bit);
+    std::uint8_t highest = 0;
+    for (const int y : RowOrder(desc.Height, desc.Interlace)) {
+        std::uint8_t* row = result.ScanLine(y);
+        if (DGifGetLine(gif.get(), row, desc.Width) == GIF_ERROR) {
+            throw EInvalidGraphic(kDamaged);
+        }
+        highest = std::max(highest, *std::max_element(row, row + desc.Width));
+    }
+    std::vector<TRGBQuad> colors =
+        Palette(desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap);
+    // Codes past the colour table are black rather than outside the table.
+    if (colors.size() <= highest) {
+        colors.resize(std::size_t{highest} + 1);
+    }
+    result.SetColors(std::move(colors));
+    TBitmap::operator=(result);
+}
 
 } // namespace quarnel

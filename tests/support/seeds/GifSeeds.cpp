@@ -1,7 +1,29 @@
 #include "tests/support/Seeds.h"
+#include "tests/support/formats/GifWriter.h"
 
 namespace quarnel::test {
 
-Seeds GifSeeds() { return {}; }
+Seeds GifSeeds() {
+    std::vector<TColor> colours;
+    for (int i = 0; i < 16; ++i) {
+        colours.push_back({static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(i), 0});
+    }
+    const auto index = [](int x, int y) { return static_cast<std::uint8_t>((x + 2 * y) % 16); };
+    GifSpec plain;
+    plain.Width = 9;
+    plain.Height = 7;
+    plain.GlobalColors = colours;
+    GifSpec interlaced = plain;
+    interlaced.Interlaced = true;
+    interlaced.Extensions = true;
+    GifSpec local = plain;
+    local.GlobalColors.clear();
+    local.LocalColors = colours;
+    local.ScreenWidth = 20;
+    local.ScreenHeight = 10;
+    local.Left = 3;
+    local.SecondImage = true;
+    return {WriteGif(plain, index), WriteGif(interlaced, index), WriteGif(local, index)};
+}
 
 } // namespace quarnel::test
