@@ -2,6 +2,8 @@
 
 #include "imaging/Exceptions.h"
 #include "imaging/Stream.h"
+#include "imaging/formats/GreyPalette.h"
+#include "imaging/formats/PictureLimits.h"
 #include "imaging/formats/gif/GifMemoryInput.h"
 
 #include <algorithm>
@@ -17,8 +19,6 @@ constexpr const char* kNotGif = "Not a valid GIF file.";
 constexpr const char* kNoImage = "GIF file without an image.";
 constexpr const char* kTooLarge = "GIF image too large.";
 constexpr const char* kDamaged = "Damaged GIF image data.";
-
-constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 
 struct GifClose {
     void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
@@ -75,14 +75,10 @@ std::vector<int> RowOrder(int height, bool interlaced) {
 }
 
 std::vector<TRGBQuad> Palette(const ColorMapObject* map) {
-    std::vector<TRGBQuad> colors;
     if (map == nullptr) {
-        for (int i = 0; i < 256; ++i) {
-            const auto level = static_cast<std::uint8_t>(i);
-            colors.push_back({level, level, level, 0});
-        }
-        return colors;
+        return GreyPalette(256);
     }
+    std::vector<TRGBQuad> colors;
     for (int i = 0; i < map->ColorCount; ++i) {
         const GifColorType& c = map->Colors[i];
         colors.push_back({c.Blue, c.Green, c.Red, 0});
@@ -103,14 +99,12 @@ void TGIFGraphic::LoadFromStream(TStream& stream) {
     ReadFirstImageDescriptor(gif.get());
 
     const GifImageDesc& desc = gif->Image;
-    const std::uint64_t pixels = std::uint64_t(desc.Width > 0 ? desc.Width : 0) *
-                                 std::uint64_t(desc.Height > 0 ? desc.Height : 0);
-    if (pixels == 0) {
+    if (desc.Width <= 0 || desc.Height <= 0) {
         throw EInvalidGraphic(kNotGif);
     }
-    if (pixels > kMaxPixels || pixels > 1024 * std::uint64_t{bytes.size()} + (16u << 20)) {
-        throw EInvalidGraphic(kTooLarge);
-    }
+    CheckPictureSize(static_cast<std::uint32_t>(desc.Width),
+                     static_cast<std::uint32_t>(desc.Height), 8, bytes.size() - input.Position,
+                     kTooLarge);
 
     TBitmap result;
     result.NewImage(desc.Width, desc.Height, TPixelFormat::pf8bit);

@@ -2,6 +2,8 @@
 
 #include "imaging/Exceptions.h"
 #include "imaging/Stream.h"
+#include "imaging/formats/GreyPalette.h"
+#include "imaging/formats/PictureLimits.h"
 #include "imaging/formats/tiff/TiffMemoryFile.h"
 
 #include <cstdarg>
@@ -20,7 +22,6 @@ constexpr const char* kUnsupported = "Unsupported TIFF image format.";
 constexpr const char* kTooLarge = "TIFF image too large.";
 constexpr const char* kDamaged = "Damaged TIFF image data.";
 
-constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 constexpr tmsize_t kMaxLibraryAllocation = tmsize_t{256} << 20;
 
 int IgnoreMessage(TIFF*, void*, const char*, const char*, va_list) {
@@ -83,15 +84,6 @@ std::uint8_t Unpremultiply(std::uint32_t channel, std::uint32_t alpha) {
     return static_cast<std::uint8_t>(value > 255 ? 255 : value);
 }
 
-std::vector<TRGBQuad> GreyRamp() {
-    std::vector<TRGBQuad> colors(256);
-    for (int i = 0; i < 256; ++i) {
-        const auto level = static_cast<std::uint8_t>(i);
-        colors[i] = {level, level, level, 0};
-    }
-    return colors;
-}
-
 std::uint32_t Packed(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return std::uint32_t{red} | std::uint32_t{green} << 8 | std::uint32_t{blue} << 16;
 }
@@ -115,7 +107,7 @@ void FillBitmap(TBitmap& bitmap, TIFFRGBAImage& image, const std::uint32_t* rast
 
     std::unordered_map<std::uint32_t, std::uint8_t> paletteIndex;
     if (grey) {
-        bitmap.SetColors(GreyRamp());
+        bitmap.SetColors(GreyPalette(256));
     } else if (palette) {
         // After TIFFRGBAImageBegin the colour map holds 8-bit values.
         const int count = 1 << image.bitspersample;
@@ -169,13 +161,12 @@ void TTIFFGraphic::LoadFromStream(TStream& stream) {
     const TiffHandle tiff = Open(file);
     RgbaImage image(tiff.get());
 
-    const std::uint64_t pixels = std::uint64_t{image->width} * image->height;
-    if (pixels == 0) {
+    if (image->width == 0 || image->height == 0) {
         throw EInvalidGraphic(kInvalid);
     }
-    if (pixels > kMaxPixels || pixels > 1024 * std::uint64_t{bytes.size()} + (16u << 20)) {
-        throw EInvalidGraphic(kTooLarge);
-    }
+    // The RGBA raster is the largest block this reader allocates.
+    CheckPictureSize(image->width, image->height, 32, bytes.size(), kTooLarge);
+    const std::uint64_t pixels = std::uint64_t{image->width} * image->height;
 
     TPixelBuffer raster = TPixelBuffer::Zeroed(pixels * sizeof(std::uint32_t));
     auto* pixelsOut = reinterpret_cast<std::uint32_t*>(raster.Data.get());
