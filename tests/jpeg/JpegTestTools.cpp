@@ -41,7 +41,7 @@ std::vector<std::uint8_t> Encode(const TBitmap& bitmap, const TJPEGSettings& set
     return stream.Bytes();
 }
 
-TColor PixelAt(const TBitmap& bitmap, int x, int y) {
+TColor ColourAt(const TBitmap& bitmap, int x, int y) {
     const std::uint8_t* row = bitmap.ScanLine(y);
     if (bitmap.PixelFormat() == TPixelFormat::pf8bit) {
         const TRGBQuad entry = bitmap.Colors().at(row[x]);

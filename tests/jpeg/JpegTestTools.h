@@ -23,7 +23,7 @@ TColor Pattern(int x, int y);
 std::vector<std::uint8_t> Encode(const TBitmap& bitmap, const TJPEGSettings& settings = {});
 
 // The colour a Bitmap of 8 or 24 bits shows at (x, y).
-TColor PixelAt(const TBitmap& bitmap, int x, int y);
+TColor ColourAt(const TBitmap& bitmap, int x, int y);
 
 // Runs a program found on the PATH with exactly these arguments (no shell); its exit status.
 int RunProgram(const std::vector<std::string>& arguments);
