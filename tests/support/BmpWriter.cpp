@@ -54,7 +54,7 @@ std::vector<std::uint8_t> InfoHeader(const BmpSpec& spec) {
         header.Bytes(spec.HeaderExtra);
     }
     std::vector<std::uint8_t>& bytes = header.Result();
-    bytes.resize(spec.HeaderSize, 0);
+    bytes.resize(std::max<std::size_t>(spec.HeaderSize, 4), 0);
     return bytes;
 }
 

@@ -1,7 +1,79 @@
+#include "tests/support/BmpWriter.h"
 #include "tests/support/Seeds.h"
 
 namespace quarnel::test {
+namespace {
 
-Seeds BmpSeeds() { return {}; }
+std::vector<TRGBQuad> Ramp(std::size_t count) {
+    std::vector<TRGBQuad> colors(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto v = static_cast<std::uint8_t>(i * 255 / (count - 1));
+        colors[i] = {v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v / 2), 0};
+    }
+    return colors;
+}
+
+std::uint32_t Pattern(int x, int y) {
+    return static_cast<std::uint32_t>(x * 37 + y * 101 + x * y);
+}
+
+BmpSpec Packed(int width, int height, std::uint16_t bitCount, std::uint32_t compression = 0,
+               std::vector<std::uint32_t> masks = {}) {
+    BmpSpec spec;
+    spec.Width = width;
+    spec.Height = height;
+    spec.BitCount = bitCount;
+    spec.Compression = compression;
+    spec.Masks = std::move(masks);
+    if (bitCount <= 8) {
+        spec.Colors = Ramp(std::size_t{1} << bitCount);
+    }
+    const std::uint32_t keep = bitCount == 32 ? 0xFFFFFFFF : (1u << bitCount) - 1;
+    spec.Pixels =
+        PackPixels(width, height, bitCount, [keep](int x, int y) { return Pattern(x, y) & keep; });
+    return spec;
+}
+
+BmpSpec Rle(std::uint16_t bitCount, std::vector<std::uint8_t> codes) {
+    BmpSpec spec;
+    spec.Width = 8;
+    spec.Height = 4;
+    spec.BitCount = bitCount;
+    spec.Compression = bitCount == 8 ? 1 : 2;
+    spec.Colors = Ramp(16);
+    spec.Pixels = std::move(codes);
+    return spec;
+}
+
+} // namespace
+
+Seeds BmpSeeds() {
+    BmpSpec core = Packed(7, 5, 8);
+    core.HeaderSize = 12;
+    BmpSpec v4 = Packed(6, -4, 32, 3, {0xFF0000, 0xFF00, 0xFF});
+    v4.HeaderSize = 108;
+    BmpSpec v5 = Packed(5, 3, 24);
+    v5.HeaderSize = 124;
+    return {
+        WriteBmp(Packed(9, 4, 1)),
+        WriteBmp(Packed(7, 3, 4)),
+        WriteBmp(Packed(6, 5, 8)),
+        WriteBmp(core),
+        WriteBmp(Packed(5, 4, 16)),
+        WriteBmp(Packed(5, 4, 16, 3, {0xF800, 0x07E0, 0x001F})),
+        WriteBmp(Packed(5, 4, 16, 3, {0x0F00, 0x00F0, 0x000F})),
+        WriteBmp24(6, 4,
+                   [](int x, int y) {
+                       return TColor{static_cast<std::uint8_t>(x * 40),
+                                     static_cast<std::uint8_t>(y * 60), 128};
+                   }),
+        WriteBmp(Packed(4, -3, 24)),
+        WriteBmp(Packed(4, 3, 32)),
+        WriteBmp(v4),
+        WriteBmp(v5),
+        WriteBmp(Rle(8, {3, 1, 0, 3, 4, 5, 6, 0, 0, 2, 2, 7, 0, 0, 0, 2, 1, 1, 2, 9, 0, 1})),
+        WriteBmp(Rle(4, {4, 0x12, 0, 5, 0x34, 0x56, 0x70, 0, 0, 0, 0, 2, 2, 1, 3, 0xAB, 0, 1})),
+    };
+}
 
 } // namespace quarnel::test
