@@ -75,14 +75,16 @@ private:
     std::uint32_t maxValue_;
 };
 
-// Black and white pictures: bit 1 is black, as in the file.
+// Black and white pictures as indices 0 (white) and 1 (black), as the file has them.
 void ReadBits(Samples& samples, const Header& h, TBitmap& picture) {
     const std::size_t rowBytes = (h.Width + 7) / 8;
     for (std::uint32_t y = 0; y < h.Height; ++y) {
         std::uint8_t* row = picture.ScanLine(static_cast<int>(y));
         if (h.FileKind == kBitmap) {
             const auto stored = samples.Data().UpTo(rowBytes);
-            std::copy(stored.begin(), stored.end(), row);
+            for (std::uint32_t x = 0; x < h.Width && x / 8 < stored.size(); ++x) {
+                row[x] = (stored[x / 8] >> (7 - x % 8)) & 1;
+            }
             if (stored.size() < rowBytes) {
                 return;
             }
@@ -93,9 +95,7 @@ void ReadBits(Samples& samples, const Header& h, TBitmap& picture) {
             if (!bit) {
                 return;
             }
-            if (*bit) {
-                row[x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
-            }
+            row[x] = *bit ? 1 : 0;
         }
     }
 }
@@ -143,15 +143,13 @@ TBitmap DecodePpm(std::span<const std::uint8_t> bytes) {
         ++dataStart;
     }
     const bool color = h.FileKind == kPlainColor || h.FileKind == kColor;
-    const std::uint16_t bitCount = bits ? 1 : color ? 24 : 8;
+    const std::uint16_t bitCount = color ? 24 : 8;
     CheckPictureSize(h.Width, h.Height, bitCount, bytes.size() - std::min(dataStart, bytes.size()),
                      kTooLarge);
 
     TBitmap picture;
     picture.NewImage(static_cast<int>(h.Width), static_cast<int>(h.Height),
-                     bits    ? TPixelFormat::pf1bit
-                     : color ? TPixelFormat::pf24bit
-                             : TPixelFormat::pf8bit);
+                     color ? TPixelFormat::pf24bit : TPixelFormat::pf8bit);
     Samples samples(bytes, dataStart, h);
     if (bits) {
         ReadBits(samples, h, picture);

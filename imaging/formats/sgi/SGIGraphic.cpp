@@ -116,7 +116,7 @@ TBitmap DecodeSgi(std::span<const std::uint8_t> bytes) {
     }
     const Header h = ReadHeader(in);
     if (h.Storage > kRunLength || h.BytesPerChannel < 1 || h.BytesPerChannel > 2 ||
-        h.Dimension < 1 || h.Dimension > 3) {
+        h.Dimension < 1 || h.Dimension > 3 || h.Width == 0 || (h.Dimension > 1 && h.Height == 0)) {
         throw EInvalidGraphic(kInvalid);
     }
     const std::uint16_t height = h.Dimension == 1 ? 1 : h.Height;
