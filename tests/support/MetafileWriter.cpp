@@ -4,6 +4,11 @@
 
 namespace quarnel::test {
 
+RecordParams& RecordParams::U8(std::uint32_t value) {
+    data_.push_back(static_cast<std::uint8_t>(value));
+    return *this;
+}
+
 RecordParams& RecordParams::U16(std::uint32_t value) {
     data_.push_back(static_cast<std::uint8_t>(value));
     data_.push_back(static_cast<std::uint8_t>(value >> 8));

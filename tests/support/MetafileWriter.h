@@ -12,6 +12,7 @@ namespace quarnel::test {
 // The parameters of one record, little-endian.
 class RecordParams {
 public:
+    RecordParams& U8(std::uint32_t value);
     RecordParams& U16(std::uint32_t value);
     RecordParams& I16(int value) { return U16(static_cast<std::uint16_t>(value)); }
     RecordParams& U32(std::uint32_t value);

@@ -1,0 +1,149 @@
+// Which files are metafiles, and the sizes their headers give.
+#include "imaging/Bitmap.h"
+#include "imaging/Exceptions.h"
+#include "tests/metafile/MetafileTestTools.h"
+
+namespace quarnel {
+namespace {
+
+using namespace test;
+
+TEST(MetafileLoadTest, EnhancedSizeIsTheFrameAtNinetySixPixelsPerInch) {
+    const struct {
+        std::int32_t Frame[4];
+        int Width, Height;
+    } cases[] = {
+        {{0, 0, 2540, 2540}, 96, 96},
+        {{0, 0, 5080, 1270}, 192, 48},
+        {{100, 200, 2640, 1470}, 96, 48},
+        {{0, 0, 1000, 10}, 38, 0}, // 37.8 and 0.38 pixels, rounded
+        {{0, 0, 0, 0}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EmfSpec spec;
+        std::copy(std::begin(c.Frame), std::end(c.Frame), spec.Frame);
+        const auto metafile = LoadMetafile(WriteEmf(spec));
+        SCOPED_TRACE(c.Frame[2]);
+        EXPECT_TRUE(metafile->Enhanced());
+        EXPECT_EQ(metafile->Width(), c.Width);
+        EXPECT_EQ(metafile->Height(), c.Height);
+    }
+}
+
+TEST(MetafileLoadTest, PlaceableSizeIsTheBoundingBoxInUnitsPerInch) {
+    const struct {
+        std::int16_t Box[4];
+        std::uint16_t UnitsPerInch;
+        int Width, Height;
+    } cases[] = {
+        {{0, 0, 1000, 500}, 1000, 96, 48},
+        {{-500, -250, 500, 250}, 1440, 67, 33},
+        {{10, 10, 106, 58}, 96, 96, 48},
+        {{100, 100, 0, 0}, 100, 96, 96}, // a box given backwards
+    };
+    for (const auto& c : cases) {
+        WmfSpec spec;
+        std::copy(std::begin(c.Box), std::end(c.Box), spec.BoundingBox);
+        spec.UnitsPerInch = c.UnitsPerInch;
+        const auto metafile = LoadMetafile(WriteWmf(spec));
+        SCOPED_TRACE(c.UnitsPerInch);
+        EXPECT_FALSE(metafile->Enhanced());
+        EXPECT_EQ(metafile->Width(), c.Width);
+        EXPECT_EQ(metafile->Height(), c.Height);
+    }
+}
+
+std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> bytes, std::size_t at,
+                                  std::vector<std::uint8_t> with) {
+    std::copy(with.begin(), with.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    return bytes;
+}
+
+TEST(MetafileLoadTest, RefusesEverythingElse) {
+    const auto emf = WriteEmf({});
+    const auto wmf = WriteWmf({});
+    EmfSpec badSignature;
+    badSignature.Signature = 0x464D4521;
+    WmfSpec badChecksum;
+    badChecksum.Checksum = 0x1234;
+    WmfSpec badKey;
+    badKey.Key = 0x9AC6CDD8;
+    WmfSpec noUnits;
+    noUnits.UnitsPerInch = 0;
+    const struct {
+        const char* What;
+        std::vector<std::uint8_t> File;
+    } cases[] = {
+        {"empty", {}},
+        {"three bytes", {1, 0, 0}},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
+        {"bitmap", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"enhanced, wrong signature", WriteEmf(badSignature)},
+        {"enhanced, header too small", Patched(emf, 4, {80, 0, 0, 0})},
+        {"enhanced, header past the end", Patched(emf, 4, {0, 1, 0, 0})},
+        {"enhanced, cut in the header", {emf.begin(), emf.begin() + 60}},
+        {"placeable, wrong checksum", WriteWmf(badChecksum)},
+        {"placeable, wrong key", WriteWmf(badKey)},
+        {"placeable, no units per inch", WriteWmf(noUnits)},
+        {"placeable header only", {wmf.begin(), wmf.begin() + 22}},
+        {"placeable, cut in the header", {wmf.begin(), wmf.begin() + 12}},
+        {"placeable, wrong metafile type", Patched(wmf, 22, {3, 0})},
+        {"placeable, wrong header size", Patched(wmf, 24, {10, 0})},
+        {"Windows metafile without the placeable header", {wmf.begin() + 22, wmf.end()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TMetafile metafile;
+        TMemoryStream stream(c.File);
+        try {
+            metafile.LoadFromStream(stream);
+            ADD_FAILURE() << "loaded";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Message(), "Metafile is not valid");
+        }
+    }
+}
+
+TEST(MetafileLoadTest, AFailedLoadKeepsThePicture) {
+    WmfSpec line;
+    line.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
+    auto metafile = LoadMetafile(WriteWmf(line));
+    EmfSpec badSignature;
+    badSignature.Signature = 0;
+    TMemoryStream bad(WriteEmf(badSignature));
+    EXPECT_THROW(metafile->LoadFromStream(bad), EInvalidGraphic);
+    EXPECT_FALSE(metafile->Enhanced());
+    EXPECT_EQ(metafile->Width(), 96);
+    RecordingCanvas canvas;
+    metafile->Draw(canvas, {0, 0, 96, 48});
+    EXPECT_EQ(canvas.Calls().size(), 1u);
+}
+
+TEST(MetafileLoadTest, AssignSharesThePictureAndTakesOnlyMetafiles) {
+    WmfSpec spec;
+    spec.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
+    const auto source = LoadMetafile(WriteWmf(spec));
+    TMetafile copy;
+    int changes = 0;
+    copy.SetOnChange([&] { ++changes; });
+    copy.Assign(*source);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(copy.Width(), 96);
+    RecordingCanvas canvas;
+    copy.Draw(canvas, {0, 0, 96, 48});
+    ASSERT_EQ(canvas.Calls().size(), 1u);
+    EXPECT_THROW(copy.Assign(TBitmap()), EInvalidGraphic);
+}
+
+TEST(MetafileLoadTest, DrawsNothingWhenEmptyOrIntoAnEmptyRectangle) {
+    RecordingCanvas canvas;
+    TMetafile empty;
+    empty.Draw(canvas, {0, 0, 50, 50});
+    WmfSpec spec;
+    spec.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
+    LoadMetafile(WriteWmf(spec))->Draw(canvas, {10, 10, 10, 50});
+    EXPECT_TRUE(canvas.Calls().empty());
+}
+
+} // namespace
+} // namespace quarnel
