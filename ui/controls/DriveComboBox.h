@@ -1,7 +1,10 @@
 // The drive box: the mounted volumes, linked to a folder list.
 #pragma once
 
+#include "platform/Volumes.h"
+
 #include <QComboBox>
+#include <QHash>
 
 class TDirectoryListBox;
 
@@ -18,7 +21,25 @@ public:
     // Resolves the links once every component of the form exists.
     void Loaded();
 
+    // Told by the folder list of its new folder: selects the volume holding it without
+    // changing folder, and remembers the folder as the one last used on that volume.
+    void followFolder(const QString& folder);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    // Lists the volumes; done once, so volumes mounted later are not offered.
+    void fill();
+    void volumeChosen(int index);
+    QString mountPoint(int index) const;
+
     QString dirListName_;
     TDirectoryListBox* dirList_ = nullptr;
+    std::vector<quarnel::platform::Volume> volumes_;
+    bool filled_ = false;
+    QString folder_;                      // the folder list's folder as last told
+    int volume_ = -1;                     // the volume the box stands on
+    QHash<QString, QString> lastFolders_; // by mount point
 };

@@ -1,3 +1,116 @@
 #include "ui/controls/FileListBox.h"
 
-TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {}
+#include "ui/controls/BrowserLineDelegate.h"
+#include "ui/controls/FolderReading.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+
+TFileListBox::TFileListBox(QWidget* parent)
+    : QListWidget(parent), directory_(QDir::currentPath()),
+      delegate_(new BrowserLineDelegate(this)) {
+    delegate_->setLineHeight(itemHeight_);
+    setItemDelegate(delegate_);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TFileListBox::setMask(const QString& mask) {
+    if (mask == mask_) {
+        return;
+    }
+    mask_ = mask;
+    if (filled_) {
+        read();
+    }
+}
+
+void TFileListBox::setItemHeight(int height) {
+    itemHeight_ = height;
+    delegate_->setLineHeight(height);
+    doItemsLayout();
+}
+
+void TFileListBox::setDirectory(const QString& folder) {
+    if (folder == directory_) {
+        return;
+    }
+    directory_ = folder;
+    if (filled_) {
+        read();
+    }
+}
+
+QString TFileListBox::FileName() const {
+    const int row = selectedRow();
+    return row < 0 ? QString() : joinPath(directory_, item(row)->text());
+}
+
+void TFileListBox::showEvent(QShowEvent* event) {
+    if (!filled_) {
+        filled_ = true;
+        read();
+    }
+    QListWidget::showEvent(event);
+}
+
+void TFileListBox::keyPressEvent(QKeyEvent* event) {
+    const int before = selectedRow();
+    const int pageRows = viewport()->height() / std::max(itemHeight_, 1);
+    const auto move = keyboard_.moveFor(*event, *model(), before, pageRows);
+    if (!move) {
+        QListWidget::keyPressEvent(event);
+        return;
+    }
+    select(move->row);
+    if (move->announce || move->row != before) {
+        emit Click();
+    }
+}
+
+void TFileListBox::mousePressEvent(QMouseEvent* event) {
+    const int before = selectedRow();
+    QListWidget::mousePressEvent(event);
+    announceIfMoved(before);
+}
+
+void TFileListBox::mouseMoveEvent(QMouseEvent* event) {
+    const int before = selectedRow();
+    QListWidget::mouseMoveEvent(event);
+    announceIfMoved(before);
+}
+
+int TFileListBox::selectedRow() const {
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void TFileListBox::select(int row) {
+    if (row < 0) {
+        return;
+    }
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(row));
+}
+
+void TFileListBox::announceIfMoved(int before) {
+    const int after = selectedRow();
+    if (after >= 0 && after != before) {
+        emit Click();
+    }
+}
+
+void TFileListBox::read() {
+    bool waiting = false;
+    const QStringList names = readMatchingFiles(directory_, mask_, [&waiting] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waiting = true;
+    });
+    clear();
+    addItems(names);
+    if (waiting) {
+        QApplication::restoreOverrideCursor();
+    }
+}

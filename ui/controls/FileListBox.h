@@ -1,7 +1,11 @@
-// The file list: the files of the current folder that match the mask.
+// The file list: the ordinary files of its folder that match the mask, sorted ignoring case.
 #pragma once
 
+#include "ui/controls/ListKeyboard.h"
+
 #include <QListWidget>
+
+class BrowserLineDelegate;
 
 class TFileListBox : public QListWidget {
     Q_OBJECT
@@ -12,18 +16,37 @@ public:
     explicit TFileListBox(QWidget* parent = nullptr);
 
     QString mask() const { return mask_; }
-    void setMask(const QString& mask) { mask_ = mask; }
+    void setMask(const QString& mask);
     int itemHeight() const { return itemHeight_; }
-    void setItemHeight(int height) { itemHeight_ = height; }
+    void setItemHeight(int height);
+    QString directory() const { return directory_; }
+    // Reads the folder's files when the folder differs from the current one.
+    void setDirectory(const QString& folder);
     // The selected file's full path, or empty.
-    QString FileName() const { return {}; }
+    QString FileName() const;
     void Loaded() {}
 
 signals:
     // Every change of the selection made by the user.
     void Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
 private:
+    int selectedRow() const;
+    void select(int row);
+    void announceIfMoved(int before);
+    // Empties the list and fills it again; leaves nothing selected.
+    void read();
+
     QString mask_ = QStringLiteral("*.*");
     int itemHeight_ = 13;
+    QString directory_;
+    bool filled_ = false; // the list is read once it is first shown
+    BrowserLineDelegate* delegate_;
+    ListKeyboard keyboard_;
 };

@@ -1,4 +1,4 @@
-// The filter box, linked to a file list.
+// The filter box: "caption|mask" pairs, linked to a file list whose mask it sets.
 #pragma once
 
 #include <QComboBox>
@@ -16,10 +16,16 @@ public:
     QString fileListName() const { return fileListName_; }
     void setFileListName(const QString& name) { fileListName_ = name; }
     QString filter() const { return filter_; }
-    void setFilter(const QString& filter) { filter_ = filter; }
+    // Lists the filter's captions, selects the first and hands its mask to the file list,
+    // if the link is already resolved.
+    void setFilter(const QString& filter);
+    // The selected entry's mask.
+    QString mask() const;
     void Loaded();
 
 private:
+    void applyMask();
+
     QString fileListName_;
     QString filter_;
     TFileListBox* fileList_ = nullptr;

@@ -1,0 +1,70 @@
+#include "tests/ui/browser/BrowserFixture.h"
+
+#include <QFile>
+
+namespace quarnel::test {
+
+BrowserTest::BrowserTest()
+    : saved_(std::filesystem::current_path()), root_(std::filesystem::canonical(temp_.Path())) {}
+
+BrowserTest::~BrowserTest() {
+    std::filesystem::current_path(saved_);
+}
+
+QString BrowserTest::path(const QString& relative) const {
+    const QString root = QFile::decodeName(root_.c_str());
+    return relative.isEmpty() ? root : root + u'/' + relative;
+}
+
+void BrowserTest::makeFolders(std::initializer_list<const char*> relatives) const {
+    for (const char* relative : relatives) {
+        std::filesystem::create_directories(root_ / relative);
+    }
+}
+
+void BrowserTest::makeFiles(std::initializer_list<const char*> relatives) const {
+    for (const char* relative : relatives) {
+        WriteFile((root_ / relative).string(), {'B', 'M'});
+    }
+}
+
+void BrowserTest::enter(const QString& folder) const {
+    std::filesystem::current_path(QFile::encodeName(folder).toStdString());
+}
+
+QStringList BrowserTest::texts(const QListWidget& list) {
+    QStringList result;
+    for (int row = 0; row < list.count(); ++row) {
+        result.append(list.item(row)->text());
+    }
+    return result;
+}
+
+int BrowserTest::selectedRow(const QListWidget& list) {
+    const auto selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.row(selected.first());
+}
+
+BrowserForm::BrowserForm(const QString& filterText)
+    : drives(new TDriveComboBox(&window)), folders(new TDirectoryListBox(&window)),
+      files(new TFileListBox(&window)), filter(new TFilterComboBox(&window)) {
+    drives->setObjectName(QStringLiteral("DriveComboBox1"));
+    drives->setDirListName(QStringLiteral("DirectoryListBox1"));
+    folders->setObjectName(QStringLiteral("DirectoryListBox1"));
+    folders->setFileListName(QStringLiteral("FileListBox1"));
+    folders->setGeometry(3, 64, 145, 67);
+    files->setObjectName(QStringLiteral("FileListBox1"));
+    files->setMask(QStringLiteral("*.bmp"));
+    files->setGeometry(3, 136, 145, 73);
+    filter->setObjectName(QStringLiteral("FilterComboBox1"));
+    filter->setFileListName(QStringLiteral("FileListBox1"));
+    filter->setFilter(filterText);
+    filter->setVisible(false);
+    drives->setGeometry(4, 40, 144, 19);
+    drives->Loaded();
+    folders->Loaded();
+    files->Loaded();
+    filter->Loaded();
+}
+
+} // namespace quarnel::test

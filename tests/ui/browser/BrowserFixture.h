@@ -1,0 +1,57 @@
+// Folder trees for the browser's tests, and the four browsing controls linked as in the window.
+#pragma once
+
+#include "tests/support/TempDir.h"
+#include "ui/controls/DirectoryListBox.h"
+#include "ui/controls/DriveComboBox.h"
+#include "ui/controls/FileListBox.h"
+#include "ui/controls/FilterComboBox.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <ostream>
+
+// Readable names in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace quarnel::test {
+
+// A fresh folder to build trees in; the process's current folder is restored afterwards.
+class BrowserTest : public ::testing::Test {
+protected:
+    BrowserTest();
+    ~BrowserTest() override;
+
+    // The folder's canonical path, or a path inside it.
+    QString path(const QString& relative = {}) const;
+    void makeFolders(std::initializer_list<const char*> relatives) const;
+    void makeFiles(std::initializer_list<const char*> relatives) const;
+    void enter(const QString& folder) const;
+
+    static QStringList texts(const QListWidget& list);
+    static int selectedRow(const QListWidget& list);
+
+private:
+    std::filesystem::path saved_;
+    TempDir temp_;
+    std::filesystem::path root_;
+};
+
+// The drive box, folder list, file list ("*.bmp") and filter box of the main window, created
+// in the process's current folder with every setting applied, then linked in declaration order.
+struct BrowserForm {
+    explicit BrowserForm(const QString& filter = QStringLiteral("Ficheiros BMP (*.bmp)|*.bmp"));
+
+    QWidget window;
+    TDriveComboBox* drives;
+    TDirectoryListBox* folders;
+    TFileListBox* files;
+    TFilterComboBox* filter;
+};
+
+} // namespace quarnel::test

@@ -1,0 +1,253 @@
+#include "tests/ui/browser/BrowserFixture.h"
+#include "ui/controls/FolderReading.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace quarnel::test {
+namespace {
+
+class FileListBoxTest : public BrowserTest {
+protected:
+    // A shown file list of folder with the given mask.
+    void open(const QString& folder, const QString& mask = QStringLiteral("*.bmp")) {
+        list.setMask(mask);
+        list.setDirectory(folder);
+        list.show();
+    }
+    void press(Qt::Key key) { QTest::keyClick(&list, key); }
+
+    TFileListBox list;
+};
+
+TEST_F(FileListBoxTest, ListsOrdinaryMatchingFilesSortedIgnoringCase) {
+    makeFolders({"dir.bmp", ".hidden"});
+    makeFiles({"b.bmp", "A.BMP", "c.Bmp", "Zeta.bmp", "alpha.bmp", ".hidden.bmp", "notes.txt",
+               "a.bmpx", "bmp", ".hidden/inside.bmp"});
+    std::filesystem::create_symlink("b.bmp", path("link.bmp").toStdString());
+    std::filesystem::create_symlink("nowhere", path("broken.bmp").toStdString());
+    std::filesystem::create_directory_symlink("dir.bmp", path("folderlink.bmp").toStdString());
+    ASSERT_EQ(::mkfifo(path("pipe.bmp").toUtf8().constData(), 0600), 0);
+
+    open(path());
+
+    EXPECT_EQ(texts(list),
+              QStringList({"A.BMP", "alpha.bmp", "b.bmp", "c.Bmp", "link.bmp", "Zeta.bmp"}));
+    EXPECT_EQ(selectedRow(list), -1);
+    EXPECT_TRUE(list.FileName().isEmpty());
+}
+
+TEST_F(FileListBoxTest, NamesEqualIgnoringCaseKeepAStableOrder) {
+    makeFiles({"b.bmp", "B.bmp", "a.bmp"});
+    open(path());
+    EXPECT_EQ(texts(list), QStringList({"a.bmp", "B.bmp", "b.bmp"}));
+}
+
+TEST_F(FileListBoxTest, MasksHoldSeveralPatterns) {
+    makeFiles({"one.bmp", "Two.TXT", "README", "three.jpg"});
+    const std::vector<std::pair<QString, QStringList>> cases = {
+        {"*.bmp;*.txt", {"one.bmp", "Two.TXT"}},
+        {" *.TXT ", {"Two.TXT"}},
+        {"*.bmp;*.BMP", {"one.bmp"}}, // listed once
+        {"*.*", {"one.bmp", "README", "three.jpg", "Two.TXT"}},
+        {"r*", {"README"}},
+        {"t??.*", {"Two.TXT"}},
+        {"", {}},
+        {";;", {}},
+    };
+    list.show();
+    list.setDirectory(path());
+    for (const auto& [mask, expected] : cases) {
+        SCOPED_TRACE(mask.toStdString());
+        list.setMask(mask);
+        EXPECT_EQ(texts(list), expected);
+    }
+}
+
+TEST_F(FileListBoxTest, FileNameJoinsFolderAndEntry) {
+    makeFolders({"sub"});
+    makeFiles({"sub/picture.bmp"});
+    open(path("sub"));
+    list.setCurrentRow(0);
+    EXPECT_EQ(list.FileName(), path("sub/picture.bmp"));
+
+    EXPECT_EQ(joinPath(QStringLiteral("/"), QStringLiteral("a.bmp")), "/a.bmp");
+    EXPECT_EQ(joinPath(QStringLiteral("/x"), QStringLiteral("a.bmp")), "/x/a.bmp");
+}
+
+TEST_F(FileListBoxTest, NavigationKeysMoveTheSelectionAndReportEachChange) {
+    makeFiles(
+        {"0.bmp", "1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "7.bmp", "8.bmp", "9.bmp"});
+    open(path());
+    // Five lines per page: a page key moves four lines.
+    list.resize(145, 5 * list.itemHeight() + 2 * list.frameWidth());
+    ASSERT_EQ(list.viewport()->height(), 65);
+
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    const std::vector<Case> cases = {
+        {-1, Qt::Key_Down, 0},    {-1, Qt::Key_Up, 0},      {-1, Qt::Key_End, 9},
+        {0, Qt::Key_Down, 1},     {5, Qt::Key_Up, 4},       {0, Qt::Key_Up, 0},
+        {9, Qt::Key_Down, 9},     {5, Qt::Key_Home, 0},     {2, Qt::Key_End, 9},
+        {0, Qt::Key_PageDown, 4}, {8, Qt::Key_PageDown, 9}, {9, Qt::Key_PageUp, 5},
+        {2, Qt::Key_PageUp, 0},   {0, Qt::Key_Home, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from << " key " << c.key);
+        list.clearSelection();
+        if (c.from >= 0) {
+            list.setCurrentRow(c.from);
+        }
+        QSignalSpy clicks(&list, &TFileListBox::Click);
+        press(c.key);
+        EXPECT_EQ(selectedRow(list), c.to);
+        EXPECT_EQ(clicks.count(), c.from == c.to ? 0 : 1);
+        EXPECT_EQ(list.FileName(), path(QString::number(c.to) + ".bmp"));
+    }
+}
+
+TEST_F(FileListBoxTest, TypingSelectsTheFirstEntryStartingWithThePrefix) {
+    makeFiles({"apple.bmp", "apricot.bmp", "banana.bmp", "Blueberry.bmp", "cherry.bmp"});
+    open(path());
+    QSignalSpy clicks(&list, &TFileListBox::Click);
+
+    struct Step {
+        const char* typed;
+        int row;
+        int clicks; // in total so far
+    };
+    const std::vector<Step> steps = {
+        {"a", 0, 1}, {"p", 0, 1}, {"r", 1, 2}, {"x", 1, 2}, // no entry starts "aprx"
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed);
+        QTest::keyClicks(&list, step.typed);
+        EXPECT_EQ(selectedRow(list), step.row);
+        EXPECT_EQ(clicks.count(), step.clicks);
+    }
+
+    QTest::qWait(600); // a pause starts a new prefix
+    QTest::keyClicks(&list, "BL");
+    EXPECT_EQ(list.FileName(), path("Blueberry.bmp"));
+    EXPECT_EQ(clicks.count(), 4); // "b" banana, "bl" Blueberry
+}
+
+TEST_F(FileListBoxTest, BackspaceShortensThePrefixAndAnEmptyPrefixSelectsTheFirstEntry) {
+    makeFiles({"apple.bmp", "apricot.bmp", "banana.bmp"});
+    open(path());
+    QTest::keyClicks(&list, "bap");
+    ASSERT_EQ(selectedRow(list), 2);
+    QSignalSpy clicks(&list, &TFileListBox::Click);
+
+    struct Step {
+        int row;
+        int clicks;
+    };
+    // "ba" and "b" keep banana; the empty prefix selects the first entry and reports it.
+    const std::vector<Step> steps = {{2, 0}, {2, 0}, {0, 1}, {0, 2}};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        press(Qt::Key_Backspace);
+        EXPECT_EQ(selectedRow(list), steps[i].row);
+        EXPECT_EQ(clicks.count(), steps[i].clicks);
+    }
+
+    QTest::keyClicks(&list, "ap");
+    list.setCurrentRow(2);
+    clicks.clear();
+    QTest::qWait(600);
+    press(Qt::Key_Backspace); // after a pause: the prefix is empty at once
+    EXPECT_EQ(selectedRow(list), 0);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(list.FileName(), path("apple.bmp"));
+}
+
+TEST_F(FileListBoxTest, BackspaceInAnEmptyListReportsAnEmptySelection) {
+    open(path());
+    QSignalSpy clicks(&list, &TFileListBox::Click);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_A}) {
+        press(key);
+    }
+    EXPECT_EQ(clicks.count(), 0);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_TRUE(list.FileName().isEmpty());
+}
+
+TEST_F(FileListBoxTest, MouseClickOnAnotherEntryIsReported) {
+    makeFiles({"a.bmp", "b.bmp", "c.bmp"});
+    open(path());
+    QSignalSpy clicks(&list, &TFileListBox::Click);
+    const auto click = [&](int row) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualItemRect(list.item(row)).center());
+    };
+
+    click(1);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(list.FileName(), path("b.bmp"));
+    click(1);
+    EXPECT_EQ(clicks.count(), 1);
+    click(2);
+    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(list.FileName(), path("c.bmp"));
+}
+
+TEST_F(FileListBoxTest, ReadingAgainClearsTheSelectionWithoutReporting) {
+    makeFolders({"one", "two"});
+    makeFiles({"one/a.bmp", "two/b.bmp", "two/c.txt"});
+    open(path("one"));
+    list.setCurrentRow(0);
+    QSignalSpy clicks(&list, &TFileListBox::Click);
+
+    list.setDirectory(path("two"));
+    EXPECT_EQ(texts(list), QStringList({"b.bmp"}));
+    EXPECT_TRUE(list.FileName().isEmpty());
+
+    list.setCurrentRow(0);
+    list.setMask(QStringLiteral("*.txt"));
+    EXPECT_EQ(texts(list), QStringList({"c.txt"}));
+    EXPECT_TRUE(list.FileName().isEmpty());
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST_F(FileListBoxTest, TheListIsNotRefreshedByItself) {
+    makeFolders({"one", "two"});
+    makeFiles({"one/a.bmp"});
+    open(path("one"));
+    list.setCurrentRow(0);
+    makeFiles({"one/b.bmp"});
+
+    list.setDirectory(path("one")); // the same folder: nothing is read
+    EXPECT_EQ(texts(list), QStringList({"a.bmp"}));
+    EXPECT_EQ(list.FileName(), path("one/a.bmp"));
+
+    list.setDirectory(path("two"));
+    list.setDirectory(path("one"));
+    EXPECT_EQ(texts(list), QStringList({"a.bmp", "b.bmp"}));
+}
+
+TEST_F(FileListBoxTest, AFolderThatCannotBeReadGivesAnEmptyList) {
+    makeFiles({"a.bmp"});
+    open(path());
+    list.setDirectory(path("missing"));
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(FileListBoxTest, ReadingAManyFilesFolderLeavesNoHourglassBehind) {
+    for (int i = 0; i < 150; ++i) {
+        WriteFile(path(QStringLiteral("f%1.bmp").arg(i)).toStdString(), {});
+    }
+    open(path());
+    EXPECT_EQ(list.count(), 150);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+} // namespace quarnel::test

@@ -1,0 +1,30 @@
+// Moving a list's single selection with the keyboard: arrows, Home, End, Page keys and
+// type-ahead (characters typed less than half a second apart form one prefix).
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <optional>
+
+class QAbstractItemModel;
+class QKeyEvent;
+
+class ListKeyboard {
+public:
+    struct Move {
+        int row;       // -1 only for an empty list
+        bool announce; // report it even when the selection stays where it was
+    };
+
+    // The move that key asks for, from the selected row (or -1) with pageRows lines per page;
+    // nothing when the key does not move the selection.
+    std::optional<Move> moveFor(const QKeyEvent& key, const QAbstractItemModel& model, int row,
+                                int pageRows);
+
+private:
+    std::optional<Move> typeAhead(const QKeyEvent& key, const QAbstractItemModel& model);
+
+    QString prefix_;
+    QElapsedTimer sinceLastTyped_;
+};
