@@ -16,8 +16,8 @@ struct BmpSpec {
     std::int32_t Height = 1; // negative: rows stored top row first
     std::uint16_t BitCount = 24;
     std::uint32_t Compression = 0;
-    // 12 (core), 40, 108, 124; any other value writes that many header bytes (at least the size
-    // field) (the first ones of the 40-byte form, then zeros) for malformed files.
+    // 12 (core), 40, 108, 124. Any other value writes that many header bytes for malformed files,
+    // at least the size field: the first ones of the 40-byte form, then zeros.
     std::uint32_t HeaderSize = 40;
     // Red, green, blue. After a 40-byte header they follow it; in larger headers they are the
     // header's own fields at offset 40.
