@@ -1,0 +1,56 @@
+#include "app/UiModule.h"
+
+#include "imaging/Exceptions.h"
+#include "platform/ProgramInfo.h"
+#include "ui/Module.h"
+
+#include <dlfcn.h>
+
+namespace quarnel {
+
+namespace {
+
+constexpr const char* kModuleName = "libquarnel_ui.so";
+
+// Beside the executable in the build tree; in the library folder once installed.
+void* LoadModule(std::string& error) {
+    const std::string folder = platform::ProgramFolder();
+    for (const std::string& candidate :
+         {folder + "/" + kModuleName, folder + "/" QUARNEL_LIBDIR_FROM_BINDIR "/" + kModuleName}) {
+        if (void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            return module;
+        }
+        const char* reason = dlerror();
+        error = reason != nullptr ? reason : candidate;
+    }
+    return nullptr;
+}
+
+template <class Function> Function* Entry(void* module, const char* name) {
+    return reinterpret_cast<Function*>(dlsym(module, name));
+}
+
+} // namespace
+
+int RunInteractive(int argc, char** argv) {
+    std::string error;
+    void* module = LoadModule(error);
+    auto* run = module != nullptr
+                    ? Entry<decltype(QuarnelRunInteractive)>(module, "QuarnelRunInteractive")
+                    : nullptr;
+    if (run == nullptr) {
+        throw Exception("Cannot load the user interface: " + error);
+    }
+    return run(argc, argv);
+}
+
+void ShowFailureBox(const std::string& title, const std::string& text) {
+    std::string ignored;
+    if (void* module = LoadModule(ignored)) {
+        if (auto* show = Entry<decltype(QuarnelShowFailureBox)>(module, "QuarnelShowFailureBox")) {
+            show(title.c_str(), text.c_str());
+        }
+    }
+}
+
+} // namespace quarnel

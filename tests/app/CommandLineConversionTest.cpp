@@ -1,0 +1,197 @@
+// The program run from the command line with two parameters, as a user's shell would start it.
+#include "tests/app/RunProcess.h"
+#include "tests/jpeg/JpegTestTools.h"
+#include "tests/support/BmpWriter.h"
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace quarnel::test {
+namespace {
+
+const std::vector<std::uint8_t> kOldContent{'o', 'l', 'd'};
+
+std::vector<std::uint8_t> SmallBmp() {
+    return WriteBmp24(37, 21, Pattern);
+}
+
+class CommandLineConversion : public testing::Test {
+protected:
+    std::string File(const std::string& name) const { return folder_.File(name); }
+    std::string ConfigHome() const { return folder_.File("config"); }
+
+    // In the test's folder, with no display and the settings under the test's folder.
+    ProgramRun Convert(const std::vector<std::string>& parameters) const {
+        return RunProcess(QUARNEL_PROGRAM, parameters,
+                          {folder_.Path().string(),
+                           {{"DISPLAY", std::nullopt},
+                            {"WAYLAND_DISPLAY", std::nullopt},
+                            {"XDG_CONFIG_HOME", ConfigHome()}}});
+    }
+
+    // The encoder's file for the picture: cjpeg's bytes with the density fields read as 1:1.
+    std::vector<std::uint8_t> Expected(const std::vector<std::uint8_t>& bmp) const {
+        std::vector<std::uint8_t> jpeg = ReferenceEncode(folder_, bmp);
+        const std::uint8_t aspect[] = {0, 0, 1, 0, 1};
+        std::copy(std::begin(aspect), std::end(aspect), jpeg.begin() + 13);
+        return jpeg;
+    }
+
+private:
+    TempDir folder_;
+};
+
+MATCHER(IsJpegFile, "") {
+    return arg.size() > 4 && arg[0] == 0xFF && arg[1] == 0xD8;
+}
+
+TEST_F(CommandLineConversion, ConvertsInTheCurrentFolderWithoutAWord) {
+    const std::vector<std::uint8_t> bmp = SmallBmp();
+    WriteFile(File("a.bmp"), bmp);
+    const ProgramRun run = Convert({"a.bmp", "b.jpg"});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Output, "");
+    EXPECT_EQ(run.Errors, "");
+    EXPECT_EQ(ReadFile(File("b.jpg")), Expected(bmp));
+    EXPECT_EQ(ReadFile(File("a.bmp")), bmp);
+}
+
+TEST_F(CommandLineConversion, WritesTheNameExactlyAsGiven) {
+    WriteFile(File("a b.bmp"), SmallBmp());
+    WriteFile(File("out"), kOldContent);
+    const ProgramRun run = Convert({"", File("a b.bmp"), "", "out"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_THAT(ReadFile(File("out")), IsJpegFile());
+    EXPECT_FALSE(std::filesystem::exists(File("out.jpg")));
+}
+
+TEST_F(CommandLineConversion, ReplacesTheSourceWhenBothNameTheSameFile) {
+    const std::vector<std::uint8_t> bmp = SmallBmp();
+    WriteFile(File("same.bmp"), bmp);
+    const ProgramRun run = Convert({"same.bmp", "same.bmp"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_EQ(ReadFile(File("same.bmp")), Expected(bmp));
+}
+
+TEST_F(CommandLineConversion, AnEmptySourceGivesAnEmptyDestination) {
+    WriteFile(File("empty.bmp"), {});
+    WriteFile(File("b.jpg"), kOldContent);
+    const ProgramRun run = Convert({"empty.bmp", "b.jpg"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_EQ(run.Errors, "");
+    EXPECT_TRUE(std::filesystem::exists(File("b.jpg")));
+    EXPECT_EQ(std::filesystem::file_size(File("b.jpg")), 0u);
+}
+
+TEST_F(CommandLineConversion, CreatesTheSettingsFileAndNeverWritesIt) {
+    WriteFile(File("a.bmp"), SmallBmp());
+    const std::string settings = ConfigHome() + "/Tovask/Quarnel.conf";
+    ASSERT_EQ(Convert({"a.bmp", "b.jpg"}).ExitCode, 0);
+    ASSERT_TRUE(std::filesystem::is_regular_file(settings));
+    EXPECT_EQ(std::filesystem::file_size(settings), 0u);
+
+    WriteFile(settings, kOldContent);
+    ASSERT_EQ(Convert({"a.bmp", "b.jpg"}).ExitCode, 0);
+    EXPECT_EQ(ReadFile(settings), kOldContent);
+}
+
+TEST_F(CommandLineConversion, ASettingsFolderThatCannotBeMadeDoesNotStopTheConversion) {
+    WriteFile(File("a.bmp"), SmallBmp());
+    WriteFile(ConfigHome(), kOldContent); // a file where the folder should be
+    const ProgramRun run = Convert({"a.bmp", "b.jpg"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_THAT(ReadFile(File("b.jpg")), IsJpegFile());
+}
+
+enum class Left { Untouched, Empty, Missing };
+
+struct FailureCase {
+    const char* Name;
+    std::vector<std::uint8_t> Source; // written as in.bmp unless empty
+    const char* Destination;
+    const char* Report; // the report's second line
+    const char* Kind;
+    bool DestinationExists;
+    Left Outcome;
+};
+
+class CommandLineFailure : public CommandLineConversion,
+                           public testing::WithParamInterface<FailureCase> {};
+
+std::vector<std::uint8_t> TooWideForTheEncoder() {
+    return WriteBmp24(65501, 1, [](int, int) { return TColor{}; });
+}
+
+// The start of a JFIF file, long enough for a bitmap file header.
+std::vector<std::uint8_t> JpegFile() {
+    std::vector<std::uint8_t> jpeg{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1};
+    jpeg.resize(64);
+    return jpeg;
+}
+
+TEST_P(CommandLineFailure, ReportsOnStandardErrorAndExitsWithOne) {
+    const FailureCase& c = GetParam();
+    if (!c.Source.empty()) {
+        WriteFile(File("in.bmp"), c.Source);
+    }
+    if (c.DestinationExists) {
+        WriteFile(File(c.Destination), kOldContent);
+    }
+    const ProgramRun run = Convert({"in.bmp", c.Destination});
+
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Output, "");
+    const std::regex report(std::string("Exception ") + c.Kind +
+                            " in module quarnel at ([0-9A-F]{8})\\.\n" + c.Report + "\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(run.Errors, match, report)) << run.Errors;
+    // An offset into the program's own code, not an absolute address.
+    const unsigned long offset = std::stoul(match[1].str(), nullptr, 16);
+    EXPECT_GT(offset, 0u);
+    EXPECT_LT(offset, std::filesystem::file_size(QUARNEL_PROGRAM));
+    switch (c.Outcome) {
+    case Left::Untouched:
+        EXPECT_EQ(ReadFile(File(c.Destination)), kOldContent);
+        break;
+    case Left::Empty:
+        ASSERT_TRUE(std::filesystem::exists(File(c.Destination)));
+        EXPECT_EQ(std::filesystem::file_size(File(c.Destination)), 0u);
+        break;
+    case Left::Missing:
+        EXPECT_FALSE(std::filesystem::exists(File(c.Destination)));
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFailure, CommandLineFailure,
+    testing::Values(FailureCase{"MissingSource",
+                                {},
+                                "b.jpg",
+                                "Cannot open file in\\.bmp\\.",
+                                "EFOpenError",
+                                true,
+                                Left::Untouched},
+                    FailureCase{"JpegAsSource", JpegFile(), "b.jpg", "Bitmap image is not valid\\.",
+                                "EInvalidGraphic", true, Left::Untouched},
+                    FailureCase{"SourceShorterThanItsHeader",
+                                {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0},
+                                "b.jpg",
+                                "Stream read error\\.",
+                                "EReadError",
+                                true,
+                                Left::Untouched},
+                    FailureCase{"DestinationFolderMissing", SmallBmp(), "nowhere/b.jpg",
+                                "Cannot create file nowhere/b\\.jpg\\.", "EFCreateError", false,
+                                Left::Missing},
+                    FailureCase{"EncoderRefusesTheWidth", TooWideForTheEncoder(), "b.jpg",
+                                "JPEG error #40\\.", "EJPEG", false, Left::Empty},
+                    FailureCase{"EncoderFailureEmptiesAnExistingFile", TooWideForTheEncoder(),
+                                "b.jpg", "JPEG error #40\\.", "EJPEG", true, Left::Empty}),
+    [](const testing::TestParamInfo<FailureCase>& row) { return row.param.Name; });
+
+} // namespace
+} // namespace quarnel::test

@@ -1,0 +1,26 @@
+// Runs the built program as a child process, the way a user's shell would.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quarnel::test {
+
+struct ProgramRun {
+    int ExitCode = -1; // -1 when the program did not exit normally
+    std::string Output;
+    std::string Errors;
+};
+
+struct ProgramSetting {
+    std::string Folder; // the current folder of the child
+    // Variables to set (a value) or remove (nullopt); the rest is inherited.
+    std::map<std::string, std::optional<std::string>> Environment;
+};
+
+ProgramRun RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                      const ProgramSetting& setting);
+
+} // namespace quarnel::test
