@@ -1,3 +1,7 @@
+// Photoshop files (PSD and PDD): the merged picture that follows the layers. Bitmap files become
+// 8-bit pictures of white and black, grey and duotone files 8-bit greys, indexed files 8-bit with
+// their colour table, RGB, CMYK and Lab files 24-bit. When the layer section says the first extra
+// channel is the merged picture's transparency, the picture is 32-bit with that alpha.
 #pragma once
 
 #include "imaging/Bitmap.h"

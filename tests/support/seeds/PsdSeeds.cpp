@@ -1,7 +1,37 @@
 #include "tests/support/Seeds.h"
+#include "tests/support/formats/PsdWriter.h"
 
 namespace quarnel::test {
 
-Seeds PsdSeeds() { return {}; }
+Seeds PsdSeeds() {
+    const auto samples = [](int c, int x, int y) {
+        return static_cast<std::uint32_t>((x / 2) * 40 + y * 9 + c * 70) & 0xFF;
+    };
+    const auto spec = [](std::uint16_t mode, std::uint16_t depth, std::uint16_t channels,
+                         std::uint16_t compression) {
+        PsdSpec s;
+        s.Mode = mode;
+        s.Depth = depth;
+        s.Channels = channels;
+        s.Compression = compression;
+        s.Width = 9;
+        s.Height = 5;
+        return s;
+    };
+    PsdSpec indexed = spec(2, 8, 1, 1);
+    indexed.ModeData.assign(768, 0x40);
+    PsdSpec alpha = spec(3, 8, 4, 1);
+    alpha.LayerCount = -1;
+    PsdSpec large = spec(4, 8, 4, 1);
+    large.Version = 2;
+    return {
+        WritePsd(spec(0, 1, 1, 1), [](int, int x, int y) { return (x + y) & 1u; }),
+        WritePsd(spec(1, 16, 1, 0), samples),
+        WritePsd(indexed, samples),
+        WritePsd(alpha, samples),
+        WritePsd(spec(9, 8, 3, 0), samples),
+        WritePsd(large, samples),
+    };
+}
 
 } // namespace quarnel::test

@@ -1,7 +1,23 @@
 #include "tests/support/Seeds.h"
+#include "tests/support/formats/RlaWriter.h"
 
 namespace quarnel::test {
 
-Seeds RlaSeeds() { return {}; }
+Seeds RlaSeeds() {
+    const auto samples = [](int c, int x, int y) {
+        return static_cast<std::uint32_t>((x / 3) * 50 + y * 7 + c * 90) & 0xFF;
+    };
+    const auto spec = [](std::int16_t color, std::int16_t matte, std::int16_t bits) {
+        RlaSpec s;
+        s.Right = 8;
+        s.Top = 4;
+        s.ColorChannels = color;
+        s.MatteChannels = matte;
+        s.ColorBits = bits;
+        return s;
+    };
+    return {WriteRla(spec(3, 0, 8), samples), WriteRla(spec(3, 1, 16), samples),
+            WriteRla(spec(1, 0, 8), samples)};
+}
 
 } // namespace quarnel::test

@@ -1,0 +1,267 @@
+#include "imaging/Exceptions.h"
+#include "imaging/Stream.h"
+#include "imaging/formats/psd/PSDGraphic.h"
+#include "tests/support/BmpWriter.h"
+#include "tests/support/formats/BitmapPixels.h"
+#include "tests/support/formats/PictureLoad.h"
+#include "tests/support/formats/PsdWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace quarnel {
+namespace {
+
+using test::PsdSpec;
+
+constexpr int kWidth = 11;
+constexpr int kHeight = 7;
+
+enum Mode : std::uint16_t {
+    Bitmap = 0,
+    Grey = 1,
+    Indexed = 2,
+    Rgb = 3,
+    Cmyk = 4,
+    Multi = 7,
+    Duotone = 8,
+    Lab = 9
+};
+
+// 8-bit sample of channel c, in runs of two along a row so that PackBits repeats as well.
+std::uint8_t Value(int c, int x, int y) {
+    return static_cast<std::uint8_t>((x / 2) * 37 + y * 11 + c * 70);
+}
+TRGBQuad IndexedColour(int i) {
+    return {static_cast<std::uint8_t>(i * 3), static_cast<std::uint8_t>(255 - i),
+            static_cast<std::uint8_t>(i), 255};
+}
+bool NoInk(int x, int y) {
+    return (x + y) % 2 == 0;
+}
+
+struct PsdCase {
+    const char* Name;
+    PsdSpec Spec;
+    TPixelFormat Format;
+};
+
+PsdSpec Spec(Mode mode, std::uint16_t depth, std::uint16_t channels, std::uint16_t compression,
+             std::optional<std::int16_t> layerCount = std::nullopt) {
+    PsdSpec spec;
+    spec.Mode = mode;
+    spec.Depth = depth;
+    spec.Channels = channels;
+    spec.Compression = compression;
+    spec.Width = kWidth;
+    spec.Height = kHeight;
+    spec.LayerCount = layerCount;
+    if (mode == Indexed) {
+        spec.ModeData.resize(768);
+        for (int i = 0; i < 256; ++i) {
+            const TRGBQuad c = IndexedColour(i);
+            spec.ModeData[i] = c.Red;
+            spec.ModeData[256 + i] = c.Green;
+            spec.ModeData[512 + i] = c.Blue;
+        }
+    } else if (mode == Duotone) {
+        spec.ModeData.assign(524, 7); // opaque duotone specification, passed over
+    }
+    spec.Resources = {'8', 'B', 'I', 'M', 0x03, 0xED, 0, 0, 0, 0, 0, 0};
+    return spec;
+}
+PsdSpec Large(PsdSpec spec) {
+    spec.Version = 2;
+    return spec;
+}
+
+bool HasAlpha(const PsdSpec& spec) {
+    return spec.LayerCount && *spec.LayerCount < 0;
+}
+
+std::uint32_t Sample(const PsdSpec& spec, int c, int x, int y) {
+    if (spec.Depth == 1) {
+        return Value(0, x, y) & 1;
+    }
+    if (spec.Mode == Cmyk && c == 3) {
+        return NoInk(x, y) ? (1u << spec.Depth) - 1 : 0;
+    }
+    const std::uint8_t v = Value(c, x, y);
+    // Off the exact multiples of 257, to check the rounding to 8 bits.
+    return spec.Depth == 16 ? v * 257u + (v < 255 ? 100 : 0) : v;
+}
+
+TRGBQuad Expected(const PsdSpec& spec, int x, int y) {
+    const std::uint8_t v = Value(0, x, y);
+    const std::uint8_t alpha = HasAlpha(spec) ? Value(spec.Mode == Rgb    ? 3
+                                                      : spec.Mode == Cmyk ? 4
+                                                                          : 1,
+                                                      x, y)
+                                              : 255;
+    switch (spec.Mode) {
+    case Bitmap:
+        return (v & 1) != 0 ? TRGBQuad{0, 0, 0, 255} : TRGBQuad{255, 255, 255, 255};
+    case Indexed:
+        return IndexedColour(v);
+    case Rgb:
+        return {Value(2, x, y), Value(1, x, y), v, alpha};
+    case Cmyk:
+        return NoInk(x, y) ? TRGBQuad{Value(2, x, y), Value(1, x, y), v, alpha}
+                           : TRGBQuad{0, 0, 0, alpha};
+    default:
+        return {v, v, v, alpha};
+    }
+}
+
+const PsdCase kCases[] = {
+    {"Bitmap1Raw", Spec(Bitmap, 1, 1, 0), TPixelFormat::pf8bit},
+    {"Bitmap1PackBits", Spec(Bitmap, 1, 1, 1), TPixelFormat::pf8bit},
+    {"Grey8Raw", Spec(Grey, 8, 1, 0), TPixelFormat::pf8bit},
+    {"Grey8PackBits", Spec(Grey, 8, 1, 1), TPixelFormat::pf8bit},
+    {"Grey16Raw", Spec(Grey, 16, 1, 0), TPixelFormat::pf8bit},
+    {"Grey16PackBits", Spec(Grey, 16, 1, 1), TPixelFormat::pf8bit},
+    {"GreyWithSavedSelection", Spec(Grey, 8, 2, 1, 1), TPixelFormat::pf8bit},
+    {"GreyWithTransparency", Spec(Grey, 8, 2, 1, -1), TPixelFormat::pf32bit},
+    {"Duotone8", Spec(Duotone, 8, 1, 1), TPixelFormat::pf8bit},
+    {"Duotone16", Spec(Duotone, 16, 1, 0), TPixelFormat::pf8bit},
+    {"Indexed8Raw", Spec(Indexed, 8, 1, 0), TPixelFormat::pf8bit},
+    {"Indexed8PackBits", Spec(Indexed, 8, 1, 1), TPixelFormat::pf8bit},
+    {"Rgb8Raw", Spec(Rgb, 8, 3, 0), TPixelFormat::pf24bit},
+    {"Rgb8PackBits", Spec(Rgb, 8, 3, 1), TPixelFormat::pf24bit},
+    {"Rgb16Raw", Spec(Rgb, 16, 3, 0), TPixelFormat::pf24bit},
+    {"Rgb16PackBits", Spec(Rgb, 16, 3, 1), TPixelFormat::pf24bit},
+    {"RgbWithSavedSelections", Spec(Rgb, 8, 5, 1), TPixelFormat::pf24bit},
+    {"RgbWithTransparency", Spec(Rgb, 8, 5, 1, -2), TPixelFormat::pf32bit},
+    {"Cmyk8Raw", Spec(Cmyk, 8, 4, 0), TPixelFormat::pf24bit},
+    {"Cmyk16PackBits", Spec(Cmyk, 16, 4, 1), TPixelFormat::pf24bit},
+    {"CmykWithTransparency", Spec(Cmyk, 8, 5, 0, -1), TPixelFormat::pf32bit},
+    {"LargeDocumentRgbPackBits", Large(Spec(Rgb, 8, 3, 1)), TPixelFormat::pf24bit},
+    {"LargeDocumentWithTransparency", Large(Spec(Rgb, 16, 4, 0, -1)), TPixelFormat::pf32bit},
+};
+
+class PsdRead : public testing::TestWithParam<PsdCase> {};
+
+TEST_P(PsdRead, GivesTheMergedPicture) {
+    const PsdSpec& spec = GetParam().Spec;
+    TMemoryStream stream(
+        test::WritePsd(spec, [&spec](int c, int x, int y) { return Sample(spec, c, x, y); }));
+    TPSDGraphic graphic;
+    graphic.LoadFromStream(stream);
+    ASSERT_EQ(graphic.Width(), kWidth);
+    ASSERT_EQ(graphic.Height(), kHeight);
+    EXPECT_EQ(graphic.PixelFormat(), GetParam().Format);
+    EXPECT_TRUE(test::PixelsMatch(graphic, [&spec](int x, int y) { return Expected(spec, x, y); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PsdRead, testing::ValuesIn(kCases),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+TEST(PsdRead, LabGivesTheSrgbColours) {
+    // White, black, mid grey and the sRGB primaries, as L (0-255), a + 128, b + 128 with D50 white.
+    const std::uint8_t lab[][3] = {{255, 128, 128}, {0, 128, 128},  {137, 128, 128},
+                                   {138, 209, 198}, {224, 49, 209}, {75, 196, 16}};
+    const TRGBQuad expected[] = {{255, 255, 255, 255}, {0, 0, 0, 255},   {128, 128, 128, 255},
+                                 {0, 0, 255, 255},     {0, 255, 0, 255}, {255, 0, 0, 255}};
+    PsdSpec spec = Spec(Lab, 8, 3, 1);
+    spec.Width = std::size(lab);
+    spec.Height = 1;
+    TMemoryStream stream(
+        test::WritePsd(spec, [&lab](int c, int x, int) { return std::uint32_t{lab[x][c]}; }));
+    TPSDGraphic graphic;
+    graphic.LoadFromStream(stream);
+    EXPECT_EQ(graphic.PixelFormat(), TPixelFormat::pf24bit);
+    EXPECT_TRUE(test::PixelsMatch(
+        graphic, [&expected](int x, int) { return expected[x]; }, 12));
+}
+
+std::vector<std::uint8_t> Written(const PsdSpec& spec) {
+    return test::WritePsd(spec, [&spec](int c, int x, int y) { return Sample(spec, c, x, y); });
+}
+
+TEST(PsdReadErrors, RefusesWhatIsNotAReadablePsd) {
+    struct Bad {
+        const char* Name;
+        std::vector<std::uint8_t> File;
+        const char* Message;
+    };
+    const auto patched = [](PsdSpec spec, std::size_t offset, std::vector<std::uint8_t> bytes) {
+        auto file = Written(spec);
+        std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
+        return file;
+    };
+    // Height and width in the header patched, the data left as written for 11 × 7.
+    const std::vector<std::uint8_t> size30000 = {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30};
+    const std::vector<std::uint8_t> width30001 = {0, 0, 0, 7, 0, 0, 0x75, 0x31};
+    PsdSpec shortPalette = Spec(Indexed, 8, 1, 0);
+    shortPalette.ModeData.resize(767);
+    const Bad cases[] = {
+        {"empty", {}, "Invalid PSD file."},
+        {"bitmap", test::WriteBmp24(4, 4, [](int, int) { return TColor{}; }), "Invalid PSD file."},
+        {"version 3", patched(Spec(Rgb, 8, 3, 0), 4, {0, 3}), "Invalid PSD file."},
+        {"no channels", patched(Spec(Grey, 8, 1, 0), 12, {0, 0}), "Invalid PSD file."},
+        {"fewer channels than the mode", Written(Spec(Rgb, 8, 2, 0)), "Invalid PSD file."},
+        {"wider than PSD allows", patched(Spec(Rgb, 8, 3, 0), 14, width30001), "Invalid PSD file."},
+        {"palette too short", Written(shortPalette), "Invalid PSD file."},
+        {"multichannel", Written(Spec(Multi, 8, 3, 0)), "Unsupported PSD colour mode."},
+        {"32-bit RGB", Written(Spec(Rgb, 32, 3, 0)), "Unsupported PSD bit depth."},
+        {"1-bit grey", Written(Spec(Grey, 1, 1, 0)), "Unsupported PSD bit depth."},
+        {"16-bit indexed", Written(Spec(Indexed, 16, 1, 0)), "Unsupported PSD bit depth."},
+        {"ZIP compression", Written(Spec(Grey, 8, 1, 2)), "Unsupported PSD compression."},
+        {"beyond the pixel budget", patched(Spec(Rgb, 8, 3, 1), 14, size30000),
+         "PSD image too large."},
+        {"resources beyond the end", patched(Spec(Grey, 8, 1, 0), 30, {0x7F, 0, 0, 0}),
+         "Truncated PSD file."},
+    };
+    for (const Bad& bad : cases) {
+        SCOPED_TRACE(bad.Name);
+        TMemoryStream stream(bad.File);
+        TPSDGraphic graphic;
+        try {
+            graphic.LoadFromStream(stream);
+            ADD_FAILURE() << "loaded";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Message(), bad.Message);
+        }
+    }
+}
+
+TEST(PsdReadErrors, TruncatedFilesFailAndKeepThePreviousPicture) {
+    for (const std::uint16_t compression : {0, 1}) {
+        const PsdSpec spec = Spec(Rgb, 8, 3, compression);
+        const auto file = Written(spec);
+        TPSDGraphic graphic;
+        TMemoryStream whole(file);
+        graphic.LoadFromStream(whole);
+        for (std::size_t size = 0; size < file.size(); ++size) {
+            SCOPED_TRACE(size);
+            TMemoryStream cut(std::vector<std::uint8_t>(
+                file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)));
+            EXPECT_THROW(graphic.LoadFromStream(cut), EInvalidGraphic);
+        }
+        EXPECT_TRUE(
+            test::PixelsMatch(graphic, [&spec](int x, int y) { return Expected(spec, x, y); }));
+    }
+}
+
+TEST(PsdReadErrors, DamagedRunsStayInsideTheirRow) {
+    // Every row's run claims more bytes than the row holds, and the last row is short.
+    PsdSpec spec = Spec(Grey, 8, 1, 1);
+    spec.Width = 4;
+    spec.Height = 2;
+    auto file = Written(spec);
+    file.resize(26 + 4 + 4 + spec.Resources.size() + 4 + 2); // up to the row lengths
+    file.insert(file.end(), {0, 2, 0, 1, 0x81, 9, 0x05});
+    TMemoryStream stream(file);
+    TPSDGraphic graphic;
+    graphic.LoadFromStream(stream);
+    EXPECT_TRUE(test::PixelsMatch(graphic, [](int, int y) {
+        const std::uint8_t level = y == 0 ? 9 : 0;
+        return TRGBQuad{level, level, level, 255};
+    }));
+}
+
+TEST(PsdRegistration, PsdAndPddLoadAsPsdGraphics) {
+    test::ExpectLoadsAsBitmapSubclass<TPSDGraphic>(Written(Spec(Rgb, 8, 3, 1)), {"a.psd", "b.PDD"});
+}
+
+} // namespace
+} // namespace quarnel
