@@ -1,11 +1,74 @@
 #include "imaging/formats/pcd/PCDGraphic.h"
 
 #include "imaging/Exceptions.h"
+#include "imaging/Stream.h"
+#include "imaging/formats/ByteReader.h"
+#include "imaging/formats/pcd/PcdFile.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TPCDGraphic, &TBitmap::Class);
 
-void TPCDGraphic::LoadFromStream(TStream&) { throw EInvalidGraphic("Invalid PCD file."); }
+namespace {
+
+using namespace pcd;
+
+constexpr const char* kInvalid = "Invalid PCD file.";
+constexpr const char* kTruncated = "Truncated PCD file.";
+
+std::uint8_t Clamp(double value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+}
+
+// Kodak's Photo YCC to RGB.
+void YccToBgr(std::uint8_t y, std::uint8_t c1, std::uint8_t c2, std::uint8_t* out) {
+    const double luma = 1.3584 * y;
+    const double chroma1 = 2.2179 * (c1 - 156);
+    const double chroma2 = 1.8215 * (c2 - 137);
+    out[0] = Clamp(luma + chroma1);
+    out[1] = Clamp(luma - 0.194 * chroma1 - 0.509 * chroma2);
+    out[2] = Clamp(luma + chroma2);
+}
+
+TBitmap DecodePcd(std::span<const std::uint8_t> bytes) {
+    ByteReader in(bytes, kTruncated);
+    if (in.Remaining() < kSignatureOffset + kSignature.size()) {
+        throw EInvalidGraphic(kInvalid);
+    }
+    in.Seek(kSignatureOffset);
+    const auto signature = in.Bytes(kSignature.size());
+    if (!std::equal(signature.begin(), signature.end(), kSignature.begin())) {
+        throw EInvalidGraphic(kInvalid);
+    }
+    in.Seek(kBaseOffset);
+    const auto base = in.Bytes(kBaseBytes);
+
+    TBitmap bitmap;
+    bitmap.NewImage(kBaseWidth, kBaseHeight, TPixelFormat::pf24bit);
+    constexpr std::size_t kChromaWidth = kBaseWidth / 2;
+    for (int pair = 0; pair < kBaseHeight / 2; ++pair) {
+        const std::uint8_t* rows = base.data() + static_cast<std::size_t>(pair) * kRowPairBytes;
+        const std::uint8_t* c1 = rows + 2 * kBaseWidth;
+        const std::uint8_t* c2 = c1 + kChromaWidth;
+        for (int half = 0; half < 2; ++half) {
+            const std::uint8_t* luma = rows + half * kBaseWidth;
+            std::uint8_t* out = bitmap.ScanLine(2 * pair + half);
+            for (int x = 0; x < kBaseWidth; ++x) {
+                YccToBgr(luma[x], c1[x / 2], c2[x / 2], out + 3 * x);
+            }
+        }
+    }
+    return bitmap;
+}
+
+} // namespace
+
+void TPCDGraphic::LoadFromStream(TStream& stream) {
+    const std::vector<std::uint8_t> bytes = stream.ReadRest();
+    TBitmap::operator=(DecodePcd(bytes));
+}
 
 } // namespace quarnel

@@ -1,3 +1,5 @@
+// Kodak Photo CD image packs: the base image (768 × 512), converted from Photo YCC to RGB as a
+// 24-bit picture, in the orientation it is stored in. Each chroma sample serves a 2 × 2 block.
 #pragma once
 
 #include "imaging/Bitmap.h"

@@ -1,7 +1,12 @@
 #include "tests/support/Seeds.h"
+#include "tests/support/formats/PcdWriter.h"
 
 namespace quarnel::test {
 
-Seeds PcdSeeds() { return {}; }
+Seeds PcdSeeds() {
+    return {WritePcd([](int x, int y) { return static_cast<std::uint8_t>(x + y); },
+                     [](int x, int) { return static_cast<std::uint8_t>(100 + x % 100); },
+                     [](int, int y) { return static_cast<std::uint8_t>(90 + y % 100); })};
+}
 
 } // namespace quarnel::test

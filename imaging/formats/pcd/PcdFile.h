@@ -1,0 +1,21 @@
+// The on-disk layout of a Kodak Photo CD image pack: the base image (768 × 512) is stored from
+// sector 96 on, in pairs of rows: two luma rows, then one row of each chroma plane at half
+// resolution in both directions.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace quarnel::pcd {
+
+inline constexpr std::size_t kSectorSize = 2048;
+inline constexpr std::size_t kSignatureOffset = kSectorSize;
+inline constexpr std::string_view kSignature = "PCD_IPI";
+inline constexpr std::size_t kBaseOffset = 96 * kSectorSize;
+
+inline constexpr int kBaseWidth = 768;
+inline constexpr int kBaseHeight = 512;
+inline constexpr std::size_t kRowPairBytes = 2 * kBaseWidth + 2 * (kBaseWidth / 2);
+inline constexpr std::size_t kBaseBytes = kRowPairBytes * (kBaseHeight / 2);
+
+} // namespace quarnel::pcd
