@@ -31,13 +31,13 @@ struct Decompressor {
     Decompressor& operator=(const Decompressor&) = delete;
 };
 
-// A valid file spends at least one bit on every 8 x 8 block, so it cannot describe more than
-// 512 pixels per byte. A file that claims far more is hostile or cut short so badly that
-// decoding would only make up pixels: it is refused before anything is allocated. The fixed
-// allowance keeps small truncated pictures displayable.
+// A complete file spends at least one bit on every 8 x 8 block, so it cannot describe more than
+// 512 pixels per byte; cut files end with made-up blocks. Pictures beyond twice that density, with
+// an allowance for small cut pictures, are refused before anything is allocated, so that a few
+// hostile bytes cannot make the decoder fill hundreds of megabytes.
 constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
-constexpr std::uint64_t kPixelsPerByte = 4096;
-constexpr std::uint64_t kPixelAllowance = std::uint64_t{1} << 24;
+constexpr std::uint64_t kPixelsPerByte = 1024;
+constexpr std::uint64_t kPixelAllowance = std::uint64_t{1} << 20;
 
 void CheckSize(const jpeg_decompress_struct& info, std::size_t dataSize) {
     const std::uint64_t pixels = std::uint64_t{info.image_width} * info.image_height;

@@ -109,6 +109,22 @@ TEST_P(LoadingFails, WithItsCodeAndKeepsTheBytes) {
 INSTANTIATE_TEST_SUITE_P(Files, LoadingFails, testing::ValuesIn(LoadFailures()),
                          [](const auto& row) { return std::string(row.param.Name); });
 
+TEST(JpegLoading, PixelsBeyondWhatTheFileCanDescribeAreRefused) {
+    // 1024 pixels per byte of the file and 2^20 more pass; one more column fails.
+    const auto header = Cut(SmallFile(), ScanData(SmallFile()));
+    const int width = static_cast<int>(header.size()) + 1024;
+    const auto limit = Loaded(WithSize(header, width, 1024));
+    EXPECT_EQ(limit->Width(), width);
+    TJPEGImage jpeg;
+    TMemoryStream stream(WithSize(header, width + 1, 1024));
+    try {
+        jpeg.LoadJpegStream(stream);
+        ADD_FAILURE() << "loaded";
+    } catch (const EJPEG& error) {
+        EXPECT_EQ(error.Message(), "JPEG error #40");
+    }
+}
+
 TEST(JpegLoading, Width65500PassesTheHeaderCheck) {
     const auto jpeg = Loaded(Encode(MakeBitmap(65500, 1, Pattern)));
     EXPECT_EQ(jpeg->Width(), 65500);
