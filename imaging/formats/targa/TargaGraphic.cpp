@@ -148,10 +148,15 @@ TBitmap DecodeTarga(std::span<const std::uint8_t> bytes) {
     for (int fileRow = 0; fileRow < h.Height; ++fileRow) {
         const int y = (h.Descriptor & kTopToBottom) ? fileRow : h.Height - 1 - fileRow;
         std::uint8_t* row = picture.ScanLine(y);
+        const std::uint8_t* fileRowPixels =
+            &pixels[static_cast<std::size_t>(fileRow) * width * pixelBytes];
+        if (indexed && !(h.Descriptor & kRightToLeft)) {
+            std::copy_n(fileRowPixels, width, row);
+            continue;
+        }
         for (std::size_t c = 0; c < width; ++c) {
             const std::size_t x = (h.Descriptor & kRightToLeft) ? width - 1 - c : c;
-            const std::uint8_t* src =
-                &pixels[(static_cast<std::size_t>(fileRow) * width + c) * pixelBytes];
+            const std::uint8_t* src = fileRowPixels + c * pixelBytes;
             if (indexed) {
                 row[x] = *src;
                 continue;
