@@ -114,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "PPM image too large."}),
     [](const auto& row) { return std::string(row.param.Name); });
 
+TEST(PnmSizeLimit, AHeaderAloneMayClaimSixteenMebibytesOfPixelsButNotOneRowMore) {
+    TPPMGraphic graphic;
+    LoadBytes(graphic, Text("P5 4096 4096 255\n"));
+    EXPECT_EQ(graphic.Height(), 4096);
+    EXPECT_TRUE(
+        RefusedKeepingPicture(graphic, Good(), Text("P5 4096 4097 255\n"), "PPM image too large."));
+}
+
 TEST(PnmTruncated, KeepsTheSamplesThatWereStoredAndLeavesTheRestBlack) {
     const KnownPicture picture = ColorPattern(6, 5);
     for (const int kind : {3, 6}) {
