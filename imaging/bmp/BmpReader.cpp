@@ -76,9 +76,7 @@ public:
         ReadColorTable();
         const std::uint64_t pixelBytes = std::min(source_->Remaining(), DataSize());
         CheckDimensions();
-        auto image =
-            IsUncompressed(header_.Compression) ? ReadPixels(pixelBytes) : DecodeRun(pixelBytes);
-        return image;
+        return IsUncompressed(header_.Compression) ? ReadPixels(pixelBytes) : DecodeRun(pixelBytes);
     }
 
 private:
