@@ -121,6 +121,23 @@ TEST_F(PictureTest, PicksTheClassByTheExtensionInAnyCase) {
     }
 }
 
+TEST_F(PictureTest, BitmapExtensionsAllReadTheSamePicture) {
+    picture.LoadFromFile(Bmp("photo.bmp"));
+    const TBitmap reference = picture.Bitmap();
+    for (const char* name : {"photo.dib", "photo.RLE"}) {
+        SCOPED_TRACE(name);
+        TPicture other;
+        other.LoadFromFile(Bmp(name));
+        const TBitmap& bitmap = other.Bitmap();
+        ASSERT_EQ(bitmap.Height(), reference.Height());
+        EXPECT_EQ(bitmap.PixelFormat(), reference.PixelFormat());
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            EXPECT_TRUE(
+                std::equal(bitmap.ScanLine(y), bitmap.ScanLine(y) + 9, reference.ScanLine(y)));
+        }
+    }
+}
+
 TEST_F(PictureTest, RefusesUnregisteredExtensionsWithoutOpeningTheFile) {
     const std::string bmp = Bmp("photo.bmp");
     picture.LoadFromFile(bmp);
@@ -155,6 +172,7 @@ TEST_F(PictureTest, FailedLoadsKeepThePreviousPicture) {
         {Fixture("short.bmp", {'B', 'M', 1, 2, 3}), "Stream read error"},
         {Fixture("bad.ico", test::WriteIcon(cursor)), "Icon image is not valid"},
         {Fixture("short.ico", {0, 0, 1}), "Stream read error"},
+        {Bmp("photo.gif"), "Not a valid GIF file."}, // a BMP is read by the extension's reader
         {Fixture("bad.wmf", {1, 2, 3, 4, 5, 6, 7, 8}), "Metafile is not valid"},
     };
     for (const auto& c : cases) {
