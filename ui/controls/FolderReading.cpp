@@ -38,11 +38,17 @@ mode_t typeOf(DIR* folder, const dirent& entry) {
     }
 }
 
+// Sorted by the case-folded names, folded once each; names equal but for case by their code units.
 void sortIgnoringCase(QStringList& names) {
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(static_cast<std::size_t>(names.size()));
+    for (QString& name : names) {
+        keyed.emplace_back(name.toCaseFolded(), std::move(name));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        names[i] = std::move(keyed[static_cast<std::size_t>(i)].second);
+    }
 }
 
 std::vector<QByteArray> patternsOf(const QString& mask) {
