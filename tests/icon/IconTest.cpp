@@ -12,7 +12,7 @@ namespace {
 
 using test::Argb;
 using test::DibImage;
-using test::IconDibSpec;
+using test::IconDibLayout;
 using test::WriteIcon;
 using test::WriteIconDib;
 
@@ -73,13 +73,13 @@ TEST(IconTest, ReadsEveryImageDepthWithItsMaskAsTransparency) {
         SCOPED_TRACE(bitCount);
         const std::uint32_t colors = bitCount == 1 ? 2 : 16;
         auto index = [&](int x, int y) { return static_cast<std::uint32_t>(x + 3 * y) % colors; };
-        IconDibSpec spec = DibImage(width, height, bitCount, index, MaskPattern);
+        IconDibLayout layout = DibImage(width, height, bitCount, index, MaskPattern);
         if (bitCount == 24) {
-            spec.Value = [](int x, int y) { return Pattern(x, y) & 0xFFFFFF; };
+            layout.Value = [](int x, int y) { return Pattern(x, y) & 0xFFFFFF; };
         } else {
-            spec.Palette.assign(palette.begin(), palette.begin() + colors);
+            layout.Palette.assign(palette.begin(), palette.begin() + colors);
         }
-        const auto icon = Load(WriteIcon({WriteIconDib(spec)}));
+        const auto icon = Load(WriteIcon({WriteIconDib(layout)}));
         EXPECT_EQ(icon->Width(), width);
         EXPECT_EQ(icon->Height(), height);
         EXPECT_TRUE(PixelsAre(*icon, [&](int x, int y) {
@@ -103,9 +103,10 @@ TEST(IconTest, ThirtyTwoBitImagesUseTheirOwnAlphaAndOtherwiseTheMask) {
 }
 
 TEST(IconTest, AnImageWithoutMaskIsOpaque) {
-    IconDibSpec spec = DibImage(3, 2, 24, [](int x, int y) { return Pattern(x, y) & 0xFFFFFF; });
-    spec.WithMask = false;
-    const auto icon = Load(WriteIcon({WriteIconDib(spec)}));
+    IconDibLayout layout =
+        DibImage(3, 2, 24, [](int x, int y) { return Pattern(x, y) & 0xFFFFFF; });
+    layout.WithMask = false;
+    const auto icon = Load(WriteIcon({WriteIconDib(layout)}));
     EXPECT_TRUE(PixelsAre(*icon, Pattern));
 }
 
@@ -145,10 +146,10 @@ TEST(IconTest, ShowsTheLargestImageThenTheDeepest) {
 
 TEST(IconTest, AcceptsDirectoryTypesUpToOne) {
     for (const std::uint16_t type : {0, 1}) {
-        test::IconFileSpec spec;
-        spec.Type = type;
-        spec.Entries.push_back({WriteIconDib(DibImage(2, 2, 24, Pattern)), {}, {}});
-        EXPECT_EQ(Load(WriteIcon(spec))->Width(), 2);
+        test::IconFileLayout layout;
+        layout.Type = type;
+        layout.Entries.push_back({WriteIconDib(DibImage(2, 2, 24, Pattern)), {}, {}});
+        EXPECT_EQ(Load(WriteIcon(layout))->Width(), 2);
     }
 }
 
@@ -159,19 +160,20 @@ TEST(IconTest, FilesShorterThanTheDirectoryHeaderAreReadErrors) {
     }
 }
 
-std::vector<std::uint8_t> WithDirectory(std::function<void(test::IconFileSpec&)> change,
+std::vector<std::uint8_t> WithDirectory(std::function<void(test::IconFileLayout&)> change,
                                         std::vector<std::uint8_t> image) {
-    test::IconFileSpec spec;
-    spec.Entries.push_back({std::move(image), {}, {}});
-    change(spec);
-    return WriteIcon(spec);
+    test::IconFileLayout layout;
+    layout.Entries.push_back({std::move(image), {}, {}});
+    change(layout);
+    return WriteIcon(layout);
 }
 
-std::vector<std::uint8_t> WithDib(std::function<void(IconDibSpec&)> change) {
-    IconDibSpec spec = DibImage(4, 4, 8, [](int x, int) { return static_cast<std::uint32_t>(x); });
-    spec.Palette = {0, 1, 2, 3};
-    change(spec);
-    return WithDirectory([](test::IconFileSpec&) {}, WriteIconDib(spec));
+std::vector<std::uint8_t> WithDib(std::function<void(IconDibLayout&)> change) {
+    IconDibLayout layout =
+        DibImage(4, 4, 8, [](int x, int) { return static_cast<std::uint32_t>(x); });
+    layout.Palette = {0, 1, 2, 3};
+    change(layout);
+    return WithDirectory([](test::IconFileLayout&) {}, WriteIconDib(layout));
 }
 
 void PutU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
@@ -186,7 +188,7 @@ TEST(IconTest, RefusesMalformedFilesAsInvalidIcons) {
     auto header = [&](std::uint32_t at, std::uint32_t value) {
         auto image = dib;
         PutU32(image, at, value);
-        return WithDirectory([](test::IconFileSpec&) {}, image);
+        return WithDirectory([](test::IconFileLayout&) {}, image);
     };
     auto pngSize = [&](std::uint32_t width, std::uint32_t height) {
         auto image = png;
@@ -194,7 +196,7 @@ TEST(IconTest, RefusesMalformedFilesAsInvalidIcons) {
             image[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
             image[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
         }
-        return WithDirectory([](test::IconFileSpec&) {}, image);
+        return WithDirectory([](test::IconFileLayout&) {}, image);
     };
     auto damagedPng = png;
     for (std::size_t i = 40; i < damagedPng.size() - 12; ++i) {

@@ -96,9 +96,9 @@ MetafileRecord XForm(std::uint32_t type, std::vector<float> values, std::uint32_
 }
 
 RecordingCanvas PlayEmf(const std::vector<MetafileRecord>& records, TRect target = {0, 0, 96, 96},
-                        EmfSpec spec = {}) {
-    spec.Records = records;
-    return Play(WriteEmf(spec), target);
+                        EmfLayout layout = {}) {
+    layout.Records = records;
+    return Play(WriteEmf(layout), target);
 }
 
 std::vector<CanvasCall> Lines(const RecordingCanvas& canvas) {
@@ -212,14 +212,14 @@ TEST(EmfPlaybackTest, TheFrameFillsTheTargetWhateverTheRecordingDevice) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        EmfSpec spec;
-        std::copy(std::begin(c.Frame), std::end(c.Frame), spec.Frame);
-        std::copy(std::begin(c.Bounds), std::end(c.Bounds), spec.Bounds);
-        spec.DevicePixels[0] = spec.DevicePixels[1] = c.DevicePixels;
+        EmfLayout layout;
+        std::copy(std::begin(c.Frame), std::end(c.Frame), layout.Frame);
+        std::copy(std::begin(c.Bounds), std::end(c.Bounds), layout.Bounds);
+        layout.DevicePixels[0] = layout.DevicePixels[1] = c.DevicePixels;
         const int x = static_cast<int>(c.Device.X);
         const int y = static_cast<int>(c.Device.Y);
         const auto lines =
-            Lines(PlayEmf({Point(MOVETOEX, x, y), Point(LINETO, x, y)}, {0, 0, 96, 96}, spec));
+            Lines(PlayEmf({Point(MOVETOEX, x, y), Point(LINETO, x, y)}, {0, 0, 96, 96}, layout));
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(Near(lines[0].Points[0][0], c.Expected));
     }
@@ -320,8 +320,8 @@ TEST(EmfPlaybackTest, NullPensDrawNoLines) {
 }
 
 TEST(EmfPlaybackTest, MissingDeletedAndOutOfRangeObjectsAreIgnored) {
-    EmfSpec spec;
-    spec.Handles = 4;
+    EmfLayout layout;
+    layout.Handles = 4;
     const auto lines = Lines(PlayEmf(
         {
             Pen(1, 0, 1, 255, 0, 0),
@@ -337,7 +337,7 @@ TEST(EmfPlaybackTest, MissingDeletedAndOutOfRangeObjectsAreIgnored) {
             Value(DELETEOBJECT, 70000), // the selected one stays
             Point(LINETO, 10, 10),
         },
-        {0, 0, 96, 96}, spec));
+        {0, 0, 96, 96}, layout));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].Pen.Color, (TColor{255, 0, 0}));
 }

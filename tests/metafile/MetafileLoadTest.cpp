@@ -20,9 +20,9 @@ TEST(MetafileLoadTest, EnhancedSizeIsTheFrameAtNinetySixPixelsPerInch) {
         {{0, 0, 0, 0}, 0, 0},
     };
     for (const auto& c : cases) {
-        EmfSpec spec;
-        std::copy(std::begin(c.Frame), std::end(c.Frame), spec.Frame);
-        const auto metafile = LoadMetafile(WriteEmf(spec));
+        EmfLayout layout;
+        std::copy(std::begin(c.Frame), std::end(c.Frame), layout.Frame);
+        const auto metafile = LoadMetafile(WriteEmf(layout));
         SCOPED_TRACE(c.Frame[2]);
         EXPECT_TRUE(metafile->Enhanced());
         EXPECT_EQ(metafile->Width(), c.Width);
@@ -42,10 +42,10 @@ TEST(MetafileLoadTest, PlaceableSizeIsTheBoundingBoxInUnitsPerInch) {
         {{100, 100, 0, 0}, 100, 96, 96}, // a box given backwards
     };
     for (const auto& c : cases) {
-        WmfSpec spec;
-        std::copy(std::begin(c.Box), std::end(c.Box), spec.BoundingBox);
-        spec.UnitsPerInch = c.UnitsPerInch;
-        const auto metafile = LoadMetafile(WriteWmf(spec));
+        WmfLayout layout;
+        std::copy(std::begin(c.Box), std::end(c.Box), layout.BoundingBox);
+        layout.UnitsPerInch = c.UnitsPerInch;
+        const auto metafile = LoadMetafile(WriteWmf(layout));
         SCOPED_TRACE(c.UnitsPerInch);
         EXPECT_FALSE(metafile->Enhanced());
         EXPECT_EQ(metafile->Width(), c.Width);
@@ -62,13 +62,13 @@ std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> bytes, std::size_t a
 TEST(MetafileLoadTest, RefusesEverythingElse) {
     const auto emf = WriteEmf({});
     const auto wmf = WriteWmf({});
-    EmfSpec badSignature;
+    EmfLayout badSignature;
     badSignature.Signature = 0x464D4521;
-    WmfSpec badChecksum;
+    WmfLayout badChecksum;
     badChecksum.Checksum = 0x1234;
-    WmfSpec badKey;
+    WmfLayout badKey;
     badKey.Key = 0x9AC6CDD8;
-    WmfSpec noUnits;
+    WmfLayout noUnits;
     noUnits.UnitsPerInch = 0;
     const struct {
         const char* What;
@@ -105,10 +105,10 @@ TEST(MetafileLoadTest, RefusesEverythingElse) {
 }
 
 TEST(MetafileLoadTest, AFailedLoadKeepsThePicture) {
-    WmfSpec line;
+    WmfLayout line;
     line.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
     auto metafile = LoadMetafile(WriteWmf(line));
-    EmfSpec badSignature;
+    EmfLayout badSignature;
     badSignature.Signature = 0;
     TMemoryStream bad(WriteEmf(badSignature));
     EXPECT_THROW(metafile->LoadFromStream(bad), EInvalidGraphic);
@@ -120,9 +120,9 @@ TEST(MetafileLoadTest, AFailedLoadKeepsThePicture) {
 }
 
 TEST(MetafileLoadTest, AssignSharesThePictureAndTakesOnlyMetafiles) {
-    WmfSpec spec;
-    spec.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
-    const auto source = LoadMetafile(WriteWmf(spec));
+    WmfLayout layout;
+    layout.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
+    const auto source = LoadMetafile(WriteWmf(layout));
     TMetafile copy;
     int changes = 0;
     copy.SetOnChange([&] { ++changes; });
@@ -139,9 +139,9 @@ TEST(MetafileLoadTest, DrawsNothingWhenEmptyOrIntoAnEmptyRectangle) {
     RecordingCanvas canvas;
     TMetafile empty;
     empty.Draw(canvas, {0, 0, 50, 50});
-    WmfSpec spec;
-    spec.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
-    LoadMetafile(WriteWmf(spec))->Draw(canvas, {10, 10, 10, 50});
+    WmfLayout layout;
+    layout.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
+    LoadMetafile(WriteWmf(layout))->Draw(canvas, {10, 10, 10, 50});
     EXPECT_TRUE(canvas.Calls().empty());
 }
 

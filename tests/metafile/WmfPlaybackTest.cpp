@@ -69,9 +69,9 @@ MetafileRecord Font(int height, const std::string& face) {
 
 // The default bounding box (0, 0, 1000, 500) at 1000 units per inch: 96 x 48 pixels.
 RecordingCanvas PlayWmf(const std::vector<MetafileRecord>& records, TRect target = {0, 0, 96, 48}) {
-    WmfSpec spec;
-    spec.Records = records;
-    return Play(WriteWmf(spec), target);
+    WmfLayout layout;
+    layout.Records = records;
+    return Play(WriteWmf(layout), target);
 }
 
 std::vector<CanvasCall> Lines(const RecordingCanvas& canvas) {
@@ -150,12 +150,12 @@ TEST(WmfPlaybackTest, ObjectsTakeTheLowestFreeSlot) {
 }
 
 TEST(WmfPlaybackTest, ObjectsBeyondTheTableAreNotMade) {
-    WmfSpec spec;
-    spec.Handles = 1;
-    spec.Records = {Pen(0, 1, 255, 0, 0), Pen(0, 1, 0, 255, 0),
-                    Record(SELECTOBJECT, RecordParams().U16(0)),
-                    Record(SELECTOBJECT, RecordParams().U16(1)), Point(LINETO, 10, 10)};
-    const auto lines = Lines(Play(WriteWmf(spec), {0, 0, 96, 48}));
+    WmfLayout layout;
+    layout.Handles = 1;
+    layout.Records = {Pen(0, 1, 255, 0, 0), Pen(0, 1, 0, 255, 0),
+                      Record(SELECTOBJECT, RecordParams().U16(0)),
+                      Record(SELECTOBJECT, RecordParams().U16(1)), Point(LINETO, 10, 10)};
+    const auto lines = Lines(Play(WriteWmf(layout), {0, 0, 96, 48}));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].Pen.Color, (TColor{255, 0, 0}));
 }

@@ -157,10 +157,10 @@ TEST_F(PictureTest, RefusesUnregisteredExtensionsWithoutOpeningTheFile) {
 
 TEST_F(PictureTest, FailedLoadsKeepThePreviousPicture) {
     picture.LoadFromFile(Icon("before.ico"));
-    test::IconFileSpec cursor;
+    test::IconFileLayout cursor;
     cursor.Type = 2;
-    test::BmpSpec notBmp;
-    notBmp.Signature = 0x4D43;
+    auto notBmp = test::WriteBmp24(2, 2, [](int, int) { return TColor{}; });
+    notBmp[1] = 'C'; // the signature
     const struct {
         std::string Path;
         std::string Message;
@@ -168,7 +168,7 @@ TEST_F(PictureTest, FailedLoadsKeepThePreviousPicture) {
         {dir.File("missing.bmp"), "Cannot open file " + dir.File("missing.bmp")},
         {dir.File("missing.ICO"), "Cannot open file " + dir.File("missing.ICO")},
         {dir.Path().string() + "/", "Unknown picture file extension (.)"},
-        {Fixture("bad.bmp", test::WriteBmp(notBmp)), "Bitmap image is not valid"},
+        {Fixture("bad.bmp", notBmp), "Bitmap image is not valid"},
         {Fixture("short.bmp", {'B', 'M', 1, 2, 3}), "Stream read error"},
         {Fixture("bad.ico", test::WriteIcon(cursor)), "Icon image is not valid"},
         {Fixture("short.ico", {0, 0, 1}), "Stream read error"},

@@ -18,27 +18,27 @@ void U32LE(ByteWriter& out, std::uint32_t value) {
 
 } // namespace
 
-std::vector<std::uint8_t> WriteIconDib(const IconDibSpec& spec) {
-    const auto colors = PackPixels(spec.Width, spec.Height, spec.BitCount, spec.Value);
-    const auto mask = PackPixels(spec.Width, spec.Height, 1,
-                                 [&](int x, int y) { return spec.Transparent(x, y) ? 1u : 0u; });
+std::vector<std::uint8_t> WriteIconDib(const IconDibLayout& layout) {
+    const auto colors = PackPixels(layout.Width, layout.Height, layout.BitCount, layout.Value);
+    const auto mask = PackPixels(layout.Width, layout.Height, 1,
+                                 [&](int x, int y) { return layout.Transparent(x, y) ? 1u : 0u; });
     ByteWriter out;
     U32LE(out, 40);
-    U32LE(out, static_cast<std::uint32_t>(spec.Width));
-    U32LE(out, static_cast<std::uint32_t>(spec.HeaderHeight.value_or(2 * spec.Height)));
+    U32LE(out, static_cast<std::uint32_t>(layout.Width));
+    U32LE(out, static_cast<std::uint32_t>(layout.HeaderHeight.value_or(2 * layout.Height)));
     out.U16LE(1);
-    out.U16LE(static_cast<unsigned>(spec.BitCount));
-    U32LE(out, spec.Compression);
-    U32LE(out, static_cast<std::uint32_t>(colors.size() + (spec.WithMask ? mask.size() : 0)));
+    out.U16LE(static_cast<unsigned>(layout.BitCount));
+    U32LE(out, layout.Compression);
+    U32LE(out, static_cast<std::uint32_t>(colors.size() + (layout.WithMask ? mask.size() : 0)));
     U32LE(out, 0);
     U32LE(out, 0);
-    U32LE(out, static_cast<std::uint32_t>(spec.Palette.size()));
+    U32LE(out, static_cast<std::uint32_t>(layout.Palette.size()));
     U32LE(out, 0);
-    for (const std::uint32_t color : spec.Palette) {
+    for (const std::uint32_t color : layout.Palette) {
         U32LE(out, color);
     }
     out.Append(colors);
-    if (spec.WithMask) {
+    if (layout.WithMask) {
         out.Append(mask);
     }
     return out.Bytes;
@@ -72,13 +72,13 @@ std::vector<std::uint8_t> WriteIconPng(int width, int height,
     return png;
 }
 
-std::vector<std::uint8_t> WriteIcon(const IconFileSpec& spec) {
+std::vector<std::uint8_t> WriteIcon(const IconFileLayout& layout) {
     ByteWriter out;
-    out.U16LE(spec.Reserved);
-    out.U16LE(spec.Type);
-    out.U16LE(spec.Count.value_or(static_cast<std::uint16_t>(spec.Entries.size())));
-    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * spec.Entries.size());
-    for (const IconEntrySpec& entry : spec.Entries) {
+    out.U16LE(layout.Reserved);
+    out.U16LE(layout.Type);
+    out.U16LE(layout.Count.value_or(static_cast<std::uint16_t>(layout.Entries.size())));
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * layout.Entries.size());
+    for (const IconEntryLayout& entry : layout.Entries) {
         // Width, height, colours, reserved, planes, bit count: the reader takes them from the data.
         out.Zeros(4);
         out.U16LE(1);
@@ -87,32 +87,32 @@ std::vector<std::uint8_t> WriteIcon(const IconFileSpec& spec) {
         U32LE(out, entry.Offset.value_or(offset));
         offset += static_cast<std::uint32_t>(entry.Data.size());
     }
-    for (const IconEntrySpec& entry : spec.Entries) {
+    for (const IconEntryLayout& entry : layout.Entries) {
         out.Append(entry.Data);
     }
     return out.Bytes;
 }
 
 std::vector<std::uint8_t> WriteIcon(const std::vector<std::vector<std::uint8_t>>& images) {
-    IconFileSpec spec;
+    IconFileLayout layout;
     for (const auto& image : images) {
-        IconEntrySpec entry;
+        IconEntryLayout entry;
         entry.Data = image;
-        spec.Entries.push_back(entry);
+        layout.Entries.push_back(entry);
     }
-    return WriteIcon(spec);
+    return WriteIcon(layout);
 }
 
-IconDibSpec DibImage(int width, int height, int bitCount,
-                     std::function<std::uint32_t(int x, int y)> value,
-                     std::function<bool(int x, int y)> transparent) {
-    IconDibSpec spec;
-    spec.Width = width;
-    spec.Height = height;
-    spec.BitCount = bitCount;
-    spec.Value = std::move(value);
-    spec.Transparent = std::move(transparent);
-    return spec;
+IconDibLayout DibImage(int width, int height, int bitCount,
+                       std::function<std::uint32_t(int x, int y)> value,
+                       std::function<bool(int x, int y)> transparent) {
+    IconDibLayout layout;
+    layout.Width = width;
+    layout.Height = height;
+    layout.BitCount = bitCount;
+    layout.Value = std::move(value);
+    layout.Transparent = std::move(transparent);
+    return layout;
 }
 
 } // namespace quarnel::test

@@ -15,7 +15,7 @@ using Argb = std::uint32_t;
 // An image with an AND mask: bitCount 1, 4 or 8 take palette indices from value (palette entries
 // as 0x00RRGGBB), 24 takes 0xRRGGBB, 32 takes 0xAARRGGBB. transparent(x, y) sets the mask bit.
 // y counts from the top.
-struct IconDibSpec {
+struct IconDibLayout {
     int Width = 1;
     int Height = 1;
     int BitCount = 32;
@@ -26,30 +26,30 @@ struct IconDibSpec {
     std::uint32_t Compression = 0;
     std::optional<std::int32_t> HeaderHeight; // default: twice the height
 };
-std::vector<std::uint8_t> WriteIconDib(const IconDibSpec& spec);
+std::vector<std::uint8_t> WriteIconDib(const IconDibLayout& layout);
 
 // A PNG image of straight-alpha colours, written by libpng.
 std::vector<std::uint8_t> WriteIconPng(int width, int height,
                                        const std::function<Argb(int x, int y)>& pixel);
 
-struct IconEntrySpec {
+struct IconEntryLayout {
     std::vector<std::uint8_t> Data;
     std::optional<std::uint32_t> Offset; // default: where the data are written
     std::optional<std::uint32_t> Size;   // default: Data.size()
 };
 
-struct IconFileSpec {
+struct IconFileLayout {
     std::uint16_t Reserved = 0;
     std::uint16_t Type = 1;
     std::optional<std::uint16_t> Count; // default: the number of entries
-    std::vector<IconEntrySpec> Entries;
+    std::vector<IconEntryLayout> Entries;
 };
-std::vector<std::uint8_t> WriteIcon(const IconFileSpec& spec);
+std::vector<std::uint8_t> WriteIcon(const IconFileLayout& layout);
 // A valid icon file of the given images.
 std::vector<std::uint8_t> WriteIcon(const std::vector<std::vector<std::uint8_t>>& images);
 
-// An image of the given depth: value and transparent as in IconDibSpec.
-IconDibSpec DibImage(
+// An image of the given depth: value and transparent as in IconDibLayout.
+IconDibLayout DibImage(
     int width, int height, int bitCount, std::function<std::uint32_t(int x, int y)> value,
     std::function<bool(int x, int y)> transparent = [](int, int) { return false; });
 

@@ -46,46 +46,46 @@ std::vector<std::uint8_t> Utf16Le(const std::u16string& text) {
     return bytes;
 }
 
-std::vector<std::uint8_t> WriteEmf(const EmfSpec& spec) {
+std::vector<std::uint8_t> WriteEmf(const EmfLayout& layout) {
     constexpr std::uint32_t headerSize = 88;
     RecordParams out;
     out.U32(1).U32(headerSize);
-    for (const std::int32_t value : spec.Bounds) {
+    for (const std::int32_t value : layout.Bounds) {
         out.I32(value);
     }
-    for (const std::int32_t value : spec.Frame) {
+    for (const std::int32_t value : layout.Frame) {
         out.I32(value);
     }
-    out.U32(spec.Signature).U32(0x10000).U32(0).U32(0);
-    out.U16(spec.Handles).U16(0).U32(0).U32(0).U32(0);
-    out.I32(spec.DevicePixels[0]).I32(spec.DevicePixels[1]);
-    out.I32(spec.DeviceMm[0]).I32(spec.DeviceMm[1]);
+    out.U32(layout.Signature).U32(0x10000).U32(0).U32(0);
+    out.U16(layout.Handles).U16(0).U32(0).U32(0).U32(0);
+    out.I32(layout.DevicePixels[0]).I32(layout.DevicePixels[1]);
+    out.I32(layout.DeviceMm[0]).I32(layout.DeviceMm[1]);
     auto record = [&](const MetafileRecord& r) {
         const auto& params = r.Params.Data();
         out.U32(r.Type).U32(r.Size.value_or(static_cast<std::uint32_t>(8 + params.size())));
         out.Bytes(params);
     };
-    for (const MetafileRecord& r : spec.Records) {
+    for (const MetafileRecord& r : layout.Records) {
         record(r);
     }
-    if (spec.EndRecord) {
+    if (layout.EndRecord) {
         record({14, RecordParams().U32(0).U32(0).U32(20), std::nullopt});
     }
     return out.Data();
 }
 
-std::vector<std::uint8_t> WriteWmf(const WmfSpec& spec) {
+std::vector<std::uint8_t> WriteWmf(const WmfLayout& layout) {
     RecordParams placeable;
-    placeable.U32(spec.Key).U16(0);
-    for (const std::int16_t value : spec.BoundingBox) {
+    placeable.U32(layout.Key).U16(0);
+    for (const std::int16_t value : layout.BoundingBox) {
         placeable.I16(value);
     }
-    placeable.U16(spec.UnitsPerInch).U32(0);
+    placeable.U16(layout.UnitsPerInch).U32(0);
     std::uint16_t checksum = 0;
     for (std::size_t i = 0; i < 20; i += 2) {
         checksum ^= static_cast<std::uint16_t>(placeable.Data()[i] | placeable.Data()[i + 1] << 8);
     }
-    placeable.U16(spec.Checksum.value_or(checksum));
+    placeable.U16(layout.Checksum.value_or(checksum));
 
     RecordParams records;
     auto record = [&](const MetafileRecord& r) {
@@ -96,16 +96,16 @@ std::vector<std::uint8_t> WriteWmf(const WmfSpec& spec) {
         const auto words = static_cast<std::uint32_t>(3 + params.Data().size() / 2);
         records.U32(r.Size.value_or(words)).U16(r.Type).Bytes(params.Data());
     };
-    for (const MetafileRecord& r : spec.Records) {
+    for (const MetafileRecord& r : layout.Records) {
         record(r);
     }
-    if (spec.EndRecord) {
+    if (layout.EndRecord) {
         record({0, RecordParams(), std::nullopt});
     }
     // The Windows metafile header: on disk, 9 words, version 3.
     RecordParams out = placeable;
     out.U16(1).U16(9).U16(0x300).U32(static_cast<std::uint32_t>(9 + records.Data().size() / 2));
-    out.U16(spec.Handles).U32(0).U16(0).Bytes(records.Data());
+    out.U16(layout.Handles).U32(0).U16(0).Bytes(records.Data());
     return out.Data();
 }
 

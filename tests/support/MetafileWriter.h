@@ -38,7 +38,7 @@ struct MetafileRecord {
     std::optional<std::uint32_t> Size; // default: the record's real size (bytes, or words)
 };
 
-struct EmfSpec {
+struct EmfLayout {
     // Left, top, right, bottom: the frame in 0.01 mm and the bounds in device pixels.
     std::int32_t Frame[4] = {0, 0, 2540, 2540};
     std::int32_t Bounds[4] = {0, 0, 95, 95};
@@ -50,9 +50,9 @@ struct EmfSpec {
     std::vector<MetafileRecord> Records;
     bool EndRecord = true;
 };
-std::vector<std::uint8_t> WriteEmf(const EmfSpec& spec);
+std::vector<std::uint8_t> WriteEmf(const EmfLayout& layout);
 
-struct WmfSpec {
+struct WmfLayout {
     std::int16_t BoundingBox[4] = {0, 0, 1000, 500}; // left, top, right, bottom
     std::uint16_t UnitsPerInch = 1000;
     std::uint16_t Handles = 8;
@@ -61,6 +61,6 @@ struct WmfSpec {
     std::vector<MetafileRecord> Records;
     bool EndRecord = true;
 };
-std::vector<std::uint8_t> WriteWmf(const WmfSpec& spec);
+std::vector<std::uint8_t> WriteWmf(const WmfLayout& layout);
 
 } // namespace quarnel::test

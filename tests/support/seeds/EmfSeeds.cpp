@@ -55,7 +55,7 @@ MetafileRecord Text() {
 Seeds EmfSeeds() {
     RecordParams font;
     font.U32(3).I32(-12).I32(0).I32(0).I32(0).I32(700).Zeros(8).Bytes(Utf16Le(u"Arial")).Zeros(54);
-    EmfSpec shapes;
+    EmfLayout shapes;
     shapes.Records = {
         {17, RecordParams().U32(8), std::nullopt},           // map mode
         {9, RecordParams().I32(100).I32(100), std::nullopt}, // window extent
@@ -91,10 +91,10 @@ Seeds EmfSeeds() {
         StretchDib(),
         {40, RecordParams().U32(1), std::nullopt},
     };
-    EmfSpec metric;
+    EmfLayout metric;
     metric.Records = {{17, RecordParams().U32(3), std::nullopt},
                       {43, Box(0, 0, 2540, -2540), std::nullopt}};
-    return {WriteEmf(shapes), WriteEmf(metric), WriteEmf(EmfSpec{})};
+    return {WriteEmf(shapes), WriteEmf(metric), WriteEmf(EmfLayout{})};
 }
 
 } // namespace quarnel::test

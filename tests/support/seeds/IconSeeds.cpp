@@ -8,9 +8,9 @@ Seeds IconSeeds() {
     auto corners = [](int x, int y) { return (x == 0 || x == 7) && (y == 0 || y == 7); };
     Seeds seeds;
     for (const int bitCount : {1, 4, 8}) {
-        IconDibSpec spec = DibImage(8, 8, bitCount, checker, corners);
-        spec.Palette = {0x000000, 0xFF0000};
-        seeds.push_back(WriteIcon({WriteIconDib(spec)}));
+        IconDibLayout layout = DibImage(8, 8, bitCount, checker, corners);
+        layout.Palette = {0x000000, 0xFF0000};
+        seeds.push_back(WriteIcon({WriteIconDib(layout)}));
     }
     const auto rgb = DibImage(
         8, 8, 24, [](int x, int y) { return 0x10000u * x + 0x100u * y; }, corners);

@@ -31,7 +31,7 @@ Seeds WmfSeeds() {
     font.I16(-20).I16(0).I16(0).I16(0).I16(400).Zeros(8).Bytes({'A', 'r', 'i', 'a', 'l', 0});
     RecordParams text;
     text.U16(5).Bytes({'C', 'a', 'f', 0xE9, '!'}).U16(0).I16(40).I16(30);
-    WmfSpec shapes;
+    WmfLayout shapes;
     shapes.Records = {
         {0x020B, RecordParams().I16(0).I16(0), std::nullopt},
         {0x020C, RecordParams().I16(500).I16(1000), std::nullopt},
@@ -82,7 +82,7 @@ Seeds WmfSeeds() {
         StretchDib(),
         {0x01F0, RecordParams().U16(0), std::nullopt},
     };
-    return {WriteWmf(shapes), WriteWmf(WmfSpec{})};
+    return {WriteWmf(shapes), WriteWmf(WmfLayout{})};
 }
 
 } // namespace quarnel::test
