@@ -58,7 +58,8 @@ void TJPEGImage::AssignBitmap(const TBitmap& bitmap) {
 
 void TJPEGImage::EncodeJpeg() {
     // An image without a picture encodes as an empty one.
-    data_ = CompressBitmap(bitmap_ ? *bitmap_ : TBitmap(), settings_);
+    const TBitmap none;
+    data_ = CompressBitmap(bitmap_ ? *bitmap_ : none, settings_);
 }
 
 void TJPEGImage::SaveJpegStream(TStream& stream) {

@@ -72,6 +72,10 @@ bool SetParameters(jpeg_decompress_struct& info, const TJPEGSettings& settings) 
     } else if (quantize) {
         info.quantize_colors = TRUE;
         info.desired_number_of_colors = 236;
+        if (info.out_color_space != JCS_GRAYSCALE) {
+            // A palette of red, green and blue; files of other components are refused.
+            info.out_color_space = JCS_RGB;
+        }
     } else {
         info.out_color_space = JCS_EXT_BGR;
     }

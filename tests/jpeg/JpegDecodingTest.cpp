@@ -391,6 +391,18 @@ TEST(JpegDecoding, FourColourFilesBecomeTheirRgbColours) {
     }
 }
 
+TEST(JpegDecoding, TwoComponentFilesAreRefusedInBothPixelFormats) {
+    // Three or four components without a marker are taken for YCbCr or CMYK; two mean nothing.
+    const auto bytes = WriteUnknownSpaceJpeg(
+        16, 16, 2, [](int x, int y, int c) { return static_cast<std::uint8_t>(x * 10 + y * c); });
+    for (const auto format : {TJPEGPixelFormat::jf24Bit, TJPEGPixelFormat::jf8Bit}) {
+        SCOPED_TRACE(format == TJPEGPixelFormat::jf8Bit ? "8-bit" : "24-bit");
+        const auto jpeg = Loaded(bytes, format);
+        EXPECT_THROW(jpeg->DecodedBitmap(), EJPEG);
+        EXPECT_TRUE(jpeg->DecodedBitmap().Empty());
+    }
+}
+
 TEST(JpegDecoding, DecodesOnceAndCopiesShareThePicture) {
     const auto jpeg = Loaded(SmallFile());
     const TBitmap* first = &jpeg->DecodedBitmap();

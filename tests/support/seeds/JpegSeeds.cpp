@@ -4,7 +4,6 @@
 #include "imaging/jpeg/JPEGImage.h"
 #include "tests/support/Seeds.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
@@ -31,11 +30,11 @@ std::vector<std::uint8_t> Encode(int width, int height, bool grayscale, bool pro
     return stream.Bytes();
 }
 
-} // namespace
-
+// Samples as given, one byte per component, quality 100.
 std::vector<std::uint8_t>
-WriteFourColourJpeg(int width, int height, FourColourSpace space, bool adobeMarker,
-                    const std::function<std::array<std::uint8_t, 4>(int x, int y)>& pixel) {
+WriteSamples(int width, int height, int components, J_COLOR_SPACE input, J_COLOR_SPACE stored,
+             bool adobeMarker,
+             const std::function<std::uint8_t(int x, int y, int component)>& sample) {
     jpeg_error_mgr errors{};
     jpeg_compress_struct info{};
     info.err = jpeg_std_error(&errors);
@@ -45,18 +44,19 @@ WriteFourColourJpeg(int width, int height, FourColourSpace space, bool adobeMark
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
+    info.input_components = components;
+    info.in_color_space = input;
     jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, space == FourColourSpace::Cmyk ? JCS_CMYK : JCS_YCCK);
+    jpeg_set_colorspace(&info, stored);
     info.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
     jpeg_set_quality(&info, 100, TRUE);
     jpeg_start_compress(&info, TRUE);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * components);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const auto samples = pixel(x, y);
-            std::copy(samples.begin(), samples.end(), row.begin() + x * 4);
+            for (int c = 0; c < components; ++c) {
+                row[static_cast<std::size_t>(x * components + c)] = sample(x, y, c);
+            }
         }
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
@@ -66,6 +66,22 @@ WriteFourColourJpeg(int width, int height, FourColourSpace space, bool adobeMark
     std::vector<std::uint8_t> bytes(buffer, buffer + size);
     std::free(buffer);
     return bytes;
+}
+
+} // namespace
+
+std::vector<std::uint8_t>
+WriteFourColourJpeg(int width, int height, FourColourSpace space, bool adobeMarker,
+                    const std::function<std::array<std::uint8_t, 4>(int x, int y)>& pixel) {
+    return WriteSamples(
+        width, height, 4, JCS_CMYK, space == FourColourSpace::Cmyk ? JCS_CMYK : JCS_YCCK,
+        adobeMarker, [&](int x, int y, int c) { return pixel(x, y)[static_cast<std::size_t>(c)]; });
+}
+
+std::vector<std::uint8_t>
+WriteUnknownSpaceJpeg(int width, int height, int components,
+                      const std::function<std::uint8_t(int x, int y, int component)>& sample) {
+    return WriteSamples(width, height, components, JCS_UNKNOWN, JCS_UNKNOWN, false, sample);
 }
 
 Seeds JpegSeeds() {
@@ -80,6 +96,8 @@ Seeds JpegSeeds() {
         Encode(8, 8, true, false),
         WriteFourColourJpeg(8, 8, FourColourSpace::Cmyk, true, cyan),
         WriteFourColourJpeg(8, 8, FourColourSpace::Ycck, true, cyan),
+        WriteUnknownSpaceJpeg(
+            8, 8, 2, [](int x, int y, int c) { return static_cast<std::uint8_t>(x * 20 + y * c); }),
     };
 }
 

@@ -1,4 +1,4 @@
-// JPEG fixtures that the program's encoder cannot make: four-colour files written with libjpeg.
+// JPEG fixtures that the program's encoder cannot make, written with libjpeg directly.
 #pragma once
 
 #include <array>
@@ -15,5 +15,11 @@ enum class FourColourSpace { Cmyk, Ycck };
 std::vector<std::uint8_t>
 WriteFourColourJpeg(int width, int height, FourColourSpace space, bool adobeMarker,
                     const std::function<std::array<std::uint8_t, 4>(int x, int y)>& pixel);
+
+// A file of components that name no colour space (not JFIF, no Adobe marker), each sample
+// sample(x, y, component).
+std::vector<std::uint8_t>
+WriteUnknownSpaceJpeg(int width, int height, int components,
+                      const std::function<std::uint8_t(int x, int y, int component)>& sample);
 
 } // namespace quarnel::test
