@@ -5,6 +5,10 @@
 #include "imaging/bmp/BmpReader.h"
 #include "imaging/formats/ByteReader.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 namespace quarnel::metafile {
 namespace {
 
@@ -80,6 +84,41 @@ std::optional<TBitmap> ReadPackedDib(std::span<const std::uint8_t> dib) {
     }
     return ReadDib(dib.first(static_cast<std::size_t>(infoSize)),
                    dib.subspan(static_cast<std::size_t>(infoSize)));
+}
+
+std::optional<TBitmap> SourcePart(const TBitmap& whole, const TSourceRect& source) {
+    const double width = whole.Width();
+    const double height = whole.Height();
+    const double x = std::min(source.X, source.X + source.Width);
+    double y = std::min(source.Y, source.Y + source.Height);
+    const double w = std::abs(source.Width);
+    const double h = std::abs(source.Height);
+    if (source.FromBottom && whole.Image()->Height > 0) {
+        y = height - y - h;
+    }
+    // Clipped to the bitmap; NaN and infinite values clip to nothing.
+    const double left = std::clamp(std::round(x), 0.0, width);
+    const double top = std::clamp(std::round(y), 0.0, height);
+    const double right = std::clamp(std::round(x + w), left, width);
+    const double bottom = std::clamp(std::round(y + h), top, height);
+    if (!(right > left && bottom > top)) {
+        return std::nullopt;
+    }
+    if (left == 0 && top == 0 && right == width && bottom == height) {
+        return whole;
+    }
+    TBitmap rows = whole;
+    rows.SetPixelFormat(TPixelFormat::pf24bit);
+    TBitmap part;
+    part.NewImage(static_cast<int>(right - left), static_cast<int>(bottom - top),
+                  TPixelFormat::pf24bit);
+    const auto firstByte = static_cast<std::size_t>(left) * 3;
+    const auto rowBytes = static_cast<std::size_t>(right - left) * 3;
+    for (int row = 0; row < part.Height(); ++row) {
+        std::memcpy(part.ScanLine(row), rows.ScanLine(static_cast<int>(top) + row) + firstByte,
+                    rowBytes);
+    }
+    return part;
 }
 
 } // namespace quarnel::metafile

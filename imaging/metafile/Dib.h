@@ -17,4 +17,12 @@ std::optional<TBitmap> ReadDib(std::span<const std::uint8_t> info,
 // A packed bitmap: info header, colour table and pixels in one block.
 std::optional<TBitmap> ReadPackedDib(std::span<const std::uint8_t> dib);
 
+// The part of the bitmap that a record's source rectangle names, clipped to the bitmap. Source
+// rows count from the top, or for bottom-up bitmaps in stretch-DIB records from the bottom.
+struct TSourceRect {
+    double X = 0, Y = 0, Width = 0, Height = 0;
+    bool FromBottom = false;
+};
+std::optional<TBitmap> SourcePart(const TBitmap& whole, const TSourceRect& source);
+
 } // namespace quarnel::metafile

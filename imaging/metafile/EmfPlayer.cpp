@@ -97,6 +97,18 @@ std::span<const std::uint8_t> Part(std::span<const std::uint8_t> record, std::ui
     return record.subspan(offset, static_cast<std::size_t>(count));
 }
 
+// Where a record keeps its bitmap's info header and pixels, from the record's start.
+struct TDibPlace {
+    std::uint32_t InfoOffset, InfoSize, BitsOffset, BitsSize;
+};
+
+TDibPlace ReadDibPlace(ByteReader& reader) {
+    const std::uint32_t infoOffset = reader.U32LE();
+    const std::uint32_t infoSize = reader.U32LE();
+    const std::uint32_t bitsOffset = reader.U32LE();
+    return {infoOffset, infoSize, bitsOffset, reader.U32LE()};
+}
+
 TAxisMap DeviceToTarget(const TMetafileHeader& header, const TRect& target) {
     // The frame (0.01 mm) fills the target; without a frame, the bounds (device pixels) do.
     auto axis = [](double pixelsPerMm, double frameFrom, double frameTo, double boundsFrom,
@@ -138,6 +150,8 @@ private:
     void Text(std::span<const std::uint8_t> record, bool wide);
     void StretchDib(std::span<const std::uint8_t> record);
     void Blt(std::span<const std::uint8_t> record, bool stretch);
+    void DrawDib(std::span<const std::uint8_t> record, const TDibPlace& dib, TPointF dest,
+                 TPointF destSize, const TSourceRect& source);
 
     TCoordinateMapper mapper_;
     TDeviceContext dc_;
@@ -430,20 +444,13 @@ void EmfPlayer::StretchDib(std::span<const std::uint8_t> record) {
     ByteReader reader(record.subspan(kRecordHeaderSize), messages::kInvalidMetafile);
     reader.Skip(kBoundsSize);
     const TPointF dest = ReadPoint(reader, false);
-    reader.Skip(16); // the source rectangle
-    const std::uint32_t infoOffset = reader.U32LE();
-    const std::uint32_t infoSize = reader.U32LE();
-    const std::uint32_t bitsOffset = reader.U32LE();
-    const std::uint32_t bitsSize = reader.U32LE();
+    const TPointF sourceOrigin = ReadPoint(reader, false);
+    const TPointF sourceSize = ReadPoint(reader, false);
+    const TDibPlace dib = ReadDibPlace(reader);
     reader.Skip(8); // colour use, raster operation
     const TPointF destSize = ReadPoint(reader, false);
-    const auto info = Part(record, infoOffset, infoSize);
-    if (info.empty()) {
-        return;
-    }
-    if (const auto bitmap = ReadDib(info, Part(record, bitsOffset, bitsSize))) {
-        dc_.Bitmap(dest, destSize, *bitmap);
-    }
+    DrawDib(record, dib, dest, destSize,
+            {sourceOrigin.X, sourceOrigin.Y, sourceSize.X, sourceSize.Y, true});
 }
 
 void EmfPlayer::Blt(std::span<const std::uint8_t> record, bool stretch) {
@@ -451,21 +458,26 @@ void EmfPlayer::Blt(std::span<const std::uint8_t> record, bool stretch) {
     reader.Skip(kBoundsSize);
     const TPointF dest = ReadPoint(reader, false);
     const TPointF destSize = ReadPoint(reader, false);
-    reader.Skip(40); // raster operation, source origin, source transform, background, colour use
-    const std::uint32_t infoOffset = reader.U32LE();
-    const std::uint32_t infoSize = reader.U32LE();
-    const std::uint32_t bitsOffset = reader.U32LE();
-    const std::uint32_t bitsSize = reader.U32LE();
-    if (stretch) {
-        reader.Skip(8); // source size
-    }
+    reader.Skip(4); // raster operation
+    const TPointF sourceOrigin = ReadPoint(reader, false);
+    reader.Skip(32); // source transform, background, colour use
+    const TDibPlace dib = ReadDibPlace(reader);
+    const TPointF sourceSize = stretch ? ReadPoint(reader, false) : destSize;
+    DrawDib(record, dib, dest, destSize,
+            {sourceOrigin.X, sourceOrigin.Y, sourceSize.X, sourceSize.Y, false});
+}
+
+void EmfPlayer::DrawDib(std::span<const std::uint8_t> record, const TDibPlace& dib, TPointF dest,
+                        TPointF destSize, const TSourceRect& source) {
     // Without a source bitmap the record only paints with the brush: not drawn here.
-    const auto info = Part(record, infoOffset, infoSize);
+    const auto info = Part(record, dib.InfoOffset, dib.InfoSize);
     if (info.empty()) {
         return;
     }
-    if (const auto bitmap = ReadDib(info, Part(record, bitsOffset, bitsSize))) {
-        dc_.Bitmap(dest, destSize, *bitmap);
+    if (const auto bitmap = ReadDib(info, Part(record, dib.BitsOffset, dib.BitsSize))) {
+        if (const auto part = SourcePart(*bitmap, source)) {
+            dc_.Bitmap(dest, destSize, *part);
+        }
     }
 }
 

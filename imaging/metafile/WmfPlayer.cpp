@@ -264,13 +264,26 @@ void WmfPlayer::Dib(ByteReader& reader, std::uint16_t function) {
     if (function == META_STRETCHDIB) {
         reader.Skip(2); // colour use
     }
-    reader.Skip(function == META_DIBBITBLT ? 4 : 8); // the source rectangle
+    TSourceRect source;
+    source.FromBottom = function == META_STRETCHDIB;
+    if (function != META_DIBBITBLT) {
+        source.Height = I16(reader);
+        source.Width = I16(reader);
+    }
+    source.Y = I16(reader);
+    source.X = I16(reader);
     const double height = I16(reader);
     const double width = I16(reader);
     const TPointF dest = ReadReversedPoint(reader);
+    if (function == META_DIBBITBLT) {
+        source.Width = width;
+        source.Height = height;
+    }
     // The rest is the packed bitmap; a record without one only paints with the brush.
     if (const auto bitmap = ReadPackedDib(reader.Bytes(reader.Remaining()))) {
-        dc_.Bitmap(dest, {width, height}, *bitmap);
+        if (const auto part = SourcePart(*bitmap, source)) {
+            dc_.Bitmap(dest, {width, height}, *part);
+        }
     }
 }
 

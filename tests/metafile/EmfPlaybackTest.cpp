@@ -573,11 +573,15 @@ TEST(EmfPlaybackTest, TextAlignmentMovesTheCellAboveTheReference) {
 }
 
 MetafileRecord StretchDib(int x, int y, int width, int height,
-                          const std::vector<std::uint8_t>& file) {
+                          const std::vector<std::uint8_t>& file,
+                          std::vector<int> source = {0, 0, 2, 2}) {
     const std::vector<std::uint8_t> info(file.begin() + 14, file.begin() + 54);
     const std::vector<std::uint8_t> bits(file.begin() + 54, file.end());
     RecordParams params = Box(0, 0, 0, 0);
-    params.I32(x).I32(y).I32(0).I32(0).I32(2).I32(2);
+    params.I32(x).I32(y);
+    for (const int value : source) {
+        params.I32(value);
+    }
     params.U32(80).U32(static_cast<std::uint32_t>(info.size()));
     params.U32(static_cast<std::uint32_t>(80 + info.size()))
         .U32(static_cast<std::uint32_t>(bits.size()));
@@ -600,6 +604,83 @@ TEST(EmfPlaybackTest, StretchedBitmapsDrawIntoTheirMappedRectangle) {
     EXPECT_EQ(topRow[3 + 2], 255);                   // red of (1, 0)
     EXPECT_EQ(drawn[0].Bitmap->ScanLine(1)[1], 255); // green of (0, 1)
     EXPECT_EQ(drawn[1].Dest, (TRect{30, 50, 50, 60}));
+}
+
+// Blue levels tell the columns apart, green ones the rows.
+TColor Cell(int x, int y) {
+    return {0, static_cast<std::uint8_t>(100 + y), static_cast<std::uint8_t>(10 + x)};
+}
+
+// The drawn bitmap's cells, as (column, row) of the original picture.
+std::vector<std::pair<int, int>> CellsOf(const TBitmap& bitmap) {
+    std::vector<std::pair<int, int>> cells;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const std::uint8_t* pixel = bitmap.ScanLine(y) + 3 * x;
+            cells.emplace_back(pixel[0] - 10, pixel[1] - 100);
+        }
+    }
+    return cells;
+}
+
+TEST(EmfPlaybackTest, StretchedBitmapsDrawTheirSourceRectangleOnly) {
+    using Cells = std::vector<std::pair<int, int>>;
+    const auto bottomUp = WriteBmp24(4, 3, Cell);
+    const auto topDown = WriteBmp24(4, -3, Cell);
+    const struct {
+        const char* What;
+        std::vector<std::uint8_t> File;
+        std::vector<int> Source;
+        Cells Drawn;
+    } cases[] = {
+        // Source rows of a bottom-up bitmap count from its bottom row.
+        {"bottom-up", bottomUp, {1, 0, 2, 1}, {{1, 2}, {2, 2}}},
+        {"top-down", topDown, {1, 0, 2, 1}, {{1, 0}, {2, 0}}},
+        {"two rows", bottomUp, {3, 1, 1, 2}, {{3, 0}, {3, 1}}},
+        {"clipped to the bitmap", topDown, {2, 2, 5, 5}, {{2, 2}, {3, 2}}},
+        {"negative size", topDown, {3, 1, -1, -1}, {{2, 0}}},
+        {"outside", topDown, {4, 0, 2, 2}, {}},
+        {"empty", topDown, {1, 1, 0, 1}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const auto drawn =
+            PlayEmf({StretchDib(0, 0, 10, 10, c.File, c.Source)}).CallsOf(Kind::StretchDraw);
+        if (c.Drawn.empty()) {
+            EXPECT_TRUE(drawn.empty());
+            continue;
+        }
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(CellsOf(*drawn[0].Bitmap), c.Drawn);
+        EXPECT_EQ(drawn[0].Dest, (TRect{0, 0, 10, 10}));
+    }
+}
+
+TEST(EmfPlaybackTest, BlockTransfersTakeTheirSourceFromTheTop) {
+    const auto file = WriteBmp24(4, 3, Cell);
+    const std::vector<std::uint8_t> info(file.begin() + 14, file.begin() + 54);
+    const std::vector<std::uint8_t> bits(file.begin() + 54, file.end());
+    // Destination (5, 5) 2 x 1 from source (1, 0); a stretching one names its source size, 1 x 2.
+    for (const bool stretch : {false, true}) {
+        SCOPED_TRACE(stretch);
+        const std::uint32_t fixed = stretch ? 108 : 100;
+        RecordParams params = Box(0, 0, 0, 0);
+        params.I32(5).I32(5).I32(2).I32(1).U32(0xCC0020).I32(1).I32(0);
+        params.F32(1).F32(0).F32(0).F32(1).F32(0).F32(0).U32(0).U32(0);
+        params.U32(fixed).U32(static_cast<std::uint32_t>(info.size()));
+        params.U32(fixed + static_cast<std::uint32_t>(info.size()))
+            .U32(static_cast<std::uint32_t>(bits.size()));
+        if (stretch) {
+            params.I32(1).I32(2);
+        }
+        params.Bytes(info).Bytes(bits);
+        const auto drawn = PlayEmf({Record(stretch ? 77 : 76, params)}).CallsOf(Kind::StretchDraw);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].Dest, (TRect{5, 5, 7, 6}));
+        EXPECT_EQ(CellsOf(*drawn[0].Bitmap),
+                  stretch ? (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}})
+                          : (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}}));
+    }
 }
 
 // Two lines around one odd record: how many of them are drawn.

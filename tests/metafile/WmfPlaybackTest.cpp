@@ -283,6 +283,63 @@ TEST(WmfPlaybackTest, DrawsStretchedBitmaps) {
     EXPECT_EQ(drawn[0].Bitmap->ScanLine(0)[5], 200);
 }
 
+TEST(WmfPlaybackTest, BitmapsDrawTheirSourceRectangleOnly) {
+    // Green levels tell the rows of a 3 x 3 bottom-up bitmap apart, blue ones the columns.
+    const auto file = WriteBmp24(3, 3, [](int x, int y) {
+        return TColor{0, static_cast<std::uint8_t>(100 + y), static_cast<std::uint8_t>(10 + x)};
+    });
+    const std::vector<std::uint8_t> dib(file.begin() + 14, file.end());
+    const struct {
+        const char* What;
+        MetafileRecord Drawing;
+        std::pair<int, int> FirstCell;
+    } cases[] = {
+        // Stretch-DIB source rows count from the bottom of a bottom-up bitmap.
+        {"stretch DIB",
+         Record(STRETCHDIB, RecordParams()
+                                .U32(0xCC0020)
+                                .U16(0)
+                                .I16(1)
+                                .I16(1)
+                                .I16(0)
+                                .I16(2)
+                                .I16(10)
+                                .I16(10)
+                                .I16(0)
+                                .I16(0)
+                                .Bytes(dib)),
+         {2, 2}},
+        {"DIB stretch block transfer",
+         Record(DIBSTRETCHBLT, RecordParams()
+                                   .U32(0xCC0020)
+                                   .I16(1)
+                                   .I16(1)
+                                   .I16(0)
+                                   .I16(2)
+                                   .I16(10)
+                                   .I16(10)
+                                   .I16(0)
+                                   .I16(0)
+                                   .Bytes(dib)),
+         {2, 0}},
+        {"DIB block transfer",
+         Record(0x0940,
+                RecordParams().U32(0xCC0020).I16(1).I16(1).I16(1).I16(1).I16(0).I16(0).Bytes(dib)),
+         {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        // A window of 10 x 5 units, so that a 1 x 1 block covers whole pixels.
+        const auto drawn =
+            PlayWmf({Point(SETWINDOWEXT, 10, 5), c.Drawing}).CallsOf(Kind::StretchDraw);
+        ASSERT_EQ(drawn.size(), 1u);
+        ASSERT_EQ(drawn[0].Bitmap->Width(), 1);
+        ASSERT_EQ(drawn[0].Bitmap->Height(), 1);
+        const std::uint8_t* pixel = drawn[0].Bitmap->ScanLine(0);
+        EXPECT_EQ(std::make_pair(pixel[0] - 10, pixel[1] - 100), c.FirstCell);
+    }
+}
+
 TEST(WmfPlaybackTest, DamagedRecordsStopThePlaybackAndUnknownOnesAreSkipped) {
     auto cutDib = PackedDib();
     cutDib.resize(30);
