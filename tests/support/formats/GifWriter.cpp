@@ -85,7 +85,8 @@ std::vector<std::uint8_t> WriteGif(const GifSpec& spec,
         Check(EGifPutLine(gif, row.data(), spec.Width) == GIF_OK, "line");
     }
     if (spec.SecondImage) {
-        Check(EGifPutImageDesc(gif, 0, 0, spec.Width, spec.Height, false, nullptr) == GIF_OK,
+        Check(EGifPutImageDesc(gif, 0, 0, spec.Width, spec.Height, false,
+                               global ? nullptr : local.get()) == GIF_OK,
               "second image");
         std::fill(row.begin(), row.end(), GifPixelType{0});
         for (int y = 0; y < spec.Height; ++y) {

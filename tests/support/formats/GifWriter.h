@@ -20,7 +20,7 @@ struct GifSpec {
     std::vector<TColor> GlobalColors; // none when empty; 2, 4, ..., 256 entries
     std::vector<TColor> LocalColors;  // none when empty
     bool Extensions = false;          // a graphic control block and a comment before the image
-    bool SecondImage = false;         // another image after the first, all index 0
+    bool SecondImage = false;         // another image after the first, all index 0, same colours
 };
 
 // index(x, y) is the colour index of the image's pixel, y from the top.
