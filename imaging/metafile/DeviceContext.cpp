@@ -214,6 +214,23 @@ void TDeviceContext::Text(TPointF reference, const std::string& utf8) {
     canvas_.TextOut(origin, utf8);
 }
 
+void TDeviceContext::FillBackground(const TBox& box) {
+    if (box.Right == box.Left || box.Bottom == box.Top) {
+        return;
+    }
+    TPen outline;
+    outline.PenStyle = TPen::Style::Null;
+    TBrush fill;
+    fill.Color = state_.BackColor;
+    canvas_.SetPen(outline);
+    canvas_.SetBrush(fill);
+    const std::vector<std::vector<TPointF>> polygon{Map({{box.Left, box.Top},
+                                                         {box.Right, box.Top},
+                                                         {box.Right, box.Bottom},
+                                                         {box.Left, box.Bottom}})};
+    canvas_.PolyPolygon(polygon, false);
+}
+
 void TDeviceContext::Bitmap(TPointF corner, TPointF size, const TBitmap& bitmap) {
     const TPointF a = Map(corner);
     const TPointF b = Map({corner.X + size.X, corner.Y + size.Y});

@@ -83,6 +83,8 @@ public:
     // Lines from the current position through the points, which ends at the last one.
     void PolylineTo(const std::vector<TPointF>& points);
     void Text(TPointF reference, const std::string& utf8);
+    // The box filled with the background colour, without an outline (opaque text cells).
+    void FillBackground(const TBox& box);
     // The bitmap stretched onto the logical rectangle from corner to corner + size.
     void Bitmap(TPointF corner, TPointF size, const TBitmap& bitmap);
 

@@ -431,6 +431,11 @@ void EmfPlayer::Text(std::span<const std::uint8_t> record, bool wide) {
     const TPointF reference = ReadPoint(reader, false);
     const std::uint32_t chars = reader.U32LE();
     const std::uint32_t offset = reader.U32LE();
+    const std::uint32_t options = reader.U32LE();
+    const TBox background = ReadBox(reader);
+    if ((options & ETO_OPAQUE) != 0) {
+        dc_.FillBackground(background);
+    }
     const auto text = Part(record, offset, static_cast<std::uint64_t>(chars) * (wide ? 2 : 1));
     if (text.empty()) {
         return;

@@ -244,8 +244,15 @@ void WmfPlayer::Text(ByteReader& reader, bool extended) {
     if (extended) {
         reference = ReadReversedPoint(reader);
         length = reader.U16LE();
-        if ((reader.U16LE() & (ETO_OPAQUE | ETO_CLIPPED)) != 0) {
-            reader.Skip(8); // the clipping or background rectangle
+        const std::uint16_t options = reader.U16LE();
+        if ((options & (ETO_OPAQUE | ETO_CLIPPED)) != 0) {
+            const double left = I16(reader);
+            const double top = I16(reader);
+            const double right = I16(reader);
+            const TBox box{left, top, right, static_cast<double>(I16(reader))};
+            if ((options & ETO_OPAQUE) != 0) {
+                dc_.FillBackground(box);
+            }
         }
     } else {
         length = reader.U16LE();

@@ -517,10 +517,11 @@ TEST(EmfPlaybackTest, PiesCloseAtTheCentreAndChordsAcross) {
     EXPECT_TRUE(Near(arcTo[1].Points[0][0], {50, 10}, 1e-9));
 }
 
-MetafileRecord TextW(int x, int y, const std::u16string& text) {
+MetafileRecord TextW(int x, int y, const std::u16string& text, std::uint32_t options = 0,
+                     RecordParams box = Box(0, 0, 0, 0)) {
     RecordParams params = Box(0, 0, 0, 0);
     params.U32(1).F32(1).F32(1).I32(x).I32(y).U32(static_cast<std::uint32_t>(text.size()));
-    params.U32(76).U32(0).Zeros(16).U32(0).Bytes(Utf16Le(text));
+    params.U32(76).U32(options).Bytes(box.Data()).U32(0).Bytes(Utf16Le(text));
     return Record(EXTTEXTOUTW, params);
 }
 
@@ -556,6 +557,24 @@ TEST(EmfPlaybackTest, TextKeepsItsFontColoursAndCharacters) {
     EXPECT_EQ(texts[0].BackColor, (TColor{1, 2, 3}));
     EXPECT_EQ(texts[1].Text, "Caf\u00e9\u20ac");
     EXPECT_FALSE(texts[1].OpaqueBackground);
+}
+
+TEST(EmfPlaybackTest, OpaqueTextFillsItsRectangleWithTheBackground) {
+    const auto canvas =
+        PlayEmf({Record(SETBKCOLOR, RecordParams().Color(200, 100, 50)), Value(SETBKMODE, 1),
+                 TextW(5, 6, u"a", 2, Box(1, 2, 30, 20)), TextW(5, 6, u"b", 4, Box(1, 2, 30, 20)),
+                 TextW(5, 6, u"c", 2, Box(0, 0, 0, 0))});
+    ASSERT_EQ(canvas.Calls().size(), 4u);
+    const CanvasCall& fill = canvas.Calls()[0];
+    ASSERT_EQ(fill.What, Kind::PolyPolygon);
+    EXPECT_EQ(fill.Brush.Color, (TColor{200, 100, 50}));
+    EXPECT_EQ(fill.Brush.BrushStyle, TBrush::Style::Solid);
+    EXPECT_EQ(fill.Pen.PenStyle, TPen::Style::Null);
+    EXPECT_TRUE(Near(fill.Points[0][0], {1, 2}));
+    EXPECT_TRUE(Near(fill.Points[0][2], {30, 20}));
+    EXPECT_EQ(canvas.Calls()[1].Text, "a");
+    EXPECT_EQ(canvas.Calls()[2].Text, "b"); // clipped only
+    EXPECT_EQ(canvas.Calls()[3].Text, "c"); // an empty rectangle
 }
 
 TEST(EmfPlaybackTest, TextAlignmentMovesTheCellAboveTheReference) {

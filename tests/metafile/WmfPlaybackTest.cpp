@@ -230,6 +230,22 @@ TEST(WmfPlaybackTest, TextIsDecodedFromWindowsLatin) {
     EXPECT_TRUE(Near(texts[1].Origin, {28.8, 19.2}));
 }
 
+TEST(WmfPlaybackTest, OpaqueTextFillsItsRectangleWithTheBackground) {
+    const auto canvas = PlayWmf({
+        Record(0x0201, RecordParams().Color(200, 100, 50)), // background colour
+        Record(EXTTEXTOUT,
+               RecordParams().I16(0).I16(0).U16(1).U16(2).I16(0).I16(0).I16(500).I16(250).Bytes(
+                   {'x'})),
+    });
+    ASSERT_EQ(canvas.Calls().size(), 2u);
+    const CanvasCall& fill = canvas.Calls()[0];
+    ASSERT_EQ(fill.What, Kind::PolyPolygon);
+    EXPECT_EQ(fill.Brush.Color, (TColor{200, 100, 50}));
+    EXPECT_EQ(fill.Pen.PenStyle, TPen::Style::Null);
+    EXPECT_TRUE(Near(fill.Points[0][2], {48, 24}));
+    EXPECT_EQ(canvas.Calls()[1].Text, "x");
+}
+
 std::vector<std::uint8_t> PackedDib() {
     const auto file = WriteBmp24(2, 1, [](int x, int) {
         return TColor{static_cast<std::uint8_t>(x * 200), 0, 0};
