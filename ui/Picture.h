@@ -1,11 +1,49 @@
 // The main window.
 #pragma once
 
+#include "ui_Picture.h"
+
 #include <QMainWindow>
 
-class TForm_Picture : public QMainWindow {
+class THintController;
+class TMenuPresentation;
+class TOpenPictureDialog;
+class TSavePictureDialog;
+
+class TForm_Picture : public QMainWindow, public Ui::TForm_Picture {
     Q_OBJECT
 
 public:
     explicit TForm_Picture(QWidget* parent = nullptr);
+
+    TOpenPictureDialog* OpenPictureDialog1;
+    TSavePictureDialog* SavePictureDlg;
+
+    // Shows the picture file in the preview.
+    void DoLoad(const QString& fileName);
+    // Converts the BMP file source into the JPEG file destination, without showing anything.
+    void Param(const QString& source, const QString& destination);
+
+    THintController* hintController() const { return hints_; }
+    TMenuPresentation* menuPresentation() const { return menuPresentation_; }
+
+public slots:
+    void B_ParcourirClick();
+    void Button2Click();
+    void SpeedButton_ClearClick();
+    void SpeedButton_ShutDownClick();
+    void HelpClick();
+    void SpeedButton_HelpClick();
+    void SpeedButton_PictureClick();
+    void FormCreate();
+    void FileListBox1DblClick();
+
+private:
+    void showContextHelp(int context);
+
+    THintController* hints_;
+    TMenuPresentation* menuPresentation_;
 };
+
+// The main window, set as soon as its construction begins.
+extern TForm_Picture* Form_Picture;

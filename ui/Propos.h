@@ -1,11 +1,39 @@
-// The About and splash box.
+// The About box, which also serves as the start-up splash.
 #pragma once
+
+#include "ui_Propos.h"
 
 #include <QDialog>
 
-class TForm_Propos : public QDialog {
+#include <cstdint>
+
+class QTimer;
+
+class TForm_Propos : public QDialog, public Ui::TForm_Propos {
     Q_OBJECT
 
 public:
+    static constexpr int kTickMs = 200;
+    // The splash closes on the tick after this many.
+    static constexpr int kSplashTicks = 5;
+
     explicit TForm_Propos(QWidget* parent = nullptr);
+
+    QTimer* Timer1;
+    std::int32_t Ticks = 0;
+    bool SplashMode = false;
+
+public slots:
+    void FormCreate();
+    void Timer1Timer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormClose();
 };
+
+// The most recently created box, set as soon as its construction begins.
+extern TForm_Propos* Form_Propos;

@@ -1,1 +1,57 @@
+// The image control: shows a Picture inside its own area by the Center, Proportional and Stretch
+// settings.
 #pragma once
+
+#include "imaging/picture/Picture.h"
+
+#include <QImage>
+#include <QWidget>
+
+// Where a picture of the given size goes in the area. Without Stretch a picture is never
+// enlarged; Proportional reduces a larger one to fit with its aspect ratio kept (with Stretch it
+// also enlarges a smaller one); Stretch alone fills the area; Center centres the result.
+QRect PlacePicture(QSize area, QSize picture, bool center, bool proportional, bool stretch);
+
+class TImage : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool Center READ center WRITE setCenter)
+    Q_PROPERTY(bool Proportional READ proportional WRITE setProportional)
+    Q_PROPERTY(bool Stretch READ stretch WRITE setStretch)
+    // A BMP file among the program's resources, loaded into the Picture.
+    Q_PROPERTY(QString StoredPicture READ storedPicture WRITE setStoredPicture)
+
+public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    quarnel::TPicture& Picture() { return picture_; }
+
+    bool center() const { return center_; }
+    void setCenter(bool center);
+    bool proportional() const { return proportional_; }
+    void setProportional(bool proportional);
+    bool stretch() const { return stretch_; }
+    void setStretch(bool stretch);
+    QString storedPicture() const { return storedPicture_; }
+    void setStoredPicture(const QString& resource);
+
+    // Where the picture is placed now, and its visible part as drawn: rendered once per change.
+    QRect pictureRect() const { return pictureRect_; }
+    const QImage& rendered() const { return rendered_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void renderPicture();
+
+    quarnel::TPicture picture_;
+    bool center_ = false;
+    bool proportional_ = false;
+    bool stretch_ = false;
+    QString storedPicture_;
+    QRect pictureRect_;
+    QRect renderedAt_;
+    QSize renderedFor_;
+    QImage rendered_;
+};

@@ -1,0 +1,192 @@
+// The About box and start-up splash.
+#include "ui/Propos.h"
+
+#include "tests/ui/window/WindowFixtures.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using quarnel::test::FormTextHeight;
+using quarnel::test::ScaledRect;
+
+bool HasCloseButton(const QWidget& box) {
+    const QWindow* window = box.windowHandle();
+    const Qt::WindowFlags flags = window != nullptr ? window->flags() : box.windowFlags();
+    return flags.testFlag(Qt::WindowCloseButtonHint) &&
+           box.windowFlags().testFlag(Qt::WindowCloseButtonHint);
+}
+
+class AboutBox : public ::testing::Test {
+protected:
+    std::unique_ptr<TForm_Propos> box = std::make_unique<TForm_Propos>();
+};
+
+TEST_F(AboutBox, WindowSettings) {
+    EXPECT_EQ(Form_Propos, box.get());
+    EXPECT_EQ(box->objectName(), QStringLiteral("Form_Propos"));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Acerca de Quarnel"));
+    const QSize client = ScaledRect({0, 0, 304, 136}, FormTextHeight()).size();
+    EXPECT_EQ(box->size(), client);
+    EXPECT_EQ(box->minimumSize(), client) << "fixed size";
+    EXPECT_EQ(box->maximumSize(), client) << "fixed size";
+    const Qt::WindowFlags flags = box->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+}
+
+struct LabelRow {
+    const char* Name;
+    const char* Text;
+    QRect Rect; // width and height only for labels that do not size themselves
+    bool AutoSize;
+    const char* Family;
+    int PixelHeight;
+    bool Bold;
+    bool Italic;
+    bool Navy;
+};
+
+TEST_F(AboutBox, LabelsInCreationOrderOpaqueAndInTheirFonts) {
+    const LabelRow rows[] = {
+        {"Name_App", "Quarnel", {96, 32, 185, 52}, true, "Arial Black", 37, true, false, true},
+        {"Label4",
+         "Conversor de Imagens",
+         {96, 80, 193, 25},
+         false,
+         "MS Sans Serif",
+         16,
+         true,
+         false,
+         false},
+        {"Label_Beta", "beta", {248, 32, 34, 16}, true, "MS Sans Serif", 13, false, true, true},
+        {"Label1",
+         "Baseado em Saltera",
+         {160, 104, 125, 13},
+         true,
+         "MS Sans Serif",
+         11,
+         false,
+         true,
+         false},
+    };
+    const int textHeight = FormTextHeight();
+    const QList<QLabel*> labels = box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(labels.size(), static_cast<qsizetype>(std::size(rows)));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const LabelRow& row = rows[i];
+        SCOPED_TRACE(row.Name);
+        const QLabel* label = labels[static_cast<qsizetype>(i)];
+        EXPECT_EQ(label->objectName(), QLatin1String(row.Name)) << "creation order";
+        EXPECT_EQ(label->text(), QString::fromUtf8(row.Text));
+        EXPECT_TRUE(label->autoFillBackground()) << "opaque";
+        const QRect expected = ScaledRect(row.Rect, textHeight);
+        EXPECT_EQ(label->pos(), expected.topLeft());
+        EXPECT_EQ(label->size(), row.AutoSize ? label->sizeHint() : expected.size());
+        EXPECT_EQ(label->font().family(), QLatin1String(row.Family));
+        EXPECT_EQ(label->font().pixelSize(),
+                  quarnel::test::ScaledRect({0, 0, row.PixelHeight, 0}, textHeight).width());
+        EXPECT_EQ(label->font().bold(), row.Bold);
+        EXPECT_EQ(label->font().italic(), row.Italic);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText) == QColor(0, 0, 128), row.Navy);
+    }
+    // Later labels are painted over earlier ones: siblings stack in creation order.
+    const QObjectList children = box->children();
+    EXPECT_LT(children.indexOf(box->Image1), children.indexOf(box->Name_App));
+    EXPECT_LT(children.indexOf(box->Name_App), children.indexOf(box->Label_Beta));
+}
+
+TEST_F(AboutBox, LogoIsTheStoredPictureStretchedOverItsArea) {
+    EXPECT_EQ(box->Image1->Picture().Width(), 125);
+    EXPECT_EQ(box->Image1->Picture().Height(), 125);
+    const QRect expected = ScaledRect({16, 40, 65, 65}, FormTextHeight());
+    EXPECT_EQ(box->Image1->geometry(), expected);
+    EXPECT_EQ(box->Image1->pictureRect(), QRect(QPoint(0, 0), expected.size()));
+}
+
+TEST_F(AboutBox, CreationStartsTheTimerAndClearsTheFields) {
+    EXPECT_EQ(box->Timer1->objectName(), QStringLiteral("Timer1"));
+    EXPECT_EQ(box->Timer1->interval(), 200);
+    EXPECT_TRUE(box->Timer1->isActive()) << "from creation, not from showing";
+    EXPECT_FALSE(box->SplashMode);
+    EXPECT_EQ(box->Ticks, 0);
+}
+
+TEST_F(AboutBox, SplashLosesItsCloseButtonAtTheFirstTickAndClosesAtTheSixth) {
+    box->SplashMode = true;
+    box->show();
+    ASSERT_TRUE(HasCloseButton(*box));
+    for (int tick = 1; tick <= 5; ++tick) {
+        SCOPED_TRACE(tick);
+        box->Timer1Timer();
+        EXPECT_EQ(box->Ticks, tick);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_FALSE(HasCloseButton(*box));
+    }
+    box->Timer1Timer();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(box->SplashMode) << "cleared on closing";
+}
+
+TEST_F(AboutBox, ModalSplashEndsByItselfOnTheTimer) {
+    box->SplashMode = true;
+    box->Timer1->stop();
+    // Six ticks driven from inside the modal run; the fallback ends a run that never closes.
+    QTimer::singleShot(0, box.get(), [this] {
+        for (int tick = 0; tick < 6; ++tick) {
+            box->Timer1Timer();
+        }
+    });
+    QTimer::singleShot(5000, box.get(), &QDialog::accept);
+    EXPECT_EQ(box->exec(), QDialog::Rejected) << "closed, not accepted by the fallback";
+    EXPECT_FALSE(box->SplashMode);
+}
+
+TEST_F(AboutBox, ClosingTheSplashEarlyEndsIt) {
+    box->SplashMode = true;
+    QTimer::singleShot(0, box.get(), [this] { box->close(); });
+    box->exec();
+    EXPECT_FALSE(box->SplashMode);
+    EXPECT_EQ(box->Ticks, 0);
+}
+
+TEST_F(AboutBox, AnAboutBoxNeverClosesByItself) {
+    box->show();
+    for (int tick = 0; tick < 100; ++tick) {
+        box->Timer1Timer();
+    }
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(HasCloseButton(*box));
+    EXPECT_EQ(box->Ticks, 0);
+}
+
+TEST_F(AboutBox, EscDoesNothingInEitherMode) {
+    for (bool splash : {false, true}) {
+        SCOPED_TRACE(splash);
+        box->SplashMode = splash;
+        box->show();
+        QTest::keyClick(box.get(), Qt::Key_Escape);
+        EXPECT_TRUE(box->isVisible());
+    }
+}
+
+TEST_F(AboutBox, ClosedBoxesStayAliveAndHidden) {
+    box->show();
+    box->close();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(box->testAttribute(Qt::WA_DeleteOnClose));
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+// Forms scaled once by their font's text height, and centred on the screen.
+#include "ui/controls/FormScaling.h"
+
+#include "tests/ui/window/WindowFixtures.h"
+#include "ui/controls/Panel.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using quarnel::test::ClientGeometry;
+
+TEST(MulDiv, RoundsHalfAwayFromZero) {
+    struct Case {
+        int Value, Numerator, Denominator, Expected;
+    };
+    for (const Case& c :
+         {Case{369, 13, 13, 369}, Case{369, 16, 13, 454}, Case{7, 14, 13, 8}, Case{5, 14, 13, 5},
+          Case{1, 13, 2, 7}, Case{-1, 13, 2, -7}, Case{-11, 16, 13, -14}, Case{0, 99, 13, 0}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.Value << " * " << c.Numerator << " / " << c.Denominator);
+        EXPECT_EQ(MulDiv(c.Value, c.Numerator, c.Denominator), c.Expected);
+    }
+}
+
+class FormScaling : public ::testing::Test {
+protected:
+    FormScaling() {
+        form.resize(300, 200);
+        form.setFont(QFont(QStringLiteral("MS Sans Serif")));
+        form.setProperty("FontHeight", -11);
+        child->setGeometry(10, 20, 30, 40);
+        panel->setGeometry(50, 60, 100, 80);
+        inPanel->setGeometry(2 + 5, 2 + 8, 40, 30); // 5, 8 in the panel's client area
+        label->move(100, 4);
+        label->setProperty("FontHeight", -16);
+        label->setProperty("AutoSize", true);
+    }
+
+    QWidget form;
+    QWidget* child = new QWidget(&form);
+    TPanel* panel = new TPanel(&form);
+    QWidget* inPanel = new QWidget(panel);
+    QLabel* label = new QLabel(QStringLiteral("Conversor"), &form);
+};
+
+TEST_F(FormScaling, ReferenceTextHeightChangesNoGeometry) {
+    ScaleForm(&form, kReferenceTextHeight);
+    EXPECT_EQ(form.size(), QSize(300, 200));
+    EXPECT_EQ(child->geometry(), QRect(10, 20, 30, 40));
+    EXPECT_EQ(ClientGeometry(*inPanel), QRect(5, 8, 40, 30));
+    EXPECT_EQ(form.font().pixelSize(), 11);
+    EXPECT_EQ(label->font().pixelSize(), 16);
+}
+
+TEST_F(FormScaling, TallerTextScalesPositionsSizesAndFonts) {
+    ScaleForm(&form, 26); // twice the reference
+    EXPECT_EQ(form.size(), QSize(600, 400));
+    EXPECT_EQ(child->geometry(), QRect(20, 40, 60, 80));
+    EXPECT_EQ(panel->geometry(), QRect(100, 120, 200, 160));
+    EXPECT_EQ(ClientGeometry(*inPanel), QRect(10, 16, 80, 60)) << "counted inside the border";
+    EXPECT_EQ(form.font().pixelSize(), 22);
+    EXPECT_EQ(child->font().pixelSize(), 22) << "inherited from the form";
+    EXPECT_EQ(label->font().pixelSize(), 32);
+    EXPECT_EQ(label->pos(), QPoint(200, 8));
+}
+
+TEST_F(FormScaling, SelfSizingLabelsFollowTheirText) {
+    ScaleForm(&form, 16);
+    EXPECT_EQ(label->size(), label->sizeHint());
+    EXPECT_GT(label->width(), QFontMetrics(label->font()).horizontalAdvance(u'C') * 5);
+}
+
+TEST_F(FormScaling, ScaleByItsFontUsesTheStoredFontsTextHeight) {
+    const int textHeight = ScaleFormByItsFont(&form);
+    EXPECT_EQ(textHeight, quarnel::test::FormTextHeight());
+    EXPECT_EQ(child->geometry(), quarnel::test::ScaledRect(QRect(10, 20, 30, 40), textHeight));
+}
+
+TEST(CenteredPosition, CentresTheOuterSizeOnTheScreenNeverBeyondItsCorner) {
+    EXPECT_EQ(CenteredPosition(QRect(0, 0, 1024, 768), QSize(377, 259)), QPoint(323, 254));
+    EXPECT_EQ(CenteredPosition(QRect(0, 0, 1025, 769), QSize(377, 259)), QPoint(324, 255));
+    EXPECT_EQ(CenteredPosition(QRect(0, 0, 300, 200), QSize(377, 259)), QPoint(0, 0));
+    EXPECT_EQ(CenteredPosition(QRect(1920, 0, 800, 600), QSize(200, 100)), QPoint(2220, 250));
+}
+
+} // namespace

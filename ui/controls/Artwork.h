@@ -1,0 +1,16 @@
+// The program's stored pictures: BMP files among the Qt resources, read by the imaging library's
+// own reader.
+#pragma once
+
+#include "imaging/Bitmap.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+// Throws EFOpenError when the resource does not exist, or the reader's failure.
+std::unique_ptr<quarnel::TBitmap> LoadResourceBitmap(const QString& path);
+
+// The bitmap as an image whose pixels of the bottom-left pixel's colour are transparent.
+QImage TransparentGlyph(const quarnel::TBitmap& bitmap);

@@ -1,0 +1,32 @@
+// Forms are laid out for a form font whose text is 13 pixels high. Each form is scaled once, at
+// creation, by the ratio of its font's actual text height to that: positions, sizes and font
+// heights alike. Font heights are stored as the dynamic property "FontHeight" in pixels (negative:
+// the character height, as the layouts give them).
+#pragma once
+
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+
+class QWidget;
+
+inline constexpr int kReferenceTextHeight = 13;
+
+// value * numerator / denominator, rounded half away from zero.
+int MulDiv(int value, int numerator, int denominator);
+
+// The height of a line of text in the font.
+int TextHeight(const QFont& font);
+
+// Applies the stored font heights multiplied by textHeight / 13 to the form and its widgets,
+// multiplies every widget's position and size and the form's size by the same ratio, then fits
+// labels marked "AutoSize" to their text.
+void ScaleForm(QWidget* form, int textHeight);
+
+// The form's font as stored (family and "FontHeight") measured, then ScaleForm with its text
+// height, which it returns.
+int ScaleFormByItsFont(QWidget* form);
+
+// Where a window of the given outer size goes when centred on the screen: the top left corner of
+// ((screen width - width) div 2, (screen height - height) div 2), never negative.
+QPoint CenteredPosition(const QRect& screen, QSize outer);
