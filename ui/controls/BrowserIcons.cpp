@@ -80,6 +80,7 @@ static_assert(isWellFormed(floppyArt) && isWellFormed(hardDiskArt) && isWellForm
 template <std::size_t Rows> QImage paint(const Art<Rows>& art) {
     QImage image(16, static_cast<int>(Rows), QImage::Format_Indexed8);
     QList<QRgb> table(colours.begin(), colours.end());
+    image.setColorTable(table);
     for (int y = 0; y < image.height(); ++y) {
         const std::string_view row = art[static_cast<std::size_t>(y)];
         for (int x = 0; x < 16; ++x) {
