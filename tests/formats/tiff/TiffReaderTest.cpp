@@ -138,6 +138,10 @@ TiffLayout WithAlpha(TiffLayout layout, std::uint16_t kind) {
     layout.ExtraSample = kind;
     return layout;
 }
+TiffLayout WithSecondPage(TiffLayout layout) {
+    layout.SecondPage = true;
+    return layout;
+}
 TiffLayout Jpeg(TiffLayout layout) {
     layout.RowsPerStrip = 16;
     return layout;
@@ -169,6 +173,8 @@ const TiffCase kCases[] = {
      Planar(WithAlpha(Layout(PHOTOMETRIC_RGB, 8, 4), EXTRASAMPLE_ASSOCALPHA)),
      TPixelFormat::pf32bit, 2},
     {"Cmyk8", Content::Cmyk, Layout(PHOTOMETRIC_SEPARATED, 8, 4), TPixelFormat::pf24bit},
+    {"FirstOfTwoPages", Content::Rgb, WithSecondPage(Layout(PHOTOMETRIC_RGB, 8, 3)),
+     TPixelFormat::pf24bit},
     {"YCbCrJpeg", Content::Rgb, Jpeg(Layout(PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_JPEG)),
      TPixelFormat::pf24bit, 10},
 };

@@ -181,6 +181,19 @@ std::vector<std::uint8_t> WriteTiff(const TiffLayout& layout, int width, int hei
         }
     }
     Check(TIFFWriteDirectory(tiff) == 1, "directory");
+    if (layout.SecondPage) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2u);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2u);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 2u);
+        std::uint8_t row[2] = {7, 7};
+        for (std::uint32_t y = 0; y < 2; ++y) {
+            Check(TIFFWriteScanline(tiff, row, y, 0) == 1, "second page");
+        }
+        Check(TIFFWriteDirectory(tiff) == 1, "second directory");
+    }
     TIFFClose(tiff);
     return std::move(buffer.Bytes);
 }

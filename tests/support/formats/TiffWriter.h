@@ -17,6 +17,7 @@ struct TiffLayout {
     std::uint32_t Tile = 0;        // tile width and height (a multiple of 16), 0 for strips
     std::uint32_t RowsPerStrip = 3;
     std::vector<std::uint16_t> ColorMap; // red, then green, then blue entries, for palettes
+    bool SecondPage = false;             // a 2 × 2 grey page after the picture
 };
 
 // Sample value of channel c at (x, y), at most 2^BitsPerSample - 1.
