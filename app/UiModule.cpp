@@ -1,9 +1,11 @@
 #include "app/UiModule.h"
 
 #include "imaging/Exceptions.h"
+#include "platform/Display.h"
 #include "platform/ProgramInfo.h"
 #include "ui/Module.h"
 
+#include <cstdlib>
 #include <dlfcn.h>
 
 namespace quarnel {
@@ -33,6 +35,11 @@ template <class Function> Function* Entry(void* module, const char* name) {
 } // namespace
 
 int RunInteractive(int argc, char** argv) {
+    // Without a display Qt would abort; a platform named by the user is Qt's to judge.
+    const char* platformName = std::getenv("QT_QPA_PLATFORM");
+    if ((platformName == nullptr || *platformName == '\0') && !platform::DisplayReachable()) {
+        throw Exception("No display to open the window on");
+    }
     std::string error;
     void* module = LoadModule(error);
     auto* run = module != nullptr

@@ -5,8 +5,8 @@
 
 namespace quarnel {
 
-// Runs the interactive mode and returns its exit code. Throws Exception when the module cannot be
-// loaded.
+// Runs the interactive mode and returns its exit code. Throws Exception when there is no display
+// to show the window on or the module cannot be loaded.
 int RunInteractive(int argc, char** argv);
 
 // Shows the failure box; does nothing when the module cannot be loaded.

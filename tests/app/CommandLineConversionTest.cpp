@@ -22,11 +22,12 @@ class CommandLineConversion : public testing::Test {
 protected:
     std::string File(const std::string& name) const { return folder_.File(name); }
     std::string ConfigHome() const { return folder_.File("config"); }
+    std::string Folder() const { return folder_.Path().string(); }
 
     // In the test's folder, with no display and the settings under the test's folder.
     ProgramRun Convert(const std::vector<std::string>& parameters) const {
         return RunProcess(QUARNEL_PROGRAM, parameters,
-                          {folder_.Path().string(),
+                          {Folder(),
                            {{"DISPLAY", std::nullopt},
                             {"WAYLAND_DISPLAY", std::nullopt},
                             {"XDG_CONFIG_HOME", ConfigHome()}}});
@@ -104,6 +105,29 @@ TEST_F(CommandLineConversion, ASettingsFolderThatCannotBeMadeDoesNotStopTheConve
     const ProgramRun run = Convert({"a.bmp", "b.jpg"});
     EXPECT_EQ(run.ExitCode, 0) << run.Errors;
     EXPECT_THAT(ReadFile(File("b.jpg")), IsJpegFile());
+}
+
+// Any other count of parameters asks for the main window; with no display at all that ends in the
+// report instead of a crash, and the parameters are never used.
+TEST_F(CommandLineConversion, OtherCountsOpenTheWindowAndNeverConvert) {
+    WriteFile(File("a.bmp"), SmallBmp());
+    const std::vector<std::vector<std::string>> counts{
+        {}, {"a.bmp"}, {"a.bmp", "b.jpg", "c.jpg"}, {"", "a.bmp", ""}};
+    for (const auto& parameters : counts) {
+        SCOPED_TRACE(parameters.size());
+        const ProgramRun run = RunProcess(QUARNEL_PROGRAM, parameters,
+                                          {Folder(),
+                                           {{"DISPLAY", std::nullopt},
+                                            {"WAYLAND_DISPLAY", std::nullopt},
+                                            {"QT_QPA_PLATFORM", std::nullopt},
+                                            {"XDG_CONFIG_HOME", ConfigHome()}}});
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_TRUE(std::regex_match(
+            run.Errors, std::regex("Exception Exception in module quarnel at [0-9A-F]{8}\\.\n"
+                                   "No display to open the window on\\.\n")))
+            << run.Errors;
+        EXPECT_FALSE(std::filesystem::exists(File("b.jpg")));
+    }
 }
 
 enum class Left { Untouched, Empty, Missing };
