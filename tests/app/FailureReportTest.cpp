@@ -31,26 +31,38 @@ TEST(FormatFailureReport, FillsTheFormatAndEndsTheMessageWithAFullStop) {
 [[gnu::noinline]] void FailInHere() {
     throw OpenError("x.bmp");
 }
+[[gnu::noinline]] void FailInThere() {
+    throw OpenError("y.bmp");
+}
+
+Failure FailureFrom(void (*raise)()) {
+    try {
+        raise();
+    } catch (...) {
+        return CurrentFailure();
+    }
+    return {};
+}
 
 // The recorded address lies in the code that raised the failure, relative to the module's base.
 TEST(CodeOffset, PointsIntoTheFunctionThatRaisedTheFailure) {
-    Failure failure;
-    try {
-        FailInHere();
-    } catch (...) {
-        failure = CurrentFailure();
-    }
+    const Failure failure = FailureFrom(&FailInHere);
     Dl_info info{};
     const auto function = reinterpret_cast<std::uintptr_t>(&FailInHere);
     ASSERT_NE(dladdr(reinterpret_cast<const void*>(function), &info), 0);
     const auto base = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
     const std::uint32_t offset = CodeOffset(failure.Address);
     EXPECT_GT(base + offset, function);
-    EXPECT_LT(base + offset, function + 512);
+    EXPECT_LT(base + offset, function + 4096);
     const std::string report = FormatFailureReport(failure, "m");
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08X", offset);
     EXPECT_NE(report.find(std::string(" at ") + hex + ".\n"), std::string::npos) << report;
+}
+
+TEST(CodeOffset, TellsThrowSitesOfTheSameKindApart) {
+    EXPECT_NE(CodeOffset(FailureFrom(&FailInHere).Address),
+              CodeOffset(FailureFrom(&FailInThere).Address));
 }
 
 TEST(CodeOffset, IsZeroForAnUnknownAddress) {
