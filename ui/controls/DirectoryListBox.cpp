@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace {
 
@@ -85,6 +86,19 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
     QListWidget::keyPressEvent(event);
 }
 
+void TDirectoryListBox::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton) {
+        highlightAt(event->position().toPoint());
+    }
+}
+
+void TDirectoryListBox::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) {
+        highlightAt(event->position().toPoint());
+    }
+}
+
 void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex line = indexAt(event->position().toPoint());
     if (line.isValid()) {
@@ -103,6 +117,13 @@ void TDirectoryListBox::highlight(int row) {
     }
     setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     scrollToItem(item(row));
+}
+
+void TDirectoryListBox::highlightAt(const QPoint& point) {
+    const QModelIndex line = indexAt(point);
+    if (line.isValid()) {
+        highlight(line.row());
+    }
 }
 
 void TDirectoryListBox::enterLine(int row) {

@@ -34,11 +34,14 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     int highlightedRow() const;
     void highlight(int row);
+    void highlightAt(const QPoint& point);
     void enterLine(int row);
     // Takes the process's current folder as its own, rebuilds and tells the file list.
     void takeCurrentFolder();

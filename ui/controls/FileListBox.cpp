@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 TFileListBox::TFileListBox(QWidget* parent)
     : QListWidget(parent), directory_(QDir::currentPath()),
@@ -71,15 +72,16 @@ void TFileListBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFileListBox::mousePressEvent(QMouseEvent* event) {
-    const int before = selectedRow();
-    QListWidget::mousePressEvent(event);
-    announceIfMoved(before);
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton) {
+        selectAt(event->position().toPoint());
+    }
 }
 
 void TFileListBox::mouseMoveEvent(QMouseEvent* event) {
-    const int before = selectedRow();
-    QListWidget::mouseMoveEvent(event);
-    announceIfMoved(before);
+    if (event->buttons() & Qt::LeftButton) {
+        selectAt(event->position().toPoint());
+    }
 }
 
 int TFileListBox::selectedRow() const {
@@ -95,9 +97,12 @@ void TFileListBox::select(int row) {
     scrollToItem(item(row));
 }
 
-void TFileListBox::announceIfMoved(int before) {
-    const int after = selectedRow();
-    if (after >= 0 && after != before) {
+void TFileListBox::selectAt(const QPoint& point) {
+    // A click never takes the selection away, outside the entries or with Ctrl held.
+    const QModelIndex entry = indexAt(point);
+    const int before = selectedRow();
+    if (entry.isValid() && entry.row() != before) {
+        select(entry.row());
         emit Click();
     }
 }

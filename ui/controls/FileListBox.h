@@ -39,7 +39,7 @@ protected:
 private:
     int selectedRow() const;
     void select(int row);
-    void announceIfMoved(int before);
+    void selectAt(const QPoint& point);
     // Empties the list and fills it again; leaves nothing selected.
     void read();
 

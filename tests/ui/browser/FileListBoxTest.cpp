@@ -197,6 +197,18 @@ TEST_F(FileListBoxTest, MouseClickOnAnotherEntryIsReported) {
     click(2);
     EXPECT_EQ(clicks.count(), 2);
     EXPECT_EQ(list.FileName(), path("c.bmp"));
+
+    // Below the last entry, also with Ctrl held: the selection stays.
+    const QPoint below = list.visualItemRect(list.item(2)).center() + QPoint(0, 20);
+    for (Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, below);
+        EXPECT_EQ(list.FileName(), path("c.bmp"));
+    }
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list.visualItemRect(list.item(2)).center());
+    EXPECT_EQ(list.FileName(), path("c.bmp"));
+    EXPECT_EQ(clicks.count(), 2);
 }
 
 TEST_F(FileListBoxTest, ReadingAgainClearsTheSelectionWithoutReporting) {
