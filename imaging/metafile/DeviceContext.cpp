@@ -159,10 +159,11 @@ void TDeviceContext::Arc(ArcKind kind, const TBox& box, TPointF start, TPointF e
 }
 
 void TDeviceContext::ArcTo(const TBox& box, TPointF start, TPointF end) {
-    std::vector<TPointF> points = ArcPoints(box, start, end, state_.Clockwise);
-    points.insert(points.begin(), state_.Position);
-    Polyline(points);
-    state_.Position = points.back();
+    const std::vector<TPointF> arc = ArcPoints(box, start, end, state_.Clockwise);
+    std::vector<TPointF> line{state_.Position};
+    line.insert(line.end(), arc.begin(), arc.end());
+    Polyline(line);
+    state_.Position = line.back();
 }
 
 void TDeviceContext::PolyBezier(const std::vector<TPointF>& points, bool fromPosition) {
