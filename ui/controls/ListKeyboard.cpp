@@ -36,8 +36,10 @@ std::optional<ListKeyboard::Move> ListKeyboard::moveFor(const QKeyEvent& key,
     const int step = std::max(pageRows - 1, 1);
     switch (key.key()) {
     case Qt::Key_Up:
+    case Qt::Key_Left: // one column: sideways is up and down
         return Move{row < 0 ? 0 : std::max(row - 1, 0), false};
     case Qt::Key_Down:
+    case Qt::Key_Right:
         return Move{row < 0 ? 0 : std::min(row + 1, last), false};
     case Qt::Key_Home:
         return Move{0, false};

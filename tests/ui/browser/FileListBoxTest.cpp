@@ -96,7 +96,8 @@ TEST_F(FileListBoxTest, NavigationKeysMoveTheSelectionAndReportEachChange) {
         {0, Qt::Key_Down, 1},     {5, Qt::Key_Up, 4},       {0, Qt::Key_Up, 0},
         {9, Qt::Key_Down, 9},     {5, Qt::Key_Home, 0},     {2, Qt::Key_End, 9},
         {0, Qt::Key_PageDown, 4}, {8, Qt::Key_PageDown, 9}, {9, Qt::Key_PageUp, 5},
-        {2, Qt::Key_PageUp, 0},   {0, Qt::Key_Home, 0},
+        {2, Qt::Key_PageUp, 0},   {0, Qt::Key_Home, 0},     {0, Qt::Key_Right, 1},
+        {5, Qt::Key_Left, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.from << " key " << c.key);
