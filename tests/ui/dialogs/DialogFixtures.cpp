@@ -1,0 +1,143 @@
+#include "tests/ui/dialogs/DialogFixtures.h"
+
+#include "imaging/Conversion.h"
+#include "tests/support/BmpWriter.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QSortFilterProxyModel>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace quarnel::test {
+
+std::vector<std::uint8_t> PatternBmp(int width, int height) {
+    return WriteBmp24(width, height, [](int x, int y) {
+        return TColor{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 5),
+                      static_cast<std::uint8_t>((x + y) * 3)};
+    });
+}
+
+std::vector<std::uint8_t> PatternJpeg(int width, int height) {
+    const TempDir folder;
+    const std::string source = folder.File("pattern.bmp");
+    const std::string destination = folder.File("pattern.jpg");
+    quarnel::test::WriteFile(source, PatternBmp(width, height));
+    ConvertBmpToJpeg(source, destination);
+    return ReadFile(destination);
+}
+
+std::vector<std::uint8_t> UndecodableJpeg() {
+    std::vector<std::uint8_t> bytes = PatternJpeg(16, 16);
+    // The first Huffman table claims three codes of length 1, which no prefix code can hold; the
+    // total stays the same, so the header still reads.
+    for (std::size_t i = 0; i + 5 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC4) {
+            std::uint8_t* counts = &bytes[i + 5];
+            const int moved = 3 - counts[0];
+            for (int length = 15; length > 0 && counts[0] < 3; --length) {
+                const int take = std::min<int>(counts[length], 3 - counts[0]);
+                counts[length] = static_cast<std::uint8_t>(counts[length] - take);
+                counts[0] = static_cast<std::uint8_t>(counts[0] + take);
+            }
+            EXPECT_GT(moved, 0);
+            break;
+        }
+    }
+    return bytes;
+}
+
+QString Path(const TempDir& folder, const char* name) {
+    return QString::fromStdString(folder.File(name));
+}
+
+void WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
+    quarnel::test::WriteFile(QFile::encodeName(path).toStdString(), bytes);
+}
+
+void WhenModal(const char* className, std::function<void(QWidget*)> action) {
+    auto* poll = new QTimer(qApp);
+    auto* deadline = new QTimer(poll);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, poll, [poll, className] {
+        ADD_FAILURE() << "no modal " << className << " opened";
+        poll->deleteLater();
+    });
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, className, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isVisible() && modal->inherits(className)) {
+            poll->stop();
+            poll->deleteLater();
+            action(modal);
+        }
+    });
+    poll->start(10);
+    deadline->start(10000);
+}
+
+QStringList ListedNames(QFileDialog* dialog) {
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    QStringList names;
+    // The folder is read in the background: wait until the listing settles.
+    for (int settled = 0; settled < 5;) {
+        QTest::qWait(20);
+        QStringList now;
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < list->model()->rowCount(root); ++row) {
+            now << list->model()->index(row, 0, root).data().toString();
+        }
+        settled = now == names ? settled + 1 : 0;
+        names = now;
+    }
+    names.sort();
+    return names;
+}
+
+void SelectListed(QFileDialog* dialog, const QString& name) {
+    ASSERT_TRUE(ListedNames(dialog).contains(name)) << name.toStdString();
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    const QModelIndex root = list->rootIndex();
+    for (int row = 0; row < list->model()->rowCount(root); ++row) {
+        const QModelIndex index = list->model()->index(row, 0, root);
+        if (index.data().toString() == name) {
+            list->setCurrentIndex(index);
+        }
+    }
+}
+
+void TypeAndAccept(QFileDialog* dialog, const QString& name) {
+    // A name typed before the folder is read loses to the selection made on reading it.
+    ListedNames(dialog);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+QStringList FilterCaptions(QFileDialog* dialog) {
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QStringList captions;
+    for (int i = 0; i < types->count(); ++i) {
+        captions << types->itemText(i);
+    }
+    return captions;
+}
+
+int SelectedFilterRow(QFileDialog* dialog) {
+    return dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentIndex();
+}
+
+void ChooseFilterRow(QFileDialog* dialog, int row) {
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    types->setCurrentIndex(row);
+    // As a user's choice in the box does.
+    emit types->activated(row);
+}
+
+} // namespace quarnel::test

@@ -1,0 +1,57 @@
+// Picture files for the dialog and window tests, and the means to drive modal dialogs: a modal
+// dialog's exec() only returns once the test, running inside its event loop, has closed it.
+#pragma once
+
+#include "tests/support/TempDir.h"
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+// Readable names in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+class QFileDialog;
+
+namespace quarnel::test {
+
+// A 24-bit BMP file of the size, in a colour pattern.
+std::vector<std::uint8_t> PatternBmp(int width, int height);
+// The pattern BMP converted by the command line's conversion.
+std::vector<std::uint8_t> PatternJpeg(int width, int height);
+// A JPEG file whose header reads but whose Huffman table makes decoding fail.
+std::vector<std::uint8_t> UndecodableJpeg();
+
+QString Path(const TempDir& folder, const char* name);
+void WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes);
+
+// Runs the action on the first modal widget of class T, once one is open; the action must close
+// it. Fails the test if none opens within 10 seconds (and leaves the action unrun).
+void WhenModal(const char* className, std::function<void(QWidget*)> action);
+template <class T> void WhenModal(std::function<void(T*)> action) {
+    WhenModal(T::staticMetaObject.className(),
+              [action](QWidget* widget) { action(static_cast<T*>(widget)); });
+}
+
+// The names the file dialog lists in its current folder, once it has read the folder.
+QStringList ListedNames(QFileDialog* dialog);
+// Makes the listed entry the dialog's current one, as a click on it does.
+void SelectListed(QFileDialog* dialog, const QString& name);
+// Types the name into the dialog's name box and confirms it as the user's Enter would.
+void TypeAndAccept(QFileDialog* dialog, const QString& name);
+// The filter box's captions and selected row.
+QStringList FilterCaptions(QFileDialog* dialog);
+int SelectedFilterRow(QFileDialog* dialog);
+void ChooseFilterRow(QFileDialog* dialog, int row);
+
+} // namespace quarnel::test

@@ -1,0 +1,140 @@
+// The default failure handler: the box's text rule, and failures leaving event handlers reported
+// in the box while the program goes on, also from inside modal dialogs.
+#include "ui/controls/FailureHandler.h"
+#include "imaging/Exceptions.h"
+#include "tests/ui/dialogs/DialogFixtures.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <new>
+#include <utility>
+
+namespace quarnel::test {
+namespace {
+
+TEST(FailureBoxTextTest, AppendsAFullStopAfterCharactersSortingAfterTheDot) {
+    const struct {
+        const char* message;
+        const char* text;
+    } cases[] = {
+        {"Cannot open file /tmp/a.bmp", "Cannot open file /tmp/a.bmp."},
+        {"Unknown picture file extension (.)", "Unknown picture file extension (.)"},
+        {"JPEG error #41", "JPEG error #41."},
+        {"", ""},
+        {"Ends with a dot.", "Ends with a dot."},      // 46 itself
+        {"Ends with a dash-", "Ends with a dash-"},    // 45
+        {"Ends with a slash/", "Ends with a slash/."}, // 47
+        {"Ends with a blank ", "Ends with a blank "},
+        {"Termina em ç", "Termina em ç."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(FailureBoxText(QString::fromUtf8(c.message)), QString::fromUtf8(c.text));
+    }
+}
+
+// Records the boxes instead of showing them.
+class RecordedBoxes {
+public:
+    RecordedBoxes()
+        : previous_(SetFailureBoxShower([this](const QString& title, const QString& text) {
+              boxes.push_back({title, text});
+          })) {}
+    ~RecordedBoxes() { SetFailureBoxShower(std::move(previous_)); }
+
+    std::vector<std::pair<QString, QString>> boxes;
+
+private:
+    FailureBoxShower previous_;
+};
+
+// An object whose event handler throws what it is given.
+class Thrower : public QObject {
+public:
+    explicit Thrower(std::function<void()> raise) : raise_(std::move(raise)) {}
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            raise_();
+        }
+        return QObject::event(event);
+    }
+
+private:
+    std::function<void()> raise_;
+};
+
+TEST(FailureHandlerTest, EachKindOfFailureShowsItsMessageUnderTheApplicationsTitle) {
+    const struct {
+        const char* name;
+        std::function<void()> raise;
+        const char* text;
+    } cases[] = {
+        {"open error", [] { throw OpenError("/x/a.bmp"); }, "Cannot open file /x/a.bmp."},
+        {"unknown extension", [] { throw UnknownExtension(""); },
+         "Unknown picture file extension (.)"},
+        {"JPEG error", [] { throw JpegError(41); }, "JPEG error #41."},
+        {"standard failure", [] { throw std::runtime_error("went wrong"); }, "went wrong."},
+        {"memory", [] { throw std::bad_alloc(); }, "Out of memory."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedBoxes recorded;
+        Thrower thrower(c.raise);
+        QEvent event(QEvent::User);
+        EXPECT_FALSE(QApplication::sendEvent(&thrower, &event));
+        ASSERT_EQ(recorded.boxes.size(), 1u);
+        EXPECT_EQ(recorded.boxes[0].first, QStringLiteral("Quarnel"));
+        EXPECT_EQ(recorded.boxes[0].second, QString::fromUtf8(c.text));
+    }
+}
+
+TEST(FailureHandlerTest, TheEventLoopGoesOnAfterAFailure) {
+    RecordedBoxes recorded;
+    Thrower thrower([] { throw JpegError(1); });
+    QApplication::postEvent(&thrower, new QEvent(QEvent::User));
+    QApplication::postEvent(&thrower, new QEvent(QEvent::User));
+    QApplication::processEvents();
+    EXPECT_EQ(recorded.boxes.size(), 2u);
+}
+
+TEST(FailureHandlerTest, FailuresInsideAndAfterAModalDialogAreEachReportedOnce) {
+    RecordedBoxes recorded;
+    bool dialogWentOn = false;
+    // A handler that opens a dialog, in which a timer's handler fails, then fails itself.
+    Thrower outer([&] {
+        QDialog dialog;
+        QTimer::singleShot(0, &dialog, [] { throw OpenError("inner"); });
+        QTimer::singleShot(50, &dialog, [&] {
+            dialogWentOn = true;
+            dialog.accept();
+        });
+        dialog.exec();
+        throw OpenError("outer");
+    });
+    QEvent event(QEvent::User);
+    QApplication::sendEvent(&outer, &event);
+    EXPECT_TRUE(dialogWentOn);
+    ASSERT_EQ(recorded.boxes.size(), 2u);
+    EXPECT_EQ(recorded.boxes[0].second, QStringLiteral("Cannot open file inner."));
+    EXPECT_EQ(recorded.boxes[1].second, QStringLiteral("Cannot open file outer."));
+}
+
+TEST(FailureHandlerTest, TheBoxHasTheStopIconTitleTextAndOnlyAnOkButton) {
+    WhenModal<QMessageBox>([](QMessageBox* box) {
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Quarnel"));
+        EXPECT_EQ(box->text(), QStringLiteral("Cannot open file /x/b.bmp."));
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        EXPECT_EQ(box->parentWidget(), nullptr);
+        box->button(QMessageBox::Ok)->click();
+    });
+    Thrower thrower([] { throw OpenError("/x/b.bmp"); });
+    QEvent event(QEvent::User);
+    QApplication::sendEvent(&thrower, &event);
+}
+
+} // namespace
+} // namespace quarnel::test

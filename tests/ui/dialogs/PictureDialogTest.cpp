@@ -1,0 +1,175 @@
+// The open and save dialogs shown for real and filled as a user would: filters matched without
+// regard to case, name and filter kept only from confirmed uses, no questions, placement.
+#include "tests/ui/dialogs/DialogFixtures.h"
+#include "ui/controls/PictureDialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace quarnel::test {
+namespace {
+
+const QString kBmpFilter = QStringLiteral("Ficheiros BMP (*.bmp)|*.BMP");
+const QString kJpegFilter =
+    QStringLiteral("Ficheiro de imagem JPEG (*.jpg)|*.jpg|Ficheiro de imagem JPEG (*.jpeg)|*.jpeg");
+
+class PictureDialogTest : public ::testing::Test {
+protected:
+    PictureDialogTest() {
+        for (const char* name : {"a.bmp", "B.BMP", "c.Bmp", "d.txt", "e.jpg", "f.JPG", "g.jpeg"}) {
+            WriteFile(Path(folder, name), {});
+        }
+    }
+
+    TempDir folder;
+};
+
+TEST(NameFilterTest, EveryLetterOfEveryMaskMatchesEitherCase) {
+    const struct {
+        const char* filter;
+        QStringList expected;
+    } cases[] = {
+        {"Ficheiros BMP (*.bmp)|*.BMP", {"Ficheiros BMP (*.bmp) (*.[bB][mM][pP])"}},
+        {"A|*.jpg|B|*.jpeg", {"A (*.[jJ][pP][gG])", "B (*.[jJ][pP][eE][gG])"}},
+        {"Both|*.bmp;*.dib", {"Both (*.[bB][mM][pP] *.[dD][iI][bB])"}},
+        {"All|*.*", {"All (*.*)"}},
+        {"Digits|x1?_2.*", {"Digits ([xX]1?_2.*)"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(NameFiltersFromFilter(QString::fromUtf8(c.filter)), c.expected);
+    }
+}
+
+TEST_F(PictureDialogTest, ListsTheMaskInEitherCaseUnderTheFiltersOwnCaption) {
+    TOpenPictureDialog dialog;
+    dialog.Filter = kBmpFilter;
+    dialog.FileName = Path(folder, "a.bmp");
+    WhenModal<QFileDialog>([](QFileDialog* shown) {
+        EXPECT_EQ(FilterCaptions(shown), QStringList{"Ficheiros BMP (*.bmp)"});
+        EXPECT_EQ(ListedNames(shown), (QStringList{"B.BMP", "a.bmp", "c.Bmp"}));
+        shown->reject();
+    });
+    EXPECT_FALSE(dialog.Execute());
+}
+
+TEST_F(PictureDialogTest, EachSaveFilterListsItsOwnExtensionInEitherCase) {
+    TSavePictureDialog dialog;
+    dialog.Filter = kJpegFilter;
+    dialog.FileName = Path(folder, "x");
+    WhenModal<QFileDialog>([](QFileDialog* shown) {
+        EXPECT_EQ(FilterCaptions(shown), (QStringList{"Ficheiro de imagem JPEG (*.jpg)",
+                                                      "Ficheiro de imagem JPEG (*.jpeg)"}));
+        EXPECT_EQ(SelectedFilterRow(shown), 0);
+        EXPECT_EQ(ListedNames(shown), (QStringList{"e.jpg", "f.JPG"}));
+        ChooseFilterRow(shown, 1);
+        EXPECT_EQ(ListedNames(shown), QStringList{"g.jpeg"});
+        shown->reject();
+    });
+    EXPECT_FALSE(dialog.Execute());
+}
+
+TEST_F(PictureDialogTest, AConfirmedUseKeepsTheFullNameAndFilterForTheNextUse) {
+    TSavePictureDialog dialog;
+    dialog.Filter = kJpegFilter;
+    dialog.FileName = Path(folder, "start");
+    WhenModal<QFileDialog>([](QFileDialog* shown) {
+        ChooseFilterRow(shown, 1);
+        TypeAndAccept(shown, QStringLiteral("foto"));
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, Path(folder, "foto"));
+    EXPECT_EQ(dialog.FilterIndex, 2);
+
+    // What the caller stores back is what the next use proposes.
+    dialog.FileName = Path(folder, "foto.jpeg");
+    WhenModal<QFileDialog>([this](QFileDialog* shown) {
+        EXPECT_EQ(shown->directory().absolutePath(), QDir(Path(folder, "")).absolutePath());
+        EXPECT_EQ(shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+                  QStringLiteral("foto.jpeg"));
+        EXPECT_EQ(SelectedFilterRow(shown), 1);
+        TypeAndAccept(shown, QStringLiteral("foto.jpeg"));
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, Path(folder, "foto.jpeg"));
+    EXPECT_EQ(dialog.FilterIndex, 2);
+}
+
+TEST_F(PictureDialogTest, ACancelledUseChangesNeitherNameNorFilter) {
+    const TempDir other;
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        TSavePictureDialog saveDialog;
+        TOpenPictureDialog openDialog;
+        TOpenPictureDialog& dialog = save ? saveDialog : openDialog;
+        dialog.Filter = kJpegFilter;
+        dialog.FileName = Path(folder, "e.jpg");
+        WhenModal<QFileDialog>([&other](QFileDialog* shown) {
+            shown->setDirectory(Path(other, ""));
+            ChooseFilterRow(shown, 1);
+            shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QStringLiteral("typed"));
+            shown->reject();
+        });
+        EXPECT_FALSE(dialog.Execute());
+        EXPECT_EQ(dialog.FileName, Path(folder, "e.jpg"));
+        EXPECT_EQ(dialog.FilterIndex, 1);
+    }
+}
+
+TEST_F(PictureDialogTest, TheSaveDialogReplacesAnExistingFileWithoutAQuestion) {
+    TSavePictureDialog dialog;
+    dialog.Filter = kJpegFilter;
+    dialog.FileName = Path(folder, "x");
+    WhenModal<QFileDialog>([](QFileDialog* shown) {
+        TypeAndAccept(shown, QStringLiteral("e.jpg"));
+        // A question would be a modal box of its own, still open now.
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "asked: " << box->text().toStdString();
+            box->reject();
+            shown->reject();
+        }
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, Path(folder, "e.jpg"));
+}
+
+TEST_F(PictureDialogTest, TheOpenDialogAcceptsTypedNamesOfMissingFilesAsTheyAre) {
+    for (const char* name : {"missing.bmp", "noextension"}) {
+        SCOPED_TRACE(name);
+        TOpenPictureDialog dialog;
+        dialog.Filter = kBmpFilter;
+        dialog.FileName = Path(folder, "a.bmp");
+        WhenModal<QFileDialog>(
+            [name](QFileDialog* shown) { TypeAndAccept(shown, QString::fromUtf8(name)); });
+        ASSERT_TRUE(dialog.Execute());
+        // No extension of the dialog's own either.
+        EXPECT_EQ(dialog.FileName, Path(folder, name));
+    }
+}
+
+TEST(PictureDialogPlacementTest, CentredAcrossAndAThirdDown) {
+    EXPECT_EQ(PictureDialogPosition({0, 0, 1024, 768}, {600, 300}), QPoint(212, 156));
+    EXPECT_EQ(PictureDialogPosition({1920, 100, 1280, 1024}, {601, 401}), QPoint(2259, 307));
+    // A dialog larger than the monitor starts above and left of it.
+    EXPECT_EQ(PictureDialogPosition({0, 0, 640, 480}, {800, 600}), QPoint(-80, -40));
+}
+
+TEST_F(PictureDialogTest, ShowsAtItsPlaceOnTheActiveWindowsMonitor) {
+    TOpenPictureDialog dialog;
+    dialog.Filter = kBmpFilter;
+    WhenModal<QFileDialog>([](QFileDialog* shown) {
+        const QRect monitor = shown->screen()->geometry();
+        EXPECT_EQ(shown->frameGeometry().topLeft(),
+                  PictureDialogPosition(monitor, shown->frameGeometry().size()));
+        shown->reject();
+    });
+    EXPECT_FALSE(dialog.Execute());
+}
+
+} // namespace
+} // namespace quarnel::test

@@ -1,0 +1,43 @@
+// A picture scaled to fit its area both ways, aspect ratio kept, enlarged too, and centred. With
+// no picture it shows its text; when drawing the picture fails it shows "Invalid image".
+#pragma once
+
+#include "imaging/picture/Picture.h"
+
+#include <QImage>
+#include <QWidget>
+
+class TPictureView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TPictureView(QWidget* parent = nullptr);
+
+    quarnel::TPicture& Picture() { return picture_; }
+
+    void setText(const QString& text);
+    // As last painted. The text shown: the own text, "Invalid image", or empty while a picture
+    // shows.
+    QString shownText() const;
+    // Where the picture goes in the view's contents.
+    QRect pictureRect() const { return pictureRect_; }
+    const QImage& rendered() const { return rendered_; }
+
+signals:
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void render();
+
+    quarnel::TPicture picture_;
+    QString text_;
+    bool stale_ = true;
+    bool invalid_ = false;
+    QRect pictureRect_;
+    QImage rendered_;
+};
