@@ -60,6 +60,21 @@ TEST_F(CommandLineConversion, ConvertsInTheCurrentFolderWithoutAWord) {
     EXPECT_EQ(ReadFile(File("a.bmp")), bmp);
 }
 
+// The dynamic loader lists every library it opens; the conversion needs none of Qt.
+TEST_F(CommandLineConversion, LoadsNoUserInterfaceLibrary) {
+    WriteFile(File("a.bmp"), SmallBmp());
+    const ProgramRun run = RunProcess(QUARNEL_PROGRAM, {"a.bmp", "b.jpg"},
+                                      {Folder(),
+                                       {{"DISPLAY", std::nullopt},
+                                        {"WAYLAND_DISPLAY", std::nullopt},
+                                        {"XDG_CONFIG_HOME", ConfigHome()},
+                                        {"LD_DEBUG", "files"}}});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_NE(run.Errors.find("libjpeg"), std::string::npos) << "the loader said nothing";
+    EXPECT_EQ(run.Errors.find("libQt"), std::string::npos);
+    EXPECT_EQ(run.Errors.find("libquarnel_ui"), std::string::npos);
+}
+
 TEST_F(CommandLineConversion, WritesTheNameExactlyAsGiven) {
     WriteFile(File("a b.bmp"), SmallBmp());
     WriteFile(File("out"), kOldContent);
