@@ -183,6 +183,18 @@ TEST_P(CommandLineFailure, ReportsOnStandardErrorAndExitsWithOne) {
 
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Output, "");
+    switch (c.Outcome) {
+    case Left::Untouched:
+        EXPECT_EQ(ReadFile(File(c.Destination)), kOldContent);
+        break;
+    case Left::Empty:
+        EXPECT_TRUE(std::filesystem::exists(File(c.Destination)));
+        EXPECT_EQ(ReadFile(File(c.Destination)), std::vector<std::uint8_t>{});
+        break;
+    case Left::Missing:
+        EXPECT_FALSE(std::filesystem::exists(File(c.Destination)));
+        break;
+    }
     const std::regex report(std::string("Exception ") + c.Kind +
                             " in module quarnel at ([0-9A-F]{8})\\.\n" + c.Report + "\n");
     std::smatch match;
@@ -191,18 +203,6 @@ TEST_P(CommandLineFailure, ReportsOnStandardErrorAndExitsWithOne) {
     const unsigned long offset = std::stoul(match[1].str(), nullptr, 16);
     EXPECT_GT(offset, 0u);
     EXPECT_LT(offset, std::filesystem::file_size(QUARNEL_PROGRAM));
-    switch (c.Outcome) {
-    case Left::Untouched:
-        EXPECT_EQ(ReadFile(File(c.Destination)), kOldContent);
-        break;
-    case Left::Empty:
-        ASSERT_TRUE(std::filesystem::exists(File(c.Destination)));
-        EXPECT_EQ(std::filesystem::file_size(File(c.Destination)), 0u);
-        break;
-    case Left::Missing:
-        EXPECT_FALSE(std::filesystem::exists(File(c.Destination)));
-        break;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
