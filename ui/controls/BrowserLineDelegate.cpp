@@ -44,7 +44,7 @@ void BrowserLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
 }
 
-QSize BrowserLineDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    // The lines span the list's width; only the height matters.
-    return {1, lineHeight_};
+QSize BrowserLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    // The lines span the list's width; a larger font makes them taller.
+    return {1, std::max(lineHeight_, QFontMetrics(option.font).height())};
 }

@@ -66,6 +66,13 @@ void TDirectoryListBox::takeCurrentFolder() {
     }
 }
 
+void TDirectoryListBox::changeEvent(QEvent* event) {
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        doItemsLayout();
+    }
+}
+
 void TDirectoryListBox::showEvent(QShowEvent* event) {
     if (!filled_) {
         rebuild();
@@ -78,7 +85,7 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
         enterLine(highlightedRow());
         return;
     }
-    const int pageRows = viewport()->height() / std::max(itemHeight_, 1);
+    const int pageRows = viewport()->height() / std::max(sizeHintForRow(0), 1);
     if (const auto move = keyboard_.moveFor(*event, *model(), highlightedRow(), pageRows)) {
         highlight(move->row);
         return;

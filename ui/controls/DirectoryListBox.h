@@ -32,6 +32,7 @@ public:
     void setDriveBox(TDriveComboBox* driveBox) { driveBox_ = driveBox; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

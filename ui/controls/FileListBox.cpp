@@ -49,6 +49,13 @@ QString TFileListBox::FileName() const {
     return row < 0 ? QString() : joinPath(directory_, item(row)->text());
 }
 
+void TFileListBox::changeEvent(QEvent* event) {
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        doItemsLayout();
+    }
+}
+
 void TFileListBox::showEvent(QShowEvent* event) {
     if (!filled_) {
         filled_ = true;
@@ -59,7 +66,7 @@ void TFileListBox::showEvent(QShowEvent* event) {
 
 void TFileListBox::keyPressEvent(QKeyEvent* event) {
     const int before = selectedRow();
-    const int pageRows = viewport()->height() / std::max(itemHeight_, 1);
+    const int pageRows = viewport()->height() / std::max(sizeHintForRow(0), 1);
     const auto move = keyboard_.moveFor(*event, *model(), before, pageRows);
     if (!move) {
         QListWidget::keyPressEvent(event);

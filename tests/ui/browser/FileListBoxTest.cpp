@@ -83,8 +83,9 @@ TEST_F(FileListBoxTest, NavigationKeysMoveTheSelectionAndReportEachChange) {
         {"0.bmp", "1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "7.bmp", "8.bmp", "9.bmp"});
     open(path());
     // Five lines per page: a page key moves four lines.
-    list.resize(145, 5 * list.itemHeight() + 2 * list.frameWidth());
-    ASSERT_EQ(list.viewport()->height(), 65);
+    const int line = list.visualItemRect(list.item(0)).height();
+    list.resize(145, 5 * line + 2 * list.frameWidth());
+    ASSERT_EQ(list.viewport()->height(), 5 * line);
 
     struct Case {
         int from;
@@ -244,6 +245,18 @@ TEST_F(FileListBoxTest, TheListIsNotRefreshedByItself) {
     list.setDirectory(path("two"));
     list.setDirectory(path("one"));
     EXPECT_EQ(texts(list), QStringList({"a.bmp", "b.bmp"}));
+}
+
+TEST_F(FileListBoxTest, LinesAreItemHeightHighUnlessTheFontIsTaller) {
+    makeFiles({"a.bmp", "b.bmp"});
+    open(path());
+    for (int pixels : {8, 11, 24}) {
+        QFont font = list.font();
+        font.setPixelSize(pixels);
+        list.setFont(font);
+        const int expected = std::max(13, QFontMetrics(font).height());
+        EXPECT_EQ(list.visualItemRect(list.item(1)).top(), expected) << pixels;
+    }
 }
 
 TEST_F(FileListBoxTest, AFolderThatCannotBeReadGivesAnEmptyList) {
