@@ -2,15 +2,19 @@
 
 #include "imaging/jpeg/JpegDefaults.h"
 #include "imaging/picture/FileFormats.h"
+#include "platform/HelpManager.h"
 #include "ui/Picture.h"
 #include "ui/Propos.h"
+#include "ui/controls/FailureHandler.h"
 
 #include <QApplication>
 #include <QScreen>
 
 extern "C" int QuarnelRunInteractive(int argc, char** argv) {
-    QApplication application(argc, argv);
+    TApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarnel"));
+    QApplication::setOrganizationName(QStringLiteral("Tovask"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
     // This module links its own copy of the picture pipeline: its registry and defaults are set
     // here as the program sets its own.
     quarnel::RegisterPictureFormats();
@@ -23,5 +27,7 @@ extern "C" int QuarnelRunInteractive(int argc, char** argv) {
     splash->exec();
 
     form.show();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    quarnel::platform::HelpManager::Instance().HelpCommand(quarnel::platform::HELP_QUIT, 0, 0);
+    return exitCode;
 }

@@ -1,5 +1,7 @@
 #include "ui/Picture.h"
 
+#include "imaging/Conversion.h"
+#include "imaging/jpeg/JPEGImage.h"
 #include "platform/HelpManager.h"
 #include "platform/Settings.h"
 #include "ui/Propos.h"
@@ -10,8 +12,13 @@
 #include "ui/controls/PictureDialogs.h"
 #include "ui/controls/QtCanvas.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QUrl>
 
 TForm_Picture* Form_Picture = nullptr;
 
@@ -19,6 +26,20 @@ namespace {
 
 // The window's outer size with frame, title bar and menu bar, at the reference text height.
 constexpr QSize kOuterSize(377, 259);
+
+std::string LocalName(const QString& fileName) {
+    return QFile::encodeName(fileName).toStdString();
+}
+
+// The first local file among the dropped items; empty when there is none.
+QString FirstLocalFile(const QMimeData* data) {
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
 
 } // namespace
 
@@ -60,13 +81,51 @@ void TForm_Picture::FormCreate() {
     setAcceptDrops(true);
 }
 
-void TForm_Picture::DoLoad(const QString&) {}
+void TForm_Picture::DoLoad(const QString& fileName) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The arrow again however the load ends, not whatever was shown before.
+    const auto arrow = qScopeGuard([] {
+        while (QApplication::overrideCursor() != nullptr) {
+            QApplication::restoreOverrideCursor();
+        }
+    });
+    quarnel::TPicture& picture = Image->Picture();
+    picture.LoadFromFile(LocalName(fileName));
+    if (auto* jpeg = dynamic_cast<quarnel::TJPEGImage*>(picture.Graphic())) {
+        quarnel::TBitmap decoded;
+        jpeg->CopyToBitmap(decoded);
+        picture.Bitmap().Assign(decoded);
+    }
+}
 
-void TForm_Picture::Param(const QString&, const QString&) {}
+void TForm_Picture::Param(const QString& source, const QString& destination) {
+    quarnel::ConvertBmpToJpeg(LocalName(source), LocalName(destination));
+}
 
-void TForm_Picture::B_ParcourirClick() {}
+void TForm_Picture::B_ParcourirClick() {
+    OpenPictureDialog1->Filter = QStringLiteral("Ficheiros BMP (*.bmp)|*.BMP");
+    if (OpenPictureDialog1->Execute(this)) {
+        DoLoad(OpenPictureDialog1->FileName);
+    }
+}
 
-void TForm_Picture::Button2Click() {}
+void TForm_Picture::Button2Click() {
+    // Released in every case.
+    const auto jpeg = std::make_unique<quarnel::TJPEGImage>();
+    if (!SavePictureDlg->Execute(this)) {
+        return;
+    }
+    // The extension the chosen filter lists, unless the name holds it anywhere already.
+    QString fileName = SavePictureDlg->FileName;
+    const QString extension =
+        SavePictureDlg->FilterIndex == 2 ? QStringLiteral(".jpeg") : QStringLiteral(".jpg");
+    if (!fileName.contains(extension)) {
+        fileName += extension;
+    }
+    SavePictureDlg->FileName = fileName;
+    jpeg->AssignBitmap(Image->Picture().Bitmap());
+    jpeg->SaveJpegFile(LocalName(fileName));
+}
 
 void TForm_Picture::SpeedButton_ClearClick() {
     Image->Picture().Assign(nullptr);
@@ -76,9 +135,15 @@ void TForm_Picture::SpeedButton_ShutDownClick() {
     Form_Picture->close();
 }
 
-void TForm_Picture::HelpClick() {}
+void TForm_Picture::HelpClick() {
+    SpeedButton_HelpClick();
+}
 
-void TForm_Picture::SpeedButton_HelpClick() {}
+void TForm_Picture::SpeedButton_HelpClick() {
+    auto& help = quarnel::platform::HelpManager::Instance();
+    help.SetHelpFile("quarnel.hlp");
+    help.HelpCommand(quarnel::platform::HELP_FINDER, 0, reinterpret_cast<std::uintptr_t>(this));
+}
 
 void TForm_Picture::SpeedButton_PictureClick() {
     // Each box stays, hidden once closed, as long as the main window.
@@ -86,7 +151,23 @@ void TForm_Picture::SpeedButton_PictureClick() {
     box->exec();
 }
 
-void TForm_Picture::FileListBox1DblClick() {}
+void TForm_Picture::FileListBox1DblClick() {
+    DoLoad(FileListBox1->FileName());
+}
+
+void TForm_Picture::dragEnterEvent(QDragEnterEvent* event) {
+    if (!FirstLocalFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm_Picture::dropEvent(QDropEvent* event) {
+    const QString fileName = FirstLocalFile(event->mimeData());
+    if (!fileName.isEmpty()) {
+        event->acceptProposedAction();
+        DoLoad(fileName);
+    }
+}
 
 void TForm_Picture::showContextHelp(int context) {
     quarnel::platform::HelpManager::Instance().HelpCommand(quarnel::platform::HELP_CONTEXT,

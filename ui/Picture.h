@@ -38,6 +38,11 @@ public slots:
     void FormCreate();
     void FileListBox1DblClick();
 
+protected:
+    // Dropped local files: the first one is loaded as the open command does.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     void showContextHelp(int context);
 

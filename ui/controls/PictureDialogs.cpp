@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
@@ -139,6 +140,8 @@ QPoint PictureDialogPosition(const QRect& monitor, QSize outer) {
 
 bool TOpenPictureDialog::Execute(QWidget* owner) {
     PictureFileDialog dialog(owner, mode_, Filter);
+    // Without a name, the process's current folder, which the folder list follows.
+    dialog.setDirectory(QDir::currentPath());
     if (!FileName.isEmpty()) {
         dialog.selectFile(FileName);
     }

@@ -1,0 +1,365 @@
+// The main window's commands driven through the real window: the file list, the open and save
+// dialogs, drops and help, with every failure reported in the box and the cursor an arrow again.
+#include "imaging/Conversion.h"
+#include "imaging/jpeg/JPEGImage.h"
+#include "platform/HelpManager.h"
+#include "tests/support/BmpWriter.h"
+#include "tests/support/IconWriter.h"
+#include "tests/ui/dialogs/DialogFixtures.h"
+#include "ui/Picture.h"
+#include "ui/Propos.h"
+#include "ui/controls/FailureHandler.h"
+#include "ui/controls/PictureDialogs.h"
+
+#include <QFileDialog>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <filesystem>
+#include <optional>
+
+namespace quarnel::test {
+namespace {
+
+class RecordedBoxes {
+public:
+    RecordedBoxes()
+        : previous_(SetFailureBoxShower([this](const QString& title, const QString& text) {
+              boxes << title + ": " + text;
+          })) {}
+    ~RecordedBoxes() { SetFailureBoxShower(std::move(previous_)); }
+
+    QStringList boxes;
+
+private:
+    FailureBoxShower previous_;
+};
+
+class WindowCommandsTest : public ::testing::Test {
+protected:
+    WindowCommandsTest() : saved_(std::filesystem::current_path()) {
+        WriteFile(Path(folder, "a.bmp"), PatternBmp(40, 30));
+        WriteFile(Path(folder, "b.bmp"), PatternBmp(20, 24));
+        BmpSpec broken;
+        broken.BitCount = 7;
+        broken.Pixels.resize(4);
+        WriteFile(Path(folder, "c.bmp"), WriteBmp(broken));
+        WriteFile(Path(folder, "d.bmp"), PatternBmp(8, 6));
+        std::filesystem::current_path(folder.Path());
+        form.emplace();
+        form->show();
+        quarnel::platform::HelpManager::Instance().SetViewer([](const auto&) {});
+    }
+    ~WindowCommandsTest() override {
+        form.reset();
+        std::filesystem::current_path(saved_);
+    }
+
+    // Runs the handler from the event loop, as the window's events do, and waits for its end.
+    static void handle(const std::function<void()>& handler) {
+        bool done = false;
+        QTimer::singleShot(0, [&] {
+            done = true;
+            handler();
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
+        QApplication::processEvents();
+    }
+
+    QSize previewSize() const {
+        return {form->Image->Picture().Width(), form->Image->Picture().Height()};
+    }
+    const TGraphicClass* previewClass() const {
+        const TGraphic* graphic = form->Image->Picture().Graphic();
+        return graphic != nullptr ? &graphic->ClassType() : nullptr;
+    }
+    void load(const QString& path) {
+        handle([&] { form->DoLoad(path); });
+    }
+    // The save command with the name typed and the filter chosen in its dialog.
+    void save(const QString& typed, int filterRow = 0) {
+        WhenModal<QFileDialog>([typed, filterRow](QFileDialog* dialog) {
+            ChooseFilterRow(dialog, filterRow);
+            TypeAndAccept(dialog, typed);
+        });
+        QTest::mouseClick(form->SpeedButton_Enreg, Qt::LeftButton);
+    }
+    void open(const QString& typed) {
+        WhenModal<QFileDialog>([typed](QFileDialog* dialog) { TypeAndAccept(dialog, typed); });
+        QTest::mouseClick(form->SpeedButton_Ouvrir, Qt::LeftButton);
+    }
+
+    TempDir folder;
+    RecordedBoxes recorded;
+    std::optional<TForm_Picture> form;
+
+private:
+    std::filesystem::path saved_;
+};
+
+TEST_F(WindowCommandsTest, EachFileSelectedInTheListIsPreviewedAndABrokenOneReported) {
+    TFileListBox* list = form->FileListBox1;
+    list->setFocus();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(previewSize(), QSize(40, 30));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(previewSize(), QSize(20, 24));
+    QTest::keyClick(list, Qt::Key_Down);
+    // c.bmp is no bitmap: reported, and b.bmp stays.
+    EXPECT_EQ(recorded.boxes, QStringList{"Quarnel: Bitmap image is not valid."});
+    EXPECT_EQ(previewSize(), QSize(20, 24));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(previewSize(), QSize(8, 6));
+    EXPECT_EQ(recorded.boxes.size(), 1);
+}
+
+TEST_F(WindowCommandsTest, EveryFailedLoadIsReportedAndKeepsThePreviousPicture) {
+    WriteFile(Path(folder, "notes.txt"), {'x'});
+    WriteFile(Path(folder, "noextension"), PatternBmp(4, 4));
+    const struct {
+        QString path;
+        QString box;
+    } cases[] = {
+        {Path(folder, "notes.txt"), "Unknown picture file extension (.txt)"},
+        {Path(folder, "noextension"), "Unknown picture file extension (.)"},
+        {Path(folder, "missing.bmp"), "Cannot open file " + Path(folder, "missing.bmp") + "."},
+        {QStringLiteral("relative/missing.BMP"), "Cannot open file relative/missing.BMP."},
+        {Path(folder, "c.bmp"), "Bitmap image is not valid."},
+        {QString(), "Unknown picture file extension (.)"},
+    };
+    load(Path(folder, "a.bmp"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        recorded.boxes.clear();
+        // Whatever cursor was set before, the arrow follows.
+        QApplication::setOverrideCursor(Qt::CrossCursor);
+        load(c.path);
+        EXPECT_EQ(recorded.boxes, QStringList{"Quarnel: " + c.box});
+        EXPECT_EQ(previewSize(), QSize(40, 30));
+        EXPECT_EQ(previewClass(), &TBitmap::Class);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(WindowCommandsTest, AJpegIsTurnedIntoABitmapOrKeptAsFarAsItDecoded) {
+    WriteFile(Path(folder, "photo.jpg"), PatternJpeg(32, 16));
+    WriteFile(Path(folder, "empty.jpg"), {});
+    WriteFile(Path(folder, "undecodable.jpeg"), UndecodableJpeg());
+    load(Path(folder, "photo.jpg"));
+    EXPECT_TRUE(recorded.boxes.isEmpty());
+    EXPECT_EQ(previewClass(), &TBitmap::Class);
+    EXPECT_EQ(previewSize(), QSize(32, 16));
+    for (const char* name : {"empty.jpg", "undecodable.jpeg"}) {
+        SCOPED_TRACE(name);
+        load(Path(folder, "a.bmp"));
+        recorded.boxes.clear();
+        load(Path(folder, name));
+        ASSERT_EQ(recorded.boxes.size(), 1);
+        EXPECT_TRUE(recorded.boxes[0].startsWith("Quarnel: JPEG error #"))
+            << recorded.boxes[0].toStdString();
+        EXPECT_TRUE(recorded.boxes[0].endsWith('.'));
+        // The previous picture is gone: the JPEG image stays, drawn without a further error.
+        EXPECT_EQ(previewClass(), &TJPEGImage::Class);
+        form->Image->grab();
+        QApplication::processEvents();
+        EXPECT_EQ(recorded.boxes.size(), 1);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(WindowCommandsTest, TheSavedJpegIsTheCommandLinesFileByteForByte) {
+    load(Path(folder, "a.bmp"));
+    save(QStringLiteral("saved"));
+    EXPECT_TRUE(recorded.boxes.isEmpty());
+    const std::string expected = folder.File("expected.jpg");
+    ConvertBmpToJpeg(folder.File("a.bmp"), expected);
+    EXPECT_EQ(ReadFile(folder.File("saved.jpg")), ReadFile(expected));
+    // A Bitmap stays in the preview.
+    EXPECT_EQ(previewSize(), QSize(40, 30));
+    // The form's own conversion writes the same.
+    form->Param(Path(folder, "a.bmp"), Path(folder, "param.jpg"));
+    EXPECT_EQ(ReadFile(folder.File("param.jpg")), ReadFile(expected));
+}
+
+TEST_F(WindowCommandsTest, TheNameIsCompletedByTheChosenFilterAndProposedNextTime) {
+    std::filesystem::create_directory(folder.Path() / "fotos.jpg");
+    const struct {
+        const char* typed;
+        int filterRow;
+        const char* written;
+    } cases[] = {
+        {"foto", 0, "foto.jpg"},
+        {"foto.JPG", 0, "foto.JPG.jpg"},
+        {"foto.jpeg", 0, "foto.jpeg.jpg"},
+        {"foto.jpg", 0, "foto.jpg"},
+        {"foto.jpg", 1, "foto.jpg.jpeg"},
+        {"foto", 1, "foto.jpeg"},
+        {"foto.jpeg", 1, "foto.jpeg"},
+        {"foto.JPEG", 1, "foto.JPEG.jpeg"},
+        // Found in the folder's name: no extension at all.
+        {"fotos.jpg/foto", 0, "fotos.jpg/foto"},
+    };
+    load(Path(folder, "d.bmp"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString written = Path(folder, c.written);
+        save(QString::fromUtf8(c.typed), c.filterRow);
+        EXPECT_TRUE(QFileInfo(written).isFile());
+        EXPECT_GT(QFileInfo(written).size(), 0);
+        EXPECT_EQ(form->SavePictureDlg->FileName, written);
+        EXPECT_EQ(form->SavePictureDlg->FilterIndex, c.filterRow + 1);
+        QFile::remove(written);
+    }
+    EXPECT_TRUE(recorded.boxes.isEmpty());
+}
+
+TEST_F(WindowCommandsTest, SavingWhatIsNoBitmapBlanksThePreviewAndWritesNothing) {
+    WriteFile(
+        Path(folder, "icon.ico"),
+        WriteIcon({WriteIconDib(DibImage(16, 16, 32, [](int, int) { return 0xFF0000FFu; }))}));
+    WriteFile(Path(folder, "empty.jpg"), {});
+    WriteFile(Path(folder, "photo.jpg"), PatternJpeg(24, 8));
+    // Nothing loaded, after an icon, after a zero-byte JPEG (reported on loading).
+    for (const char* name : {"", "icon.ico", "empty.jpg"}) {
+        SCOPED_TRACE(name);
+        form->Image->Picture().Assign(nullptr);
+        if (*name != '\0') {
+            open(QString::fromUtf8(name));
+            EXPECT_NE(previewClass(), nullptr);
+        }
+        recorded.boxes.clear();
+        save(QStringLiteral("out"));
+        EXPECT_TRUE(recorded.boxes.isEmpty()) << recorded.boxes.join(' ').toStdString();
+        EXPECT_EQ(QFileInfo(Path(folder, "out.jpg")).size(), 0);
+        EXPECT_EQ(previewClass(), &TBitmap::Class);
+        EXPECT_EQ(previewSize(), QSize(0, 0));
+    }
+    // A JPEG opened is decoded, then encoded again.
+    open(QStringLiteral("photo.jpg"));
+    save(QStringLiteral("again"));
+    TJPEGImage again;
+    again.LoadJpegFile(folder.File("again.jpg"));
+    EXPECT_EQ(again.Width(), 24);
+    EXPECT_EQ(again.Height(), 8);
+    EXPECT_EQ(previewSize(), QSize(24, 8));
+}
+
+TEST_F(WindowCommandsTest, FailedSavesAreReportedWithTheCompletedName) {
+    load(Path(folder, "a.bmp"));
+    save(Path(folder, "no/such/folder/out"));
+    EXPECT_EQ(recorded.boxes, QStringList{"Quarnel: Cannot create file " +
+                                          Path(folder, "no/such/folder/out.jpg") + "."});
+    EXPECT_FALSE(QFileInfo::exists(Path(folder, "no")));
+    EXPECT_EQ(previewSize(), QSize(40, 30));
+
+    // Wider than the encoder takes: the file stays empty.
+    WriteFile(Path(folder, "wide.bmp"), PatternBmp(65501, 1));
+    load(Path(folder, "wide.bmp"));
+    recorded.boxes.clear();
+    save(QStringLiteral("wide"));
+    ASSERT_EQ(recorded.boxes.size(), 1);
+    EXPECT_TRUE(recorded.boxes[0].startsWith("Quarnel: JPEG error #"))
+        << recorded.boxes[0].toStdString();
+    EXPECT_EQ(QFileInfo(Path(folder, "wide.jpg")).size(), 0);
+    EXPECT_EQ(previewSize(), QSize(65501, 1));
+}
+
+TEST_F(WindowCommandsTest, TheOpenCommandAlwaysOffersBmpFilesAndLoadsTheTypedName) {
+    form->OpenPictureDialog1->Filter = QStringLiteral("Outros|*.txt");
+    WhenModal<QFileDialog>([](QFileDialog* dialog) {
+        EXPECT_EQ(FilterCaptions(dialog), QStringList{"Ficheiros BMP (*.bmp)"});
+        dialog->reject();
+    });
+    QTest::mouseClick(form->SpeedButton_Ouvrir, Qt::LeftButton);
+    EXPECT_EQ(form->Image->Picture().Graphic(), nullptr);
+
+    open(QStringLiteral("b.bmp"));
+    EXPECT_EQ(previewSize(), QSize(20, 24));
+    open(QStringLiteral("missing.bmp"));
+    open(QStringLiteral("noextension"));
+    EXPECT_EQ(recorded.boxes,
+              (QStringList{"Quarnel: Cannot open file " + Path(folder, "missing.bmp") + ".",
+                           "Quarnel: Unknown picture file extension (.)"}));
+    EXPECT_EQ(previewSize(), QSize(20, 24));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(WindowCommandsTest, CancellingEitherDialogChangesNothing) {
+    load(Path(folder, "a.bmp"));
+    for (QWidget* button : {static_cast<QWidget*>(form->SpeedButton_Ouvrir),
+                            static_cast<QWidget*>(form->SpeedButton_Enreg)}) {
+        WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_EQ(previewSize(), QSize(40, 30));
+    EXPECT_TRUE(form->SavePictureDlg->FileName.isEmpty());
+    EXPECT_EQ(QDir(Path(folder, "")).entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(WindowCommandsTest, ADroppedFileIsLoadedAsTheOpenCommandDoes) {
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("https://example.org/x.bmp")),
+                  QUrl::fromLocalFile(Path(folder, "b.bmp")),
+                  QUrl::fromLocalFile(Path(folder, "a.bmp"))});
+    EXPECT_TRUE(form->acceptDrops());
+    const QPoint at = form->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(form->window(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(form->window(), &drop);
+    EXPECT_EQ(previewSize(), QSize(20, 24));
+
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.org/x.bmp"))});
+    QDragEnterEvent refused(at, Qt::CopyAction, &remote, Qt::LeftButton, {});
+    QApplication::sendEvent(form->window(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    // A dropped file that fails is reported like any other load.
+    data.setUrls({QUrl::fromLocalFile(Path(folder, "c.bmp"))});
+    QDragEnterEvent again(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(form->window(), &again);
+    QDropEvent broken(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(form->window(), &broken);
+    EXPECT_EQ(recorded.boxes, QStringList{"Quarnel: Bitmap image is not valid."});
+    EXPECT_EQ(previewSize(), QSize(20, 24));
+}
+
+TEST_F(WindowCommandsTest, BothHelpHandlersOpenTheHelpFileAtItsContents) {
+    auto& help = quarnel::platform::HelpManager::Instance();
+    const auto owner = reinterpret_cast<std::uintptr_t>(&*form);
+    const quarnel::platform::HelpRequest expected{"quarnel.hlp", quarnel::platform::HELP_FINDER, 0,
+                                                  owner};
+    help.SetHelpFile("QUARNEL.HLP");
+    form->AideSaltera1->trigger();
+    ASSERT_FALSE(help.Requests().empty());
+    EXPECT_EQ(help.Requests().back(), expected);
+    EXPECT_EQ(help.HelpFile(), "quarnel.hlp");
+    help.SetHelpFile("QUARNEL.HLP");
+    const std::size_t before = help.Requests().size();
+    form->HelpClick();
+    ASSERT_EQ(help.Requests().size(), before + 1);
+    EXPECT_EQ(help.Requests().back(), expected);
+}
+
+TEST_F(WindowCommandsTest, EachAboutUseShowsABoxOfItsOwn) {
+    std::vector<QWidget*> boxes;
+    for (int use = 0; use < 2; ++use) {
+        WhenModal<TForm_Propos>([&boxes](TForm_Propos* box) {
+            boxes.push_back(box);
+            EXPECT_FALSE(box->SplashMode);
+            box->close();
+        });
+        form->Apropos1->trigger();
+    }
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0], boxes[1]);
+}
+
+} // namespace
+} // namespace quarnel::test
