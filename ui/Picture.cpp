@@ -47,6 +47,7 @@ TForm_Picture::TForm_Picture(QWidget* parent)
     : QMainWindow(parent), OpenPictureDialog1(new TOpenPictureDialog(this)),
       SavePictureDlg(new TSavePictureDialog(this)), hints_(new THintController(this)) {
     Form_Picture = this;
+    UseFormFontSubstitutes();
     setupUi(this);
     OpenPictureDialog1->setObjectName(QStringLiteral("OpenPictureDialog1"));
     OpenPictureDialog1->Filter = QStringLiteral("Mapas de Bits (*.bmp)|*.bmp");

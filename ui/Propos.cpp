@@ -13,6 +13,7 @@ TForm_Propos* Form_Propos = nullptr;
 
 TForm_Propos::TForm_Propos(QWidget* parent) : QDialog(parent), Timer1(new QTimer(this)) {
     Form_Propos = this;
+    UseFormFontSubstitutes();
     setupUi(this);
     // A title bar with the window menu and the close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

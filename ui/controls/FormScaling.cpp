@@ -24,6 +24,16 @@ QRect Scaled(const QRect& rect, int textHeight) {
 
 } // namespace
 
+void UseFormFontSubstitutes() {
+    [[maybe_unused]] static const bool registered = [] {
+        const QStringList sansSerif = {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                       QStringLiteral("Nimbus Sans")};
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sansSerif);
+        QFont::insertSubstitutions(QStringLiteral("Arial Black"), sansSerif);
+        return true;
+    }();
+}
+
 int MulDiv(int value, int numerator, int denominator) {
     const long long product = static_cast<long long>(value) * numerator;
     const long long half = denominator / 2;

@@ -12,6 +12,11 @@ class QWidget;
 
 inline constexpr int kReferenceTextHeight = 13;
 
+// Where the layouts' Windows font families are missing, asks for the metric-compatible sans
+// serif families that systems commonly have, rather than whatever the system's default is: a
+// wider default would cut the texts of labels that do not size themselves.
+void UseFormFontSubstitutes();
+
 // value * numerator / denominator, rounded half away from zero.
 int MulDiv(int value, int numerator, int denominator);
 

@@ -87,26 +87,33 @@ void TImage::setStoredPicture(const QString& resource) {
     picture_.SetGraphic(LoadResourceBitmap(resource));
 }
 
+QRect TImage::pictureRect() const {
+    const QSize pictureSize(picture_.Width(), picture_.Height());
+    return PlacePicture(size(), pictureSize, center_, proportional_, stretch_);
+}
+
 void TImage::renderPicture() {
     renderedFor_ = size();
-    const QSize pictureSize(picture_.Width(), picture_.Height());
-    pictureRect_ = PlacePicture(size(), pictureSize, center_, proportional_, stretch_);
+    const QRect placed = pictureRect();
     rendered_ = QImage();
-    renderedAt_ = pictureRect_.intersected(rect());
+    renderedAt_ = placed.intersected(rect());
     quarnel::TGraphic* graphic = picture_.Graphic();
     if (graphic != nullptr && !graphic->Empty() && !renderedAt_.isEmpty()) {
         // Reduced here once, so that painting only copies the result; only the visible part.
         rendered_ = QImage(renderedAt_.size(), QImage::Format_ARGB32_Premultiplied);
         rendered_.fill(Qt::transparent);
         QPainter painter(&rendered_);
-        painter.translate(pictureRect_.topLeft() - renderedAt_.topLeft());
+        painter.translate(placed.topLeft() - renderedAt_.topLeft());
         QtCanvas canvas(painter);
-        graphic->Draw(canvas, {0, 0, pictureRect_.width(), pictureRect_.height()});
+        graphic->Draw(canvas, {0, 0, placed.width(), placed.height()});
     }
     update();
 }
 
 void TImage::paintEvent(QPaintEvent*) {
+    if (size() != renderedFor_) {
+        renderPicture(); // resized while hidden
+    }
     if (!rendered_.isNull()) {
         QPainter painter(this);
         painter.drawImage(renderedAt_.topLeft(), rendered_);

@@ -35,7 +35,7 @@ public:
     void setStoredPicture(const QString& resource);
 
     // Where the picture is placed now, and its visible part as drawn: rendered once per change.
-    QRect pictureRect() const { return pictureRect_; }
+    QRect pictureRect() const;
     const QImage& rendered() const { return rendered_; }
 
 protected:
@@ -50,7 +50,6 @@ private:
     bool proportional_ = false;
     bool stretch_ = false;
     QString storedPicture_;
-    QRect pictureRect_;
     QRect renderedAt_;
     QSize renderedFor_;
     QImage rendered_;

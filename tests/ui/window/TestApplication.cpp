@@ -1,4 +1,6 @@
 // One QApplication for the whole test program, made before the first test.
+#include "ui/controls/FormScaling.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -9,7 +11,11 @@ namespace {
 
 class QtApplication : public ::testing::Environment {
 public:
-    void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
+    void SetUp() override {
+        application_ = std::make_unique<QApplication>(argc_, argv_);
+        // As the program does before any font of the forms is used.
+        UseFormFontSubstitutes();
+    }
     void TearDown() override { application_.reset(); }
 
 private:

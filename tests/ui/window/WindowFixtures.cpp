@@ -28,6 +28,7 @@ QRect ScaledRect(const QRect& rect, int textHeight) {
 }
 
 int FormTextHeight() {
+    UseFormFontSubstitutes();
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     return TextHeight(font);
