@@ -2,5 +2,5 @@
 add_library(quarnel_warnings INTERFACE)
 target_compile_options(quarnel_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-    -Wnull-dereference -Wimplicit-fallthrough
+    -Wimplicit-fallthrough
     $<$<BOOL:${QUARNEL_WERROR}>:-Werror>)
