@@ -162,6 +162,9 @@ TEST_F(WindowCommandsTest, AJpegIsTurnedIntoABitmapOrKeptAsFarAsItDecoded) {
         EXPECT_TRUE(recorded.boxes[0].startsWith("Quarnel: JPEG error #"))
             << recorded.boxes[0].toStdString();
         EXPECT_TRUE(recorded.boxes[0].endsWith('.'));
+        if (QString::fromUtf8(name) == "empty.jpg") {
+            EXPECT_EQ(recorded.boxes[0], "Quarnel: JPEG error #41.");
+        }
         // The previous picture is gone: the JPEG image stays, drawn without a further error.
         EXPECT_EQ(previewClass(), &TJPEGImage::Class);
         form->Image->grab();
