@@ -54,13 +54,19 @@ TFileStream::TFileStream(const std::string& fileName, Mode mode) {
     }
 }
 
-TFileStream::~TFileStream() { ::close(fd_); }
+TFileStream::~TFileStream() {
+    ::close(fd_);
+}
 
-std::size_t TFileStream::Read(void* buffer, std::size_t count) {
-    auto* out = static_cast<char*>(buffer);
+namespace {
+
+// Repeats a positioned read or write until count bytes are done, the end is reached or it fails.
+template <class Byte, class Transfer>
+std::size_t TransferAll(Byte* bytes, std::size_t count, std::uint64_t& position,
+                        Transfer transfer) {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::pread(fd_, out + done, count - done, static_cast<off_t>(position_));
+        const ssize_t n = transfer(bytes + done, count - done, static_cast<off_t>(position));
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -68,26 +74,22 @@ std::size_t TFileStream::Read(void* buffer, std::size_t count) {
             break;
         }
         done += static_cast<std::size_t>(n);
-        position_ += static_cast<std::uint64_t>(n);
+        position += static_cast<std::uint64_t>(n);
     }
     return done;
 }
 
+} // namespace
+
+std::size_t TFileStream::Read(void* buffer, std::size_t count) {
+    return TransferAll(static_cast<char*>(buffer), count, position_,
+                       [this](char* p, std::size_t n, off_t at) { return ::pread(fd_, p, n, at); });
+}
+
 std::size_t TFileStream::Write(const void* buffer, std::size_t count) {
-    const auto* in = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pwrite(fd_, in + done, count - done, static_cast<off_t>(position_));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-        position_ += static_cast<std::uint64_t>(n);
-    }
-    return done;
+    return TransferAll(
+        static_cast<const char*>(buffer), count, position_,
+        [this](const char* p, std::size_t n, off_t at) { return ::pwrite(fd_, p, n, at); });
 }
 
 std::uint64_t TFileStream::Size() const {
