@@ -17,20 +17,7 @@ constexpr int pathRole = Qt::UserRole;
 } // namespace
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent)
-    : QListWidget(parent), directory_(QDir::currentPath()),
-      delegate_(new BrowserLineDelegate(this)) {
-    delegate_->setLineHeight(itemHeight_);
-    setItemDelegate(delegate_);
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
-
-void TDirectoryListBox::setItemHeight(int height) {
-    itemHeight_ = height;
-    delegate_->setLineHeight(height);
-    doItemsLayout();
-}
+    : BrowserListBox(16, parent), directory_(QDir::currentPath()) {}
 
 void TDirectoryListBox::Loaded() {
     fileList_ = window()->findChild<TFileListBox*>(fileListName_);
@@ -66,70 +53,29 @@ void TDirectoryListBox::takeCurrentFolder() {
     }
 }
 
-void TDirectoryListBox::changeEvent(QEvent* event) {
-    QListWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        doItemsLayout();
-    }
-}
-
 void TDirectoryListBox::showEvent(QShowEvent* event) {
     if (!filled_) {
         rebuild();
     }
-    QListWidget::showEvent(event);
+    BrowserListBox::showEvent(event);
 }
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        enterLine(highlightedRow());
+        enterLine(selectedRow());
         return;
     }
-    const int pageRows = viewport()->height() / std::max(sizeHintForRow(0), 1);
-    if (const auto move = keyboard_.moveFor(*event, *model(), highlightedRow(), pageRows)) {
-        highlight(move->row);
+    if (const auto move = keyboardMove(*event)) {
+        select(move->row);
         return;
     }
-    QListWidget::keyPressEvent(event);
-}
-
-void TDirectoryListBox::mousePressEvent(QMouseEvent* event) {
-    setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton) {
-        highlightAt(event->position().toPoint());
-    }
-}
-
-void TDirectoryListBox::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) {
-        highlightAt(event->position().toPoint());
-    }
+    BrowserListBox::keyPressEvent(event);
 }
 
 void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex line = indexAt(event->position().toPoint());
     if (line.isValid()) {
         enterLine(line.row());
-    }
-}
-
-int TDirectoryListBox::highlightedRow() const {
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.first().row();
-}
-
-void TDirectoryListBox::highlight(int row) {
-    if (row < 0) {
-        return;
-    }
-    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    scrollToItem(item(row));
-}
-
-void TDirectoryListBox::highlightAt(const QPoint& point) {
-    const QModelIndex line = indexAt(point);
-    if (line.isValid()) {
-        highlight(line.row());
     }
 }
 
@@ -157,7 +103,7 @@ void TDirectoryListBox::rebuild() {
         addLine(name, joinPath(directory_, name), subfolderIndent,
                 static_cast<int>(FolderIcon::Closed));
     }
-    highlight(static_cast<int>(folders.size()));
+    select(static_cast<int>(folders.size()));
 }
 
 void TDirectoryListBox::addLine(const QString& text, const QString& path, int indent, int icon) {

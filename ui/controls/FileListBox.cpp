@@ -1,22 +1,13 @@
 #include "ui/controls/FileListBox.h"
 
-#include "ui/controls/BrowserLineDelegate.h"
 #include "ui/controls/FolderReading.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 TFileListBox::TFileListBox(QWidget* parent)
-    : QListWidget(parent), directory_(QDir::currentPath()),
-      delegate_(new BrowserLineDelegate(this)) {
-    delegate_->setLineHeight(itemHeight_);
-    setItemDelegate(delegate_);
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
+    : BrowserListBox(13, parent), directory_(QDir::currentPath()) {}
 
 void TFileListBox::setMask(const QString& mask) {
     if (mask == mask_) {
@@ -26,12 +17,6 @@ void TFileListBox::setMask(const QString& mask) {
     if (filled_) {
         read();
     }
-}
-
-void TFileListBox::setItemHeight(int height) {
-    itemHeight_ = height;
-    delegate_->setLineHeight(height);
-    doItemsLayout();
 }
 
 void TFileListBox::setDirectory(const QString& folder) {
@@ -49,27 +34,19 @@ QString TFileListBox::FileName() const {
     return row < 0 ? QString() : joinPath(directory_, item(row)->text());
 }
 
-void TFileListBox::changeEvent(QEvent* event) {
-    QListWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        doItemsLayout();
-    }
-}
-
 void TFileListBox::showEvent(QShowEvent* event) {
     if (!filled_) {
         filled_ = true;
         read();
     }
-    QListWidget::showEvent(event);
+    BrowserListBox::showEvent(event);
 }
 
 void TFileListBox::keyPressEvent(QKeyEvent* event) {
     const int before = selectedRow();
-    const int pageRows = viewport()->height() / std::max(sizeHintForRow(0), 1);
-    const auto move = keyboard_.moveFor(*event, *model(), before, pageRows);
+    const auto move = keyboardMove(*event);
     if (!move) {
-        QListWidget::keyPressEvent(event);
+        BrowserListBox::keyPressEvent(event);
         return;
     }
     select(move->row);
@@ -78,38 +55,10 @@ void TFileListBox::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void TFileListBox::mousePressEvent(QMouseEvent* event) {
-    setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton) {
-        selectAt(event->position().toPoint());
-    }
-}
-
-void TFileListBox::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) {
-        selectAt(event->position().toPoint());
-    }
-}
-
-int TFileListBox::selectedRow() const {
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.first().row();
-}
-
-void TFileListBox::select(int row) {
-    if (row < 0) {
-        return;
-    }
-    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    scrollToItem(item(row));
-}
-
-void TFileListBox::selectAt(const QPoint& point) {
-    // A click never takes the selection away, outside the entries or with Ctrl held.
-    const QModelIndex entry = indexAt(point);
-    const int before = selectedRow();
-    if (entry.isValid() && entry.row() != before) {
-        select(entry.row());
+void TFileListBox::pointedAt(int row) {
+    // Only a change of the selection is reported.
+    if (row != selectedRow()) {
+        select(row);
         emit Click();
     }
 }
