@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace quarnel::test {
 namespace {
@@ -130,9 +131,9 @@ std::vector<std::uint8_t> Huge() {
 
 // A 2-pixel picture whose only row holds the given codes.
 std::vector<std::uint8_t> OneRow(std::vector<std::uint8_t> codes) {
-    std::vector<std::uint8_t> file{2, 0, 1, 0, 0, 0, static_cast<std::uint8_t>(codes.size()), 0};
-    file.insert(file.end(), codes.begin(), codes.end());
-    return file;
+    const std::uint8_t header[] = {2, 0, 1, 0, 0, 0, static_cast<std::uint8_t>(codes.size()), 0};
+    codes.insert(codes.begin(), std::begin(header), std::end(header));
+    return codes;
 }
 
 struct BadCase {
