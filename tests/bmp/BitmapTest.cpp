@@ -8,14 +8,14 @@ namespace quarnel::test {
 namespace {
 
 TBitmap Loaded8Bit() {
-    BmpSpec spec;
-    spec.Width = 4;
-    spec.Height = 2;
-    spec.BitCount = 8;
-    spec.Colors = DistinctColors(4);
-    spec.Pixels = PackPixels(4, 2, 8, [](int x, int y) { return (x + y) % 4; });
+    BmpLayout layout;
+    layout.Width = 4;
+    layout.Height = 2;
+    layout.BitCount = 8;
+    layout.Colors = DistinctColors(4);
+    layout.Pixels = PackPixels(4, 2, 8, [](int x, int y) { return (x + y) % 4; });
     TBitmap bitmap;
-    bitmap.SetImage(ReadImage(WriteBmp(spec)));
+    bitmap.SetImage(ReadImage(WriteBmp(layout)));
     return bitmap;
 }
 

@@ -77,16 +77,16 @@ TEST_P(BmpFormatTest, HoldsTheRowsAsStoredWithTheirDescription) {
     constexpr int kWidth = 5; // rows need padding at every bit count
     const auto value = [&](int x, int y) { return PixelValue(x, y, v.Format.BitCount); };
 
-    BmpSpec spec;
-    spec.HeaderSize = v.HeaderSize;
-    spec.Width = kWidth;
-    spec.Height = v.Height;
-    spec.BitCount = v.Format.BitCount;
-    spec.Compression = v.Format.Compression;
-    spec.Masks = v.Format.Masks;
-    spec.Colors = DistinctColors(v.Format.ColorCount);
-    spec.Pixels = PackPixels(kWidth, v.Height, v.Format.BitCount, value);
-    const auto image = ReadImage(WriteBmp(spec));
+    BmpLayout layout;
+    layout.HeaderSize = v.HeaderSize;
+    layout.Width = kWidth;
+    layout.Height = v.Height;
+    layout.BitCount = v.Format.BitCount;
+    layout.Compression = v.Format.Compression;
+    layout.Masks = v.Format.Masks;
+    layout.Colors = DistinctColors(v.Format.ColorCount);
+    layout.Pixels = PackPixels(kWidth, v.Height, v.Format.BitCount, value);
+    const auto image = ReadImage(WriteBmp(layout));
 
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(FormatName(image->PixelFormat()), std::string(FormatName(v.Format.Expected)));
@@ -95,7 +95,7 @@ TEST_P(BmpFormatTest, HoldsTheRowsAsStoredWithTheirDescription) {
     EXPECT_EQ(image->AbsHeight(), 3);
     EXPECT_EQ(image->BitCount, v.Format.BitCount);
     EXPECT_EQ(image->Compression, v.Format.Compression);
-    EXPECT_EQ(image->Colors, spec.Colors);
+    EXPECT_EQ(image->Colors, layout.Colors);
     if (v.Format.Compression == BI_BITFIELDS) {
         EXPECT_EQ(std::vector<std::uint32_t>(image->Masks, image->Masks + 3), v.Format.Masks);
     }
@@ -108,16 +108,17 @@ INSTANTIATE_TEST_SUITE_P(AllFormats, BmpFormatTest, ::testing::ValuesIn(AllVaria
 TEST(BmpHeaderTest, LargerHeadersCarryTheirFieldsPastTheMasks) {
     for (const std::uint32_t headerSize : {108u, 124u}) {
         SCOPED_TRACE(headerSize);
-        BmpSpec spec;
-        spec.HeaderSize = headerSize;
-        spec.BitCount = 32;
-        spec.Compression = BI_BITFIELDS;
-        spec.Masks = {0xFF0000, 0xFF00, 0xFF};
-        spec.HeaderExtra = {0x00, 0x00, 0x00, 0xFF, 'B', 'G', 'R', 's'}; // alpha mask, colour space
-        spec.Pixels = {1, 2, 3, 4};
-        const auto image = ReadImage(WriteBmp(spec));
+        BmpLayout layout;
+        layout.HeaderSize = headerSize;
+        layout.BitCount = 32;
+        layout.Compression = BI_BITFIELDS;
+        layout.Masks = {0xFF0000, 0xFF00, 0xFF};
+        layout.HeaderExtra = {0x00, 0x00, 0x00, 0xFF,
+                              'B',  'G',  'R',  's'}; // alpha mask, colour space
+        layout.Pixels = {1, 2, 3, 4};
+        const auto image = ReadImage(WriteBmp(layout));
 
-        std::vector<std::uint8_t> expected = spec.HeaderExtra;
+        std::vector<std::uint8_t> expected = layout.HeaderExtra;
         expected.resize(headerSize - 52, 0);
         EXPECT_EQ(image->HeaderExtra, expected);
     }
@@ -127,44 +128,44 @@ TEST(BmpHeaderTest, CoreAndStandardHeadersGiveTheSameColours) {
     const auto index = [](int x, int y) {
         return static_cast<std::uint32_t>(x * 16 + y * 3) & 0xFF;
     };
-    BmpSpec spec;
-    spec.Width = 16;
-    spec.Height = 16;
-    spec.BitCount = 8;
-    spec.Colors = DistinctColors(256);
-    spec.Pixels = PackPixels(16, 16, 8, index);
-    const auto standard = ReadImage(WriteBmp(spec));
-    spec.HeaderSize = 12;
-    const auto core = ReadImage(WriteBmp(spec));
+    BmpLayout layout;
+    layout.Width = 16;
+    layout.Height = 16;
+    layout.BitCount = 8;
+    layout.Colors = DistinctColors(256);
+    layout.Pixels = PackPixels(16, 16, 8, index);
+    const auto standard = ReadImage(WriteBmp(layout));
+    layout.HeaderSize = 12;
+    const auto core = ReadImage(WriteBmp(layout));
 
     EXPECT_EQ(core->PixelFormat(), TPixelFormat::pf8bit);
     EXPECT_EQ(core->Colors, standard->Colors);
     EXPECT_EQ(RowsTopDown(*core), RowsTopDown(*standard));
     EXPECT_TRUE(
-        CheckPicture(*core, [&](int x, int y) { return ColorOf(spec.Colors[index(x, y)]); }));
+        CheckPicture(*core, [&](int x, int y) { return ColorOf(layout.Colors[index(x, y)]); }));
 }
 
 TEST(BmpHeaderTest, CoreHeaderColoursAreWidenedWithAZeroFourthByte) {
-    BmpSpec spec;
-    spec.HeaderSize = 12;
-    spec.BitCount = 1;
-    spec.Colors = {{1, 2, 3, 0}, {4, 5, 6, 0}};
-    spec.Pixels = {0x80, 0, 0, 0};
-    const auto image = ReadImage(WriteBmp(spec));
-    EXPECT_EQ(image->Colors, spec.Colors);
+    BmpLayout layout;
+    layout.HeaderSize = 12;
+    layout.BitCount = 1;
+    layout.Colors = {{1, 2, 3, 0}, {4, 5, 6, 0}};
+    layout.Pixels = {0x80, 0, 0, 0};
+    const auto image = ReadImage(WriteBmp(layout));
+    EXPECT_EQ(image->Colors, layout.Colors);
     EXPECT_TRUE(CheckPicture(*image, [](int, int) { return TColor{6, 5, 4}; }));
 }
 
 TEST(BmpHeaderTest, ColourTableAboveEightBitsBecomesTheDisplayPalette) {
-    BmpSpec spec;
-    spec.Width = 2;
-    spec.BitCount = 24;
-    spec.Colors = DistinctColors(3);
-    spec.Pixels = PackPixels(2, 1, 24, [](int x, int) { return x == 0 ? 0x102030u : 0xA0B0C0u; });
-    const auto image = ReadImage(WriteBmp(spec));
+    BmpLayout layout;
+    layout.Width = 2;
+    layout.BitCount = 24;
+    layout.Colors = DistinctColors(3);
+    layout.Pixels = PackPixels(2, 1, 24, [](int x, int) { return x == 0 ? 0x102030u : 0xA0B0C0u; });
+    const auto image = ReadImage(WriteBmp(layout));
 
     EXPECT_EQ(image->PixelFormat(), TPixelFormat::pf24bit);
-    EXPECT_EQ(image->Colors, spec.Colors);
+    EXPECT_EQ(image->Colors, layout.Colors);
     EXPECT_TRUE(CheckPicture(*image, [](int x, int) {
         return x == 0 ? TColor{0x10, 0x20, 0x30} : TColor{0xA0, 0xB0, 0xC0};
     }));
@@ -172,23 +173,23 @@ TEST(BmpHeaderTest, ColourTableAboveEightBitsBecomesTheDisplayPalette) {
 
 TEST(BmpHeaderTest, ColourCountsBelowTheDefaultReadOnlyThatMany) {
     // Two entries for an 8-bit picture: the pixels begin right after them.
-    BmpSpec spec;
-    spec.Width = 4;
-    spec.BitCount = 8;
-    spec.Colors = DistinctColors(2);
-    spec.Pixels = {1, 0, 1, 0};
-    const auto image = ReadImage(WriteBmp(spec));
+    BmpLayout layout;
+    layout.Width = 4;
+    layout.BitCount = 8;
+    layout.Colors = DistinctColors(2);
+    layout.Pixels = {1, 0, 1, 0};
+    const auto image = ReadImage(WriteBmp(layout));
     EXPECT_EQ(image->Colors.size(), 2u);
-    EXPECT_EQ(RowsTopDown(*image), spec.Pixels);
+    EXPECT_EQ(RowsTopDown(*image), layout.Pixels);
 }
 
 TEST(BmpHeaderTest, PlainPicturesInLargerHeadersIgnoreTheMaskFields) {
-    BmpSpec spec;
-    spec.HeaderSize = 108;
-    spec.BitCount = 32;
-    spec.Masks = {0xFF, 0xFF00, 0xFF0000}; // would swap red and blue if they counted
-    spec.Pixels = {0x30, 0x20, 0x10, 0x00};
-    const auto image = ReadImage(WriteBmp(spec));
+    BmpLayout layout;
+    layout.HeaderSize = 108;
+    layout.BitCount = 32;
+    layout.Masks = {0xFF, 0xFF00, 0xFF0000}; // would swap red and blue if they counted
+    layout.Pixels = {0x30, 0x20, 0x10, 0x00};
+    const auto image = ReadImage(WriteBmp(layout));
     EXPECT_EQ(image->PixelFormat(), TPixelFormat::pf32bit);
     EXPECT_TRUE(CheckPicture(*image, [](int, int) { return TColor{0x10, 0x20, 0x30}; }));
 }

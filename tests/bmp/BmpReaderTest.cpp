@@ -17,14 +17,14 @@ std::uint32_t Index8(int x, int y) {
     return static_cast<std::uint32_t>(1 + x + 10 * y);
 }
 
-BmpSpec Picture8(int width = 4, int height = 2) {
-    BmpSpec spec;
-    spec.Width = width;
-    spec.Height = height;
-    spec.BitCount = 8;
-    spec.Colors = DistinctColors(256);
-    spec.Pixels = PackPixels(width, height, 8, Index8);
-    return spec;
+BmpLayout Picture8(int width = 4, int height = 2) {
+    BmpLayout layout;
+    layout.Width = width;
+    layout.Height = height;
+    layout.BitCount = 8;
+    layout.Colors = DistinctColors(256);
+    layout.Pixels = PackPixels(width, height, 8, Index8);
+    return layout;
 }
 
 TColor Gradient(int x, int y) {
@@ -43,20 +43,20 @@ TEST(BmpReaderTest, EmptyStreamGivesNoPicture) {
 
 struct Cut {
     const char* Name;
-    BmpSpec Spec;
+    BmpLayout Layout;
     std::size_t Size;
 };
 
 TEST(BmpReaderTest, FilesEndingBeforeTheirPixelsFailWithReadError) {
-    BmpSpec core = Picture8();
+    BmpLayout core = Picture8();
     core.HeaderSize = 12;
-    BmpSpec masks;
+    BmpLayout masks;
     masks.BitCount = 16;
     masks.Compression = BI_BITFIELDS;
     masks.Masks = {0xF800, 0x07E0, 0x001F};
-    BmpSpec v5;
+    BmpLayout v5;
     v5.HeaderSize = 124;
-    BmpSpec rle = Picture8();
+    BmpLayout rle = Picture8();
     rle.Compression = BI_RLE8;
     rle.Pixels = {0, 1};
 
@@ -78,85 +78,85 @@ TEST(BmpReaderTest, FilesEndingBeforeTheirPixelsFailWithReadError) {
     cuts.push_back({"inside the run-length colour table", rle, 54 + 1000});
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(std::string(cut.Name) + ", " + std::to_string(cut.Size) + " bytes");
-        BmpSpec spec = cut.Spec;
-        spec.TruncateAt = cut.Size;
-        EXPECT_EQ(ReadFailure(WriteBmp(spec)), kReadError);
+        BmpLayout layout = cut.Layout;
+        layout.TruncateAt = cut.Size;
+        EXPECT_EQ(ReadFailure(WriteBmp(layout)), kReadError);
     }
 }
 
 struct Malformed {
     const char* Name;
-    std::function<void(BmpSpec&)> Change;
+    std::function<void(BmpLayout&)> Change;
 };
 
 TEST(BmpReaderTest, MalformedHeadersAreNotValid) {
     const std::vector<Malformed> cases = {
-        {"signature of a JPEG file", [](BmpSpec& s) { s.Signature = 0xD8FF; }},
-        {"signature MB", [](BmpSpec& s) { s.Signature = 0x424D; }},
-        {"planes 0", [](BmpSpec& s) { s.Planes = 0; }},
-        {"planes 2", [](BmpSpec& s) { s.Planes = 2; }},
-        {"header size 0", [](BmpSpec& s) { s.HeaderSize = 0; }},
-        {"header size 16", [](BmpSpec& s) { s.HeaderSize = 16; }},
-        {"header size 39", [](BmpSpec& s) { s.HeaderSize = 39; }},
-        {"header size 41", [](BmpSpec& s) { s.HeaderSize = 41; }},
-        {"header size 52", [](BmpSpec& s) { s.HeaderSize = 52; }},
-        {"header size 64", [](BmpSpec& s) { s.HeaderSize = 64; }},
-        {"header size 125", [](BmpSpec& s) { s.HeaderSize = 125; }},
-        {"257 colours", [](BmpSpec& s) { s.ClrUsed = 257; }},
-        {"4 billion colours", [](BmpSpec& s) { s.ClrUsed = 0xFFFFFFFF; }},
-        {"0 bits", [](BmpSpec& s) { s.BitCount = 0; }},
-        {"2 bits", [](BmpSpec& s) { s.BitCount = 2; }},
-        {"3 bits", [](BmpSpec& s) { s.BitCount = 3; }},
-        {"64 bits", [](BmpSpec& s) { s.BitCount = 64; }},
-        {"8 bits with bit fields", [](BmpSpec& s) { s.Compression = BI_BITFIELDS; }},
+        {"signature of a JPEG file", [](BmpLayout& s) { s.Signature = 0xD8FF; }},
+        {"signature MB", [](BmpLayout& s) { s.Signature = 0x424D; }},
+        {"planes 0", [](BmpLayout& s) { s.Planes = 0; }},
+        {"planes 2", [](BmpLayout& s) { s.Planes = 2; }},
+        {"header size 0", [](BmpLayout& s) { s.HeaderSize = 0; }},
+        {"header size 16", [](BmpLayout& s) { s.HeaderSize = 16; }},
+        {"header size 39", [](BmpLayout& s) { s.HeaderSize = 39; }},
+        {"header size 41", [](BmpLayout& s) { s.HeaderSize = 41; }},
+        {"header size 52", [](BmpLayout& s) { s.HeaderSize = 52; }},
+        {"header size 64", [](BmpLayout& s) { s.HeaderSize = 64; }},
+        {"header size 125", [](BmpLayout& s) { s.HeaderSize = 125; }},
+        {"257 colours", [](BmpLayout& s) { s.ClrUsed = 257; }},
+        {"4 billion colours", [](BmpLayout& s) { s.ClrUsed = 0xFFFFFFFF; }},
+        {"0 bits", [](BmpLayout& s) { s.BitCount = 0; }},
+        {"2 bits", [](BmpLayout& s) { s.BitCount = 2; }},
+        {"3 bits", [](BmpLayout& s) { s.BitCount = 3; }},
+        {"64 bits", [](BmpLayout& s) { s.BitCount = 64; }},
+        {"8 bits with bit fields", [](BmpLayout& s) { s.Compression = BI_BITFIELDS; }},
         {"24 bits with bit fields",
-         [](BmpSpec& s) {
+         [](BmpLayout& s) {
              s.BitCount = 24;
              s.Compression = BI_BITFIELDS;
          }},
         {"run-length 8 with 4 bits",
-         [](BmpSpec& s) {
+         [](BmpLayout& s) {
              s.BitCount = 4;
              s.Compression = BI_RLE8;
          }},
-        {"run-length 4 with 8 bits", [](BmpSpec& s) { s.Compression = BI_RLE4; }},
+        {"run-length 4 with 8 bits", [](BmpLayout& s) { s.Compression = BI_RLE4; }},
         {"run-length stored top-down",
-         [](BmpSpec& s) {
+         [](BmpLayout& s) {
              s.Height = -2;
              s.Compression = BI_RLE8;
          }},
-        {"JPEG compression", [](BmpSpec& s) { s.Compression = 4; }},
-        {"PNG compression", [](BmpSpec& s) { s.Compression = 5; }},
+        {"JPEG compression", [](BmpLayout& s) { s.Compression = 4; }},
+        {"PNG compression", [](BmpLayout& s) { s.Compression = 5; }},
         {"alpha bit fields",
-         [](BmpSpec& s) {
+         [](BmpLayout& s) {
              s.BitCount = 32;
              s.Compression = 6;
          }},
-        {"compression 1000", [](BmpSpec& s) { s.Compression = 1000; }},
-        {"width 0", [](BmpSpec& s) { s.Width = 0; }},
-        {"width -1", [](BmpSpec& s) { s.Width = -1; }},
-        {"width INT_MIN", [](BmpSpec& s) { s.Width = INT_MIN; }},
-        {"height 0", [](BmpSpec& s) { s.Height = 0; }},
-        {"height INT_MIN", [](BmpSpec& s) { s.Height = INT_MIN; }},
+        {"compression 1000", [](BmpLayout& s) { s.Compression = 1000; }},
+        {"width 0", [](BmpLayout& s) { s.Width = 0; }},
+        {"width -1", [](BmpLayout& s) { s.Width = -1; }},
+        {"width INT_MIN", [](BmpLayout& s) { s.Width = INT_MIN; }},
+        {"height 0", [](BmpLayout& s) { s.Height = 0; }},
+        {"height INT_MIN", [](BmpLayout& s) { s.Height = INT_MIN; }},
         {"core header width 0",
-         [](BmpSpec& s) {
+         [](BmpLayout& s) {
              s.HeaderSize = 12;
              s.Width = 0;
          }},
         {"core header planes 3",
-         [](BmpSpec& s) {
+         [](BmpLayout& s) {
              s.HeaderSize = 12;
              s.Planes = 3;
          }},
         {"huge picture, small file",
-         [](BmpSpec& s) {
+         [](BmpLayout& s) {
              s.Width = 65535;
              s.Height = 65535;
              s.BitCount = 32;
              s.Colors.clear();
          }},
         {"huge run-length picture",
-         [](BmpSpec& s) {
+         [](BmpLayout& s) {
              s.Width = 1 << 30;
              s.Height = 1 << 30;
              s.Compression = BI_RLE8;
@@ -165,9 +165,9 @@ TEST(BmpReaderTest, MalformedHeadersAreNotValid) {
     };
     for (const Malformed& c : cases) {
         SCOPED_TRACE(c.Name);
-        BmpSpec spec = Picture8();
-        c.Change(spec);
-        EXPECT_EQ(ReadFailure(WriteBmp(spec)), kNotValid);
+        BmpLayout layout = Picture8();
+        c.Change(layout);
+        EXPECT_EQ(ReadFailure(WriteBmp(layout)), kNotValid);
     }
     SCOPED_TRACE("header size 4 GiB");
     auto bytes = WriteBmp(Picture8());
@@ -177,12 +177,12 @@ TEST(BmpReaderTest, MalformedHeadersAreNotValid) {
 
 TEST(BmpReaderTest, ReadErrorsComeBeforeLaterChecks) {
     // The colour table is read before the pixel storage is judged.
-    BmpSpec spec = Picture8();
-    spec.BitCount = 2;
-    spec.TruncateAt = 54 + 10;
-    EXPECT_EQ(ReadFailure(WriteBmp(spec)), kReadError);
+    BmpLayout layout = Picture8();
+    layout.BitCount = 2;
+    layout.TruncateAt = 54 + 10;
+    EXPECT_EQ(ReadFailure(WriteBmp(layout)), kReadError);
     // Planes are judged before the masks are read.
-    BmpSpec masks;
+    BmpLayout masks;
     masks.BitCount = 16;
     masks.Compression = BI_BITFIELDS;
     masks.Planes = 2;
@@ -191,9 +191,9 @@ TEST(BmpReaderTest, ReadErrorsComeBeforeLaterChecks) {
 }
 
 TEST(BmpReaderTest, FullColourTableOf256IsAccepted) {
-    BmpSpec spec = Picture8();
-    spec.ClrUsed = 256;
-    const auto image = ReadImage(WriteBmp(spec));
+    BmpLayout layout = Picture8();
+    layout.ClrUsed = 256;
+    const auto image = ReadImage(WriteBmp(layout));
     EXPECT_EQ(image->Colors.size(), 256u);
 }
 
@@ -219,17 +219,17 @@ TEST(BmpReaderTest, PictureCutInsideARowKeepsItsFirstBytes) {
 }
 
 TEST(BmpReaderTest, FileEndingAfterTheHeaderGivesABlackPicture) {
-    BmpSpec spec = Picture8();
-    spec.Colors.clear();
-    spec.ClrUsed = 0;
-    spec.BitCount = 24;
-    spec.Pixels.clear();
-    const auto image = ReadImage(WriteBmp(spec));
+    BmpLayout layout = Picture8();
+    layout.Colors.clear();
+    layout.ClrUsed = 0;
+    layout.BitCount = 24;
+    layout.Pixels.clear();
+    const auto image = ReadImage(WriteBmp(layout));
     EXPECT_TRUE(CheckPicture(*image, [](int, int) { return TColor{}; }));
 }
 
 TEST(BmpReaderTest, DataSizeFieldDecidesHowManyBytesAreRead) {
-    const BmpSpec base = Picture8(4, 2);
+    const BmpLayout base = Picture8(4, 2);
     struct Case {
         const char* Name;
         std::optional<std::uint32_t> SizeImage;
@@ -248,23 +248,23 @@ TEST(BmpReaderTest, DataSizeFieldDecidesHowManyBytesAreRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        BmpSpec spec = base;
-        spec.SizeImage = c.SizeImage;
-        spec.Trailer = c.Trailer;
-        const auto image = ReadImage(WriteBmp(spec));
+        BmpLayout layout = base;
+        layout.SizeImage = c.SizeImage;
+        layout.Trailer = c.Trailer;
+        const auto image = ReadImage(WriteBmp(layout));
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(RowsTopDown(*image), c.ExpectedRows);
     }
 }
 
 TEST(BmpReaderTest, PixelOffsetFieldIsNotConsulted) {
-    BmpSpec spec = Picture8();
-    const auto expected = RowsTopDown(*ReadImage(WriteBmp(spec)));
+    BmpLayout layout = Picture8();
+    const auto expected = RowsTopDown(*ReadImage(WriteBmp(layout)));
     for (const std::uint32_t offBits : {0u, 100u, 54u + 1024u + 4u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(offBits);
-        spec.OffBits = offBits;
-        spec.FileSize = 3;
-        EXPECT_EQ(RowsTopDown(*ReadImage(WriteBmp(spec))), expected);
+        layout.OffBits = offBits;
+        layout.FileSize = 3;
+        EXPECT_EQ(RowsTopDown(*ReadImage(WriteBmp(layout))), expected);
     }
 }
 
@@ -280,9 +280,9 @@ TEST(BmpReaderTest, TopDownAndBottomUpGiveTheSamePicture) {
 }
 
 TEST(BmpReaderTest, ReadsSequentiallyWithOneReadForThePixels) {
-    BmpSpec spec = Picture8(33, 21);
-    spec.Trailer = {1, 2, 3, 4, 5, 6, 7};
-    RecordingStream stream(WriteBmp(spec));
+    BmpLayout layout = Picture8(33, 21);
+    layout.Trailer = {1, 2, 3, 4, 5, 6, 7};
+    RecordingStream stream(WriteBmp(layout));
     const auto image = ReadBmp(stream);
 
     const std::size_t pixelBytes = BmpRowBytes(33, 8) * 21;
@@ -314,7 +314,7 @@ TEST(BmpReaderTest, StreamHoldingLessThanItsSizeSays) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(RowsTopDown(*image), (std::vector<std::uint8_t>{0, 0, 0, 0, 11, 12, 13, 14}));
 
-    BmpSpec rle = Picture8();
+    BmpLayout rle = Picture8();
     rle.Compression = BI_RLE8;
     rle.Pixels = {2, 1, 0, 1};
     RecordingStream rleStream(WriteBmp(rle), 1);
@@ -330,9 +330,9 @@ TEST(BmpReaderTest, FailedLoadKeepsThePreviousPicture) {
     EXPECT_EQ(changes, 1);
     const TBitmapImage* before = bitmap.Image();
 
-    BmpSpec spec = Picture8();
-    spec.Planes = 2;
-    TMemoryStream bad(WriteBmp(spec));
+    BmpLayout layout = Picture8();
+    layout.Planes = 2;
+    TMemoryStream bad(WriteBmp(layout));
     EXPECT_THROW(bitmap.LoadFromStream(bad), EInvalidGraphic);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(bitmap.Image(), before);

@@ -42,13 +42,13 @@ TEST(PixelBudgetTest, LimitsAreInclusive) {
 // A picture of the given width and one row, followed by fileBytes of pixel data.
 std::vector<std::uint8_t> WidePicture(std::int32_t width, std::uint16_t bitCount,
                                       std::size_t fileBytes) {
-    BmpSpec spec;
-    spec.Width = width;
-    spec.BitCount = bitCount;
-    spec.Colors = DistinctColors(bitCount == 1 ? 2 : 256);
-    spec.Pixels.assign(fileBytes, 0xA5);
-    spec.SizeImage = 0;
-    return WriteBmp(spec);
+    BmpLayout layout;
+    layout.Width = width;
+    layout.BitCount = bitCount;
+    layout.Colors = DistinctColors(bitCount == 1 ? 2 : 256);
+    layout.Pixels.assign(fileBytes, 0xA5);
+    layout.SizeImage = 0;
+    return WriteBmp(layout);
 }
 
 TEST(PixelBudgetTest, ReaderRefusesPicturesAboveThePixelLimit) {
@@ -71,14 +71,14 @@ TEST(PixelBudgetTest, ReaderRefusesStorageBeyondWhatTheFileCouldDescribe) {
 TEST(PixelBudgetTest, RunLengthPicturesCountTheirDeviceStorage) {
     // 24-bit device rows: 3 bytes a pixel against the same file bytes.
     const auto picture = [](std::int32_t width) {
-        BmpSpec spec;
-        spec.Width = width;
-        spec.BitCount = 8;
-        spec.Compression = BI_RLE8;
-        spec.Colors = DistinctColors(256);
-        spec.Pixels.assign(4096, 0);
-        spec.Pixels[1] = 1; // end of bitmap after the first code
-        return WriteBmp(spec);
+        BmpLayout layout;
+        layout.Width = width;
+        layout.BitCount = 8;
+        layout.Compression = BI_RLE8;
+        layout.Colors = DistinctColors(256);
+        layout.Pixels.assign(4096, 0);
+        layout.Pixels[1] = 1; // end of bitmap after the first code
+        return WriteBmp(layout);
     };
     const std::int32_t limit = 20 * (1 << 20) / 3 / 4 * 4; // row bytes stay a multiple of 4
     EXPECT_NE(ReadImage(picture(limit)), nullptr);

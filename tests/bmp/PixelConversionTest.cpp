@@ -134,16 +134,16 @@ TEST_P(PixelConversionTest, GivesEachPixelsColour) {
     };
     for (const int height : {2, -2}) {
         SCOPED_TRACE(height < 0 ? "top-down" : "bottom-up");
-        BmpSpec spec;
-        spec.Width = width;
-        spec.Height = height;
-        spec.BitCount = c.BitCount;
-        spec.Compression = c.Compression;
-        spec.Masks = c.Masks;
-        spec.Colors = c.Colors;
-        spec.Pixels =
+        BmpLayout layout;
+        layout.Width = width;
+        layout.Height = height;
+        layout.BitCount = c.BitCount;
+        layout.Compression = c.Compression;
+        layout.Masks = c.Masks;
+        layout.Colors = c.Colors;
+        layout.Pixels =
             PackPixels(width, height, c.BitCount, [&](int x, int y) { return c.Values[at(x, y)]; });
-        const auto image = ReadImage(WriteBmp(spec));
+        const auto image = ReadImage(WriteBmp(layout));
         ASSERT_NE(image, nullptr);
 
         const auto picture24 = ConvertTo24Bit(*image);
@@ -170,26 +170,26 @@ TEST(PixelConversionWidthTest, EveryWidthUpToAWholeWordOfPixels) {
             const auto index = [bits](int x, int y) {
                 return static_cast<std::uint32_t>(x * 5 + y * 3) % (1u << bits);
             };
-            BmpSpec spec;
-            spec.Width = width;
-            spec.Height = 3;
-            spec.BitCount = bits;
-            spec.Colors = Table(std::size_t{1} << bits);
-            spec.Pixels = PackPixels(width, 3, bits, index);
-            const auto image = ReadImage(WriteBmp(spec));
+            BmpLayout layout;
+            layout.Width = width;
+            layout.Height = 3;
+            layout.BitCount = bits;
+            layout.Colors = Table(std::size_t{1} << bits);
+            layout.Pixels = PackPixels(width, 3, bits, index);
+            const auto image = ReadImage(WriteBmp(layout));
             EXPECT_TRUE(CheckPicture(*image, [&](int x, int y) { return Entry(index(x, y)); }));
         }
     }
 }
 
 TEST(PixelConversionSetTest, SetPixelFormatConvertsOnlyWhatIsNot24Bit) {
-    BmpSpec spec;
-    spec.Width = 3;
-    spec.BitCount = 8;
-    spec.Colors = Table(256);
-    spec.Pixels = {7, 8, 9, 0};
+    BmpLayout layout;
+    layout.Width = 3;
+    layout.BitCount = 8;
+    layout.Colors = Table(256);
+    layout.Pixels = {7, 8, 9, 0};
     TBitmap bitmap;
-    bitmap.SetImage(ReadImage(WriteBmp(spec)));
+    bitmap.SetImage(ReadImage(WriteBmp(layout)));
     bitmap.SetPixelFormat(TPixelFormat::pf24bit);
     EXPECT_EQ(bitmap.PixelFormat(), TPixelFormat::pf24bit);
     EXPECT_TRUE(CheckPicture(*bitmap.Image(),

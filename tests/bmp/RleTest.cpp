@@ -88,22 +88,22 @@ class RleTest : public ::testing::TestWithParam<RleCase> {};
 
 TEST_P(RleTest, DecodesIntoADevicePicture) {
     const RleCase& c = GetParam();
-    BmpSpec spec;
-    spec.Width = static_cast<int>(c.Expected[0].size());
-    spec.Height = static_cast<int>(c.Expected.size());
-    spec.BitCount = c.Compression == BI_RLE8 ? 8 : 4;
-    spec.Compression = c.Compression;
-    spec.Colors = kColors;
-    spec.Pixels = c.Codes;
-    spec.SizeImage = c.SizeImage;
-    const auto image = ReadImage(WriteBmp(spec));
+    BmpLayout layout;
+    layout.Width = static_cast<int>(c.Expected[0].size());
+    layout.Height = static_cast<int>(c.Expected.size());
+    layout.BitCount = c.Compression == BI_RLE8 ? 8 : 4;
+    layout.Compression = c.Compression;
+    layout.Colors = kColors;
+    layout.Pixels = c.Codes;
+    layout.SizeImage = c.SizeImage;
+    const auto image = ReadImage(WriteBmp(layout));
 
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->PixelFormat(), TPixelFormat::pfDevice);
     EXPECT_EQ(image->HandleType, TBitmapHandleType::bmDDB);
     EXPECT_TRUE(image->Colors.empty());
-    EXPECT_EQ(image->Width, spec.Width);
-    EXPECT_EQ(image->AbsHeight(), spec.Height);
+    EXPECT_EQ(image->Width, layout.Width);
+    EXPECT_EQ(image->AbsHeight(), layout.Height);
     EXPECT_TRUE(CheckPicture(*image, [&](int x, int y) { return Expected(c.Expected, x, y); }));
 }
 
@@ -122,14 +122,14 @@ TEST(RleFileTest, RunsAreCodedAgainstTheWholePicture) {
         codes.insert(codes.end(), {0, 0});
     }
     codes.insert(codes.end(), {0, 1});
-    BmpSpec spec;
-    spec.Width = kWidth;
-    spec.Height = kHeight;
-    spec.BitCount = 8;
-    spec.Compression = BI_RLE8;
-    spec.Colors = kColors;
-    spec.Pixels = codes;
-    const auto image = ReadImage(WriteBmp(spec));
+    BmpLayout layout;
+    layout.Width = kWidth;
+    layout.Height = kHeight;
+    layout.BitCount = 8;
+    layout.Compression = BI_RLE8;
+    layout.Colors = kColors;
+    layout.Pixels = codes;
+    const auto image = ReadImage(WriteBmp(layout));
     EXPECT_TRUE(CheckPicture(*image, [](int x, int y) {
         const int line = kHeight - 1 - y;
         return ColorOf(kColors[static_cast<std::size_t>((line + x / 200) % 16)]);

@@ -48,16 +48,16 @@ const PictureCase kPictures[] = {
 
 // A 24-bit BMP file of the picture with no density, so cjpeg writes the JFIF default.
 std::vector<std::uint8_t> BmpOf(const PictureCase& picture) {
-    BmpSpec spec;
-    spec.Width = picture.Width;
-    spec.Height = picture.Height;
-    spec.XPelsPerMeter = 0;
-    spec.YPelsPerMeter = 0;
-    spec.Pixels = PackPixels(picture.Width, picture.Height, 24, [&](int x, int y) {
+    BmpLayout layout;
+    layout.Width = picture.Width;
+    layout.Height = picture.Height;
+    layout.XPelsPerMeter = 0;
+    layout.YPelsPerMeter = 0;
+    layout.Pixels = PackPixels(picture.Width, picture.Height, 24, [&](int x, int y) {
         const TColor c = picture.Pixel(x, y);
         return std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 | c.Blue;
     });
-    return WriteBmp(spec);
+    return WriteBmp(layout);
 }
 
 class MatchesCjpeg : public testing::TestWithParam<PictureCase> {};
@@ -142,13 +142,13 @@ TEST(JpegLayout, SegmentsQuantTablesFrameAndScanAreBaseline) {
 TEST(JpegLayout, PaletteBitmapsAreWrittenInColourEvenWhenGrey) {
     for (const int bitCount : {1, 4, 8}) {
         SCOPED_TRACE(bitCount);
-        BmpSpec spec;
-        spec.Width = 9;
-        spec.Height = 3;
-        spec.BitCount = static_cast<std::uint16_t>(bitCount);
-        spec.Colors = {TRGBQuad{0, 0, 0, 0}, TRGBQuad{128, 128, 128, 0}};
-        spec.Pixels = PackPixels(9, 3, bitCount, [](int x, int y) { return (x + y) % 2; });
-        TMemoryStream stream(WriteBmp(spec));
+        BmpLayout layout;
+        layout.Width = 9;
+        layout.Height = 3;
+        layout.BitCount = static_cast<std::uint16_t>(bitCount);
+        layout.Colors = {TRGBQuad{0, 0, 0, 0}, TRGBQuad{128, 128, 128, 0}};
+        layout.Pixels = PackPixels(9, 3, bitCount, [](int x, int y) { return (x + y) % 2; });
+        TMemoryStream stream(WriteBmp(layout));
         TBitmap bitmap;
         bitmap.LoadFromStream(stream);
         const auto segments = HeaderSegments(Encode(bitmap));
@@ -164,15 +164,15 @@ TEST(JpegLayout, PaletteBitmapsAreWrittenInColourEvenWhenGrey) {
 TEST(JpegLayout, FourthByteOfThirtyTwoBitPixelsHasNoInfluence) {
     std::vector<std::vector<std::uint8_t>> files;
     for (const std::uint32_t fourth : {0x00u, 0xFFu, 0x5Au}) {
-        BmpSpec spec;
-        spec.Width = 11;
-        spec.Height = 7;
-        spec.BitCount = 32;
-        spec.Pixels = PackPixels(11, 7, 32, [&](int x, int y) {
+        BmpLayout layout;
+        layout.Width = 11;
+        layout.Height = 7;
+        layout.BitCount = 32;
+        layout.Pixels = PackPixels(11, 7, 32, [&](int x, int y) {
             const TColor c = Pattern(x, y);
             return fourth << 24 | std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 | c.Blue;
         });
-        TMemoryStream stream(WriteBmp(spec));
+        TMemoryStream stream(WriteBmp(layout));
         TBitmap bitmap;
         bitmap.LoadFromStream(stream);
         files.push_back(Encode(bitmap));

@@ -26,35 +26,35 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-std::vector<std::uint8_t> InfoHeader(const BmpSpec& spec) {
+std::vector<std::uint8_t> InfoHeader(const BmpLayout& layout) {
     ByteWriter header;
-    if (spec.HeaderSize == 12) {
+    if (layout.HeaderSize == 12) {
         header.U32(12);
-        header.U16(static_cast<std::uint32_t>(spec.Width));
-        header.U16(static_cast<std::uint32_t>(spec.Height));
-        header.U16(spec.Planes);
-        header.U16(spec.BitCount);
+        header.U16(static_cast<std::uint32_t>(layout.Width));
+        header.U16(static_cast<std::uint32_t>(layout.Height));
+        header.U16(layout.Planes);
+        header.U16(layout.BitCount);
         return header.Result();
     }
-    header.U32(spec.HeaderSize);
-    header.U32(static_cast<std::uint32_t>(spec.Width));
-    header.U32(static_cast<std::uint32_t>(spec.Height));
-    header.U16(spec.Planes);
-    header.U16(spec.BitCount);
-    header.U32(spec.Compression);
-    header.U32(spec.SizeImage.value_or(static_cast<std::uint32_t>(spec.Pixels.size())));
-    header.U32(static_cast<std::uint32_t>(spec.XPelsPerMeter));
-    header.U32(static_cast<std::uint32_t>(spec.YPelsPerMeter));
-    header.U32(spec.ClrUsed.value_or(static_cast<std::uint32_t>(spec.Colors.size())));
-    header.U32(spec.ClrImportant);
-    if (spec.HeaderSize > 40) {
+    header.U32(layout.HeaderSize);
+    header.U32(static_cast<std::uint32_t>(layout.Width));
+    header.U32(static_cast<std::uint32_t>(layout.Height));
+    header.U16(layout.Planes);
+    header.U16(layout.BitCount);
+    header.U32(layout.Compression);
+    header.U32(layout.SizeImage.value_or(static_cast<std::uint32_t>(layout.Pixels.size())));
+    header.U32(static_cast<std::uint32_t>(layout.XPelsPerMeter));
+    header.U32(static_cast<std::uint32_t>(layout.YPelsPerMeter));
+    header.U32(layout.ClrUsed.value_or(static_cast<std::uint32_t>(layout.Colors.size())));
+    header.U32(layout.ClrImportant);
+    if (layout.HeaderSize > 40) {
         for (std::size_t i = 0; i < 3; ++i) {
-            header.U32(i < spec.Masks.size() ? spec.Masks[i] : 0);
+            header.U32(i < layout.Masks.size() ? layout.Masks[i] : 0);
         }
-        header.Bytes(spec.HeaderExtra);
+        header.Bytes(layout.HeaderExtra);
     }
     std::vector<std::uint8_t>& bytes = header.Result();
-    bytes.resize(std::max<std::size_t>(spec.HeaderSize, 4), 0);
+    bytes.resize(std::max<std::size_t>(layout.HeaderSize, 4), 0);
     return bytes;
 }
 
@@ -66,37 +66,37 @@ std::size_t BmpRowBytes(int width, int bitCount) {
            8;
 }
 
-std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec) {
-    const std::vector<std::uint8_t> info = InfoHeader(spec);
+std::vector<std::uint8_t> WriteBmp(const BmpLayout& layout) {
+    const std::vector<std::uint8_t> info = InfoHeader(layout);
     ByteWriter body;
     body.Bytes(info);
-    if (spec.HeaderSize == 40) {
-        for (const std::uint32_t mask : spec.Masks) {
+    if (layout.HeaderSize == 40) {
+        for (const std::uint32_t mask : layout.Masks) {
             body.U32(mask);
         }
     }
-    for (const TRGBQuad& color : spec.Colors) {
+    for (const TRGBQuad& color : layout.Colors) {
         body.U8(color.Blue);
         body.U8(color.Green);
         body.U8(color.Red);
-        if (spec.HeaderSize != 12) {
+        if (layout.HeaderSize != 12) {
             body.U8(color.Reserved);
         }
     }
     const auto offBits = static_cast<std::uint32_t>(14 + body.Result().size());
-    body.Bytes(spec.Pixels);
-    body.Bytes(spec.Trailer);
+    body.Bytes(layout.Pixels);
+    body.Bytes(layout.Trailer);
 
     ByteWriter file;
-    file.U16(spec.Signature);
-    file.U32(spec.FileSize.value_or(static_cast<std::uint32_t>(14 + body.Result().size())));
+    file.U16(layout.Signature);
+    file.U32(layout.FileSize.value_or(static_cast<std::uint32_t>(14 + body.Result().size())));
     file.U16(0);
     file.U16(0);
-    file.U32(spec.OffBits.value_or(offBits));
+    file.U32(layout.OffBits.value_or(offBits));
     file.Bytes(body.Result());
     std::vector<std::uint8_t>& bytes = file.Result();
-    if (spec.TruncateAt) {
-        bytes.resize(std::min(*spec.TruncateAt, bytes.size()));
+    if (layout.TruncateAt) {
+        bytes.resize(std::min(*layout.TruncateAt, bytes.size()));
     }
     return bytes;
 }
@@ -148,14 +148,14 @@ std::vector<std::uint8_t> PackPixels(int width, int height, int bitCount,
 
 std::vector<std::uint8_t> WriteBmp24(int width, int height,
                                      const std::function<TColor(int x, int y)>& pixel) {
-    BmpSpec spec;
-    spec.Width = width;
-    spec.Height = height;
-    spec.Pixels = PackPixels(width, height, 24, [&](int x, int y) {
+    BmpLayout layout;
+    layout.Width = width;
+    layout.Height = height;
+    layout.Pixels = PackPixels(width, height, 24, [&](int x, int y) {
         const TColor c = pixel(x, y);
         return std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 | c.Blue;
     });
-    return WriteBmp(spec);
+    return WriteBmp(layout);
 }
 
 } // namespace quarnel::test

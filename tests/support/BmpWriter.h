@@ -11,7 +11,7 @@
 
 namespace quarnel::test {
 
-struct BmpSpec {
+struct BmpLayout {
     std::int32_t Width = 1;
     std::int32_t Height = 1; // negative: rows stored top row first
     std::uint16_t BitCount = 24;
@@ -45,7 +45,7 @@ struct BmpSpec {
     std::optional<std::size_t> TruncateAt;
 };
 
-std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec);
+std::vector<std::uint8_t> WriteBmp(const BmpLayout& layout);
 
 // A row's bytes in a file: ((width * bitCount + 31) with the low 5 bits cleared) / 8.
 std::size_t BmpRowBytes(int width, int bitCount);

@@ -13,7 +13,7 @@
 namespace quarnel {
 namespace {
 
-using test::GifSpec;
+using test::GifLayout;
 
 std::vector<TColor> Colours(int count, int seed) {
     std::vector<TColor> colors;
@@ -28,66 +28,67 @@ std::uint8_t Index(int x, int y, int count) {
     return static_cast<std::uint8_t>((x * 7 + y * 3) % count);
 }
 
-GifSpec Spec(int width, int height, std::vector<TColor> global, std::vector<TColor> local = {}) {
-    GifSpec spec;
-    spec.Width = width;
-    spec.Height = height;
-    spec.GlobalColors = std::move(global);
-    spec.LocalColors = std::move(local);
-    return spec;
+GifLayout Layout(int width, int height, std::vector<TColor> global,
+                 std::vector<TColor> local = {}) {
+    GifLayout layout;
+    layout.Width = width;
+    layout.Height = height;
+    layout.GlobalColors = std::move(global);
+    layout.LocalColors = std::move(local);
+    return layout;
 }
 
 struct GifCase {
     const char* Name;
-    GifSpec Spec;
+    GifLayout Layout;
 };
 
-GifSpec Interlaced(GifSpec spec) {
-    spec.Interlaced = true;
-    return spec;
+GifLayout Interlaced(GifLayout layout) {
+    layout.Interlaced = true;
+    return layout;
 }
-GifSpec OnLargerScreen(GifSpec spec) {
-    spec.ScreenWidth = spec.Width + 9;
-    spec.ScreenHeight = spec.Height + 4;
-    spec.Left = 5;
-    spec.Top = 3;
-    return spec;
+GifLayout OnLargerScreen(GifLayout layout) {
+    layout.ScreenWidth = layout.Width + 9;
+    layout.ScreenHeight = layout.Height + 4;
+    layout.Left = 5;
+    layout.Top = 3;
+    return layout;
 }
-GifSpec WithExtensionsAndSecondImage(GifSpec spec) {
-    spec.Extensions = true;
-    spec.SecondImage = true;
-    return spec;
+GifLayout WithExtensionsAndSecondImage(GifLayout layout) {
+    layout.Extensions = true;
+    layout.SecondImage = true;
+    return layout;
 }
 
 const GifCase kCases[] = {
-    {"GlobalTable", Spec(13, 7, Colours(256, 1))},
-    {"TwoColours", Spec(9, 5, Colours(2, 40))},
-    {"LocalTableOverGlobal", Spec(13, 7, Colours(4, 1), Colours(16, 90))},
-    {"LocalTableOnly", Spec(6, 11, {}, Colours(8, 7))},
+    {"GlobalTable", Layout(13, 7, Colours(256, 1))},
+    {"TwoColours", Layout(9, 5, Colours(2, 40))},
+    {"LocalTableOverGlobal", Layout(13, 7, Colours(4, 1), Colours(16, 90))},
+    {"LocalTableOnly", Layout(6, 11, {}, Colours(8, 7))},
     // 19 rows reach every one of the four interlace passes more than once.
-    {"Interlaced", Interlaced(Spec(11, 19, Colours(32, 3)))},
-    {"InterlacedOneRow", Interlaced(Spec(4, 1, Colours(4, 3)))},
-    {"FrameOnLargerScreen", OnLargerScreen(Spec(7, 6, Colours(16, 5)))},
-    {"ExtensionsAndSecondImage", WithExtensionsAndSecondImage(Spec(8, 8, Colours(64, 9)))},
+    {"Interlaced", Interlaced(Layout(11, 19, Colours(32, 3)))},
+    {"InterlacedOneRow", Interlaced(Layout(4, 1, Colours(4, 3)))},
+    {"FrameOnLargerScreen", OnLargerScreen(Layout(7, 6, Colours(16, 5)))},
+    {"ExtensionsAndSecondImage", WithExtensionsAndSecondImage(Layout(8, 8, Colours(64, 9)))},
 };
 
 class GifRead : public testing::TestWithParam<GifCase> {};
 
 TEST_P(GifRead, GivesTheFirstImageWithItsColours) {
-    const GifSpec& spec = GetParam().Spec;
+    const GifLayout& layout = GetParam().Layout;
     const std::vector<TColor>& table =
-        spec.LocalColors.empty() ? spec.GlobalColors : spec.LocalColors;
+        layout.LocalColors.empty() ? layout.GlobalColors : layout.LocalColors;
     const int count = static_cast<int>(table.size());
     TMemoryStream stream(
-        test::WriteGif(spec, [count](int x, int y) { return Index(x, y, count); }));
+        test::WriteGif(layout, [count](int x, int y) { return Index(x, y, count); }));
     TGIFGraphic graphic;
     graphic.LoadFromStream(stream);
-    ASSERT_EQ(graphic.Width(), spec.Width);
-    ASSERT_EQ(graphic.Height(), spec.Height);
+    ASSERT_EQ(graphic.Width(), layout.Width);
+    ASSERT_EQ(graphic.Height(), layout.Height);
     ASSERT_EQ(graphic.PixelFormat(), TPixelFormat::pf8bit);
     EXPECT_EQ(graphic.Colors().size(), table.size());
-    for (int y = 0; y < spec.Height; ++y) {
-        for (int x = 0; x < spec.Width; ++x) {
+    for (int y = 0; y < layout.Height; ++y) {
+        for (int x = 0; x < layout.Width; ++x) {
             ASSERT_EQ(graphic.ScanLine(y)[x], Index(x, y, count)) << x << ", " << y;
         }
     }
@@ -204,7 +205,7 @@ TEST(GifReadErrors, RefusesWhatIsNotAReadableGif) {
 }
 
 TEST(GifReadErrors, TruncatedFilesFailAndKeepThePreviousPicture) {
-    const auto file = test::WriteGif(Interlaced(Spec(21, 17, Colours(64, 2))),
+    const auto file = test::WriteGif(Interlaced(Layout(21, 17, Colours(64, 2))),
                                      [](int x, int y) { return Index(x, y, 64); });
     TGIFGraphic graphic;
     TMemoryStream whole(file);
@@ -221,7 +222,7 @@ TEST(GifReadErrors, TruncatedFilesFailAndKeepThePreviousPicture) {
 
 TEST(GifRegistration, GifLoadsAsGifGraphic) {
     test::ExpectLoadsAsBitmapSubclass<TGIFGraphic>(
-        test::WriteGif(Spec(3, 2, Colours(2, 0)), [](int x, int) { return x & 1; }),
+        test::WriteGif(Layout(3, 2, Colours(2, 0)), [](int x, int) { return x & 1; }),
         {"a.gif", "b.GIF"});
 }
 

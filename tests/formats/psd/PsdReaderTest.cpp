@@ -11,7 +11,7 @@
 namespace quarnel {
 namespace {
 
-using test::PsdSpec;
+using test::PsdLayout;
 
 constexpr int kWidth = 11;
 constexpr int kHeight = 7;
@@ -41,63 +41,63 @@ bool NoInk(int x, int y) {
 
 struct PsdCase {
     const char* Name;
-    PsdSpec Spec;
+    PsdLayout Layout;
     TPixelFormat Format;
 };
 
-PsdSpec Spec(Mode mode, std::uint16_t depth, std::uint16_t channels, std::uint16_t compression,
-             std::optional<std::int16_t> layerCount = std::nullopt) {
-    PsdSpec spec;
-    spec.Mode = mode;
-    spec.Depth = depth;
-    spec.Channels = channels;
-    spec.Compression = compression;
-    spec.Width = kWidth;
-    spec.Height = kHeight;
-    spec.LayerCount = layerCount;
+PsdLayout Layout(Mode mode, std::uint16_t depth, std::uint16_t channels, std::uint16_t compression,
+                 std::optional<std::int16_t> layerCount = std::nullopt) {
+    PsdLayout layout;
+    layout.Mode = mode;
+    layout.Depth = depth;
+    layout.Channels = channels;
+    layout.Compression = compression;
+    layout.Width = kWidth;
+    layout.Height = kHeight;
+    layout.LayerCount = layerCount;
     if (mode == Indexed) {
-        spec.ModeData.resize(768);
+        layout.ModeData.resize(768);
         for (int i = 0; i < 256; ++i) {
             const TRGBQuad c = IndexedColour(i);
-            spec.ModeData[i] = c.Red;
-            spec.ModeData[256 + i] = c.Green;
-            spec.ModeData[512 + i] = c.Blue;
+            layout.ModeData[i] = c.Red;
+            layout.ModeData[256 + i] = c.Green;
+            layout.ModeData[512 + i] = c.Blue;
         }
     } else if (mode == Duotone) {
-        spec.ModeData.assign(524, 7); // opaque duotone specification, passed over
+        layout.ModeData.assign(524, 7); // opaque duotone specification, passed over
     }
-    spec.Resources = {'8', 'B', 'I', 'M', 0x03, 0xED, 0, 0, 0, 0, 0, 0};
-    return spec;
+    layout.Resources = {'8', 'B', 'I', 'M', 0x03, 0xED, 0, 0, 0, 0, 0, 0};
+    return layout;
 }
-PsdSpec Large(PsdSpec spec) {
-    spec.Version = 2;
-    return spec;
-}
-
-bool HasAlpha(const PsdSpec& spec) {
-    return spec.LayerCount && *spec.LayerCount < 0;
+PsdLayout Large(PsdLayout layout) {
+    layout.Version = 2;
+    return layout;
 }
 
-std::uint32_t Sample(const PsdSpec& spec, int c, int x, int y) {
-    if (spec.Depth == 1) {
+bool HasAlpha(const PsdLayout& layout) {
+    return layout.LayerCount && *layout.LayerCount < 0;
+}
+
+std::uint32_t Sample(const PsdLayout& layout, int c, int x, int y) {
+    if (layout.Depth == 1) {
         return Value(0, x, y) & 1;
     }
-    if (spec.Mode == Cmyk && c == 3) {
-        return NoInk(x, y) ? (1u << spec.Depth) - 1 : 0;
+    if (layout.Mode == Cmyk && c == 3) {
+        return NoInk(x, y) ? (1u << layout.Depth) - 1 : 0;
     }
     const std::uint8_t v = Value(c, x, y);
     // Off the exact multiples of 257, to check the rounding to 8 bits.
-    return spec.Depth == 16 ? v * 257u + (v < 255 ? 100 : 0) : v;
+    return layout.Depth == 16 ? v * 257u + (v < 255 ? 100 : 0) : v;
 }
 
-TRGBQuad Expected(const PsdSpec& spec, int x, int y) {
+TRGBQuad Expected(const PsdLayout& layout, int x, int y) {
     const std::uint8_t v = Value(0, x, y);
-    const std::uint8_t alpha = HasAlpha(spec) ? Value(spec.Mode == Rgb    ? 3
-                                                      : spec.Mode == Cmyk ? 4
-                                                                          : 1,
-                                                      x, y)
-                                              : 255;
-    switch (spec.Mode) {
+    const std::uint8_t alpha = HasAlpha(layout) ? Value(layout.Mode == Rgb    ? 3
+                                                        : layout.Mode == Cmyk ? 4
+                                                                              : 1,
+                                                        x, y)
+                                                : 255;
+    switch (layout.Mode) {
     case Bitmap:
         return (v & 1) != 0 ? TRGBQuad{0, 0, 0, 255} : TRGBQuad{255, 255, 255, 255};
     case Indexed:
@@ -113,43 +113,44 @@ TRGBQuad Expected(const PsdSpec& spec, int x, int y) {
 }
 
 const PsdCase kCases[] = {
-    {"Bitmap1Raw", Spec(Bitmap, 1, 1, 0), TPixelFormat::pf8bit},
-    {"Bitmap1PackBits", Spec(Bitmap, 1, 1, 1), TPixelFormat::pf8bit},
-    {"Grey8Raw", Spec(Grey, 8, 1, 0), TPixelFormat::pf8bit},
-    {"Grey8PackBits", Spec(Grey, 8, 1, 1), TPixelFormat::pf8bit},
-    {"Grey16Raw", Spec(Grey, 16, 1, 0), TPixelFormat::pf8bit},
-    {"Grey16PackBits", Spec(Grey, 16, 1, 1), TPixelFormat::pf8bit},
-    {"GreyWithSavedSelection", Spec(Grey, 8, 2, 1, 1), TPixelFormat::pf8bit},
-    {"GreyWithTransparency", Spec(Grey, 8, 2, 1, -1), TPixelFormat::pf32bit},
-    {"Duotone8", Spec(Duotone, 8, 1, 1), TPixelFormat::pf8bit},
-    {"Duotone16", Spec(Duotone, 16, 1, 0), TPixelFormat::pf8bit},
-    {"Indexed8Raw", Spec(Indexed, 8, 1, 0), TPixelFormat::pf8bit},
-    {"Indexed8PackBits", Spec(Indexed, 8, 1, 1), TPixelFormat::pf8bit},
-    {"Rgb8Raw", Spec(Rgb, 8, 3, 0), TPixelFormat::pf24bit},
-    {"Rgb8PackBits", Spec(Rgb, 8, 3, 1), TPixelFormat::pf24bit},
-    {"Rgb16Raw", Spec(Rgb, 16, 3, 0), TPixelFormat::pf24bit},
-    {"Rgb16PackBits", Spec(Rgb, 16, 3, 1), TPixelFormat::pf24bit},
-    {"RgbWithSavedSelections", Spec(Rgb, 8, 5, 1), TPixelFormat::pf24bit},
-    {"RgbWithTransparency", Spec(Rgb, 8, 5, 1, -2), TPixelFormat::pf32bit},
-    {"Cmyk8Raw", Spec(Cmyk, 8, 4, 0), TPixelFormat::pf24bit},
-    {"Cmyk16PackBits", Spec(Cmyk, 16, 4, 1), TPixelFormat::pf24bit},
-    {"CmykWithTransparency", Spec(Cmyk, 8, 5, 0, -1), TPixelFormat::pf32bit},
-    {"LargeDocumentRgbPackBits", Large(Spec(Rgb, 8, 3, 1)), TPixelFormat::pf24bit},
-    {"LargeDocumentWithTransparency", Large(Spec(Rgb, 16, 4, 0, -1)), TPixelFormat::pf32bit},
+    {"Bitmap1Raw", Layout(Bitmap, 1, 1, 0), TPixelFormat::pf8bit},
+    {"Bitmap1PackBits", Layout(Bitmap, 1, 1, 1), TPixelFormat::pf8bit},
+    {"Grey8Raw", Layout(Grey, 8, 1, 0), TPixelFormat::pf8bit},
+    {"Grey8PackBits", Layout(Grey, 8, 1, 1), TPixelFormat::pf8bit},
+    {"Grey16Raw", Layout(Grey, 16, 1, 0), TPixelFormat::pf8bit},
+    {"Grey16PackBits", Layout(Grey, 16, 1, 1), TPixelFormat::pf8bit},
+    {"GreyWithSavedSelection", Layout(Grey, 8, 2, 1, 1), TPixelFormat::pf8bit},
+    {"GreyWithTransparency", Layout(Grey, 8, 2, 1, -1), TPixelFormat::pf32bit},
+    {"Duotone8", Layout(Duotone, 8, 1, 1), TPixelFormat::pf8bit},
+    {"Duotone16", Layout(Duotone, 16, 1, 0), TPixelFormat::pf8bit},
+    {"Indexed8Raw", Layout(Indexed, 8, 1, 0), TPixelFormat::pf8bit},
+    {"Indexed8PackBits", Layout(Indexed, 8, 1, 1), TPixelFormat::pf8bit},
+    {"Rgb8Raw", Layout(Rgb, 8, 3, 0), TPixelFormat::pf24bit},
+    {"Rgb8PackBits", Layout(Rgb, 8, 3, 1), TPixelFormat::pf24bit},
+    {"Rgb16Raw", Layout(Rgb, 16, 3, 0), TPixelFormat::pf24bit},
+    {"Rgb16PackBits", Layout(Rgb, 16, 3, 1), TPixelFormat::pf24bit},
+    {"RgbWithSavedSelections", Layout(Rgb, 8, 5, 1), TPixelFormat::pf24bit},
+    {"RgbWithTransparency", Layout(Rgb, 8, 5, 1, -2), TPixelFormat::pf32bit},
+    {"Cmyk8Raw", Layout(Cmyk, 8, 4, 0), TPixelFormat::pf24bit},
+    {"Cmyk16PackBits", Layout(Cmyk, 16, 4, 1), TPixelFormat::pf24bit},
+    {"CmykWithTransparency", Layout(Cmyk, 8, 5, 0, -1), TPixelFormat::pf32bit},
+    {"LargeDocumentRgbPackBits", Large(Layout(Rgb, 8, 3, 1)), TPixelFormat::pf24bit},
+    {"LargeDocumentWithTransparency", Large(Layout(Rgb, 16, 4, 0, -1)), TPixelFormat::pf32bit},
 };
 
 class PsdRead : public testing::TestWithParam<PsdCase> {};
 
 TEST_P(PsdRead, GivesTheMergedPicture) {
-    const PsdSpec& spec = GetParam().Spec;
+    const PsdLayout& layout = GetParam().Layout;
     TMemoryStream stream(
-        test::WritePsd(spec, [&spec](int c, int x, int y) { return Sample(spec, c, x, y); }));
+        test::WritePsd(layout, [&layout](int c, int x, int y) { return Sample(layout, c, x, y); }));
     TPSDGraphic graphic;
     graphic.LoadFromStream(stream);
     ASSERT_EQ(graphic.Width(), kWidth);
     ASSERT_EQ(graphic.Height(), kHeight);
     EXPECT_EQ(graphic.PixelFormat(), GetParam().Format);
-    EXPECT_TRUE(test::PixelsMatch(graphic, [&spec](int x, int y) { return Expected(spec, x, y); }));
+    EXPECT_TRUE(
+        test::PixelsMatch(graphic, [&layout](int x, int y) { return Expected(layout, x, y); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PsdRead, testing::ValuesIn(kCases),
@@ -161,11 +162,11 @@ TEST(PsdRead, LabGivesTheSrgbColours) {
                                    {138, 209, 198}, {224, 49, 209}, {75, 196, 16}};
     const TRGBQuad expected[] = {{255, 255, 255, 255}, {0, 0, 0, 255},   {128, 128, 128, 255},
                                  {0, 0, 255, 255},     {0, 255, 0, 255}, {255, 0, 0, 255}};
-    PsdSpec spec = Spec(Lab, 8, 3, 1);
-    spec.Width = std::size(lab);
-    spec.Height = 1;
+    PsdLayout layout = Layout(Lab, 8, 3, 1);
+    layout.Width = std::size(lab);
+    layout.Height = 1;
     TMemoryStream stream(
-        test::WritePsd(spec, [&lab](int c, int x, int) { return std::uint32_t{lab[x][c]}; }));
+        test::WritePsd(layout, [&lab](int c, int x, int) { return std::uint32_t{lab[x][c]}; }));
     TPSDGraphic graphic;
     graphic.LoadFromStream(stream);
     EXPECT_EQ(graphic.PixelFormat(), TPixelFormat::pf24bit);
@@ -173,8 +174,9 @@ TEST(PsdRead, LabGivesTheSrgbColours) {
         graphic, [&expected](int x, int) { return expected[x]; }, 12));
 }
 
-std::vector<std::uint8_t> Written(const PsdSpec& spec) {
-    return test::WritePsd(spec, [&spec](int c, int x, int y) { return Sample(spec, c, x, y); });
+std::vector<std::uint8_t> Written(const PsdLayout& layout) {
+    return test::WritePsd(layout,
+                          [&layout](int c, int x, int y) { return Sample(layout, c, x, y); });
 }
 
 TEST(PsdReadErrors, RefusesWhatIsNotAReadablePsd) {
@@ -183,32 +185,33 @@ TEST(PsdReadErrors, RefusesWhatIsNotAReadablePsd) {
         std::vector<std::uint8_t> File;
         const char* Message;
     };
-    const auto patched = [](PsdSpec spec, std::size_t offset, std::vector<std::uint8_t> bytes) {
-        auto file = Written(spec);
+    const auto patched = [](PsdLayout layout, std::size_t offset, std::vector<std::uint8_t> bytes) {
+        auto file = Written(layout);
         std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
         return file;
     };
     // Height and width in the header patched, the data left as written for 11 × 7.
     const std::vector<std::uint8_t> size30000 = {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30};
     const std::vector<std::uint8_t> width30001 = {0, 0, 0, 7, 0, 0, 0x75, 0x31};
-    PsdSpec shortPalette = Spec(Indexed, 8, 1, 0);
+    PsdLayout shortPalette = Layout(Indexed, 8, 1, 0);
     shortPalette.ModeData.resize(767);
     const Bad cases[] = {
         {"empty", {}, "Invalid PSD file."},
         {"bitmap", test::WriteBmp24(4, 4, [](int, int) { return TColor{}; }), "Invalid PSD file."},
-        {"version 3", patched(Spec(Rgb, 8, 3, 0), 4, {0, 3}), "Invalid PSD file."},
-        {"no channels", patched(Spec(Grey, 8, 1, 0), 12, {0, 0}), "Invalid PSD file."},
-        {"fewer channels than the mode", Written(Spec(Rgb, 8, 2, 0)), "Invalid PSD file."},
-        {"wider than PSD allows", patched(Spec(Rgb, 8, 3, 0), 14, width30001), "Invalid PSD file."},
+        {"version 3", patched(Layout(Rgb, 8, 3, 0), 4, {0, 3}), "Invalid PSD file."},
+        {"no channels", patched(Layout(Grey, 8, 1, 0), 12, {0, 0}), "Invalid PSD file."},
+        {"fewer channels than the mode", Written(Layout(Rgb, 8, 2, 0)), "Invalid PSD file."},
+        {"wider than PSD allows", patched(Layout(Rgb, 8, 3, 0), 14, width30001),
+         "Invalid PSD file."},
         {"palette too short", Written(shortPalette), "Invalid PSD file."},
-        {"multichannel", Written(Spec(Multi, 8, 3, 0)), "Unsupported PSD colour mode."},
-        {"32-bit RGB", Written(Spec(Rgb, 32, 3, 0)), "Unsupported PSD bit depth."},
-        {"1-bit grey", Written(Spec(Grey, 1, 1, 0)), "Unsupported PSD bit depth."},
-        {"16-bit indexed", Written(Spec(Indexed, 16, 1, 0)), "Unsupported PSD bit depth."},
-        {"ZIP compression", Written(Spec(Grey, 8, 1, 2)), "Unsupported PSD compression."},
-        {"beyond the pixel budget", patched(Spec(Rgb, 8, 3, 1), 14, size30000),
+        {"multichannel", Written(Layout(Multi, 8, 3, 0)), "Unsupported PSD colour mode."},
+        {"32-bit RGB", Written(Layout(Rgb, 32, 3, 0)), "Unsupported PSD bit depth."},
+        {"1-bit grey", Written(Layout(Grey, 1, 1, 0)), "Unsupported PSD bit depth."},
+        {"16-bit indexed", Written(Layout(Indexed, 16, 1, 0)), "Unsupported PSD bit depth."},
+        {"ZIP compression", Written(Layout(Grey, 8, 1, 2)), "Unsupported PSD compression."},
+        {"beyond the pixel budget", patched(Layout(Rgb, 8, 3, 1), 14, size30000),
          "PSD image too large."},
-        {"resources beyond the end", patched(Spec(Grey, 8, 1, 0), 30, {0x7F, 0, 0, 0}),
+        {"resources beyond the end", patched(Layout(Grey, 8, 1, 0), 30, {0x7F, 0, 0, 0}),
          "Truncated PSD file."},
     };
     for (const Bad& bad : cases) {
@@ -226,8 +229,8 @@ TEST(PsdReadErrors, RefusesWhatIsNotAReadablePsd) {
 
 TEST(PsdReadErrors, TruncatedFilesFailAndKeepThePreviousPicture) {
     for (const std::uint16_t compression : {0, 1}) {
-        const PsdSpec spec = Spec(Rgb, 8, 3, compression);
-        const auto file = Written(spec);
+        const PsdLayout layout = Layout(Rgb, 8, 3, compression);
+        const auto file = Written(layout);
         TPSDGraphic graphic;
         TMemoryStream whole(file);
         graphic.LoadFromStream(whole);
@@ -238,17 +241,17 @@ TEST(PsdReadErrors, TruncatedFilesFailAndKeepThePreviousPicture) {
             EXPECT_THROW(graphic.LoadFromStream(cut), EInvalidGraphic);
         }
         EXPECT_TRUE(
-            test::PixelsMatch(graphic, [&spec](int x, int y) { return Expected(spec, x, y); }));
+            test::PixelsMatch(graphic, [&layout](int x, int y) { return Expected(layout, x, y); }));
     }
 }
 
 TEST(PsdReadErrors, DamagedRunsStayInsideTheirRow) {
     // Every row's run claims more bytes than the row holds, and the last row is short.
-    PsdSpec spec = Spec(Grey, 8, 1, 1);
-    spec.Width = 4;
-    spec.Height = 2;
-    auto file = Written(spec);
-    file.resize(26 + 4 + 4 + spec.Resources.size() + 4 + 2); // up to the row lengths
+    PsdLayout layout = Layout(Grey, 8, 1, 1);
+    layout.Width = 4;
+    layout.Height = 2;
+    auto file = Written(layout);
+    file.resize(26 + 4 + 4 + layout.Resources.size() + 4 + 2); // up to the row lengths
     file.insert(file.end(), {0, 2, 0, 1, 0x81, 9, 0x05});
     TMemoryStream stream(file);
     TPSDGraphic graphic;
@@ -260,7 +263,8 @@ TEST(PsdReadErrors, DamagedRunsStayInsideTheirRow) {
 }
 
 TEST(PsdRegistration, PsdAndPddLoadAsPsdGraphics) {
-    test::ExpectLoadsAsBitmapSubclass<TPSDGraphic>(Written(Spec(Rgb, 8, 3, 1)), {"a.psd", "b.PDD"});
+    test::ExpectLoadsAsBitmapSubclass<TPSDGraphic>(Written(Layout(Rgb, 8, 3, 1)),
+                                                   {"a.psd", "b.PDD"});
 }
 
 } // namespace

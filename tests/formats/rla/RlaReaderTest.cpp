@@ -10,7 +10,7 @@
 namespace quarnel {
 namespace {
 
-using test::RlaSpec;
+using test::RlaLayout;
 
 // 8-bit level of channel c, in runs of three along a row so that both kinds of record occur.
 std::uint8_t Value(int c, int x, int y) {
@@ -27,48 +27,48 @@ std::uint32_t AtDepth(std::uint8_t level, int bits) {
 
 struct RlaCase {
     const char* Name;
-    RlaSpec Spec;
+    RlaLayout Layout;
     TPixelFormat Format;
 };
 
-RlaSpec Spec(std::int16_t color, std::int16_t matte, std::int16_t colorBits = 8,
-             std::int16_t matteBits = 8, std::int16_t aux = 0) {
-    RlaSpec spec;
-    spec.Left = 0;
-    spec.Right = 12; // 13 wide
-    spec.Bottom = 0;
-    spec.Top = 6; // 7 high
-    spec.ColorChannels = color;
-    spec.MatteChannels = matte;
-    spec.AuxChannels = aux;
-    spec.ColorBits = colorBits;
-    spec.MatteBits = matteBits;
-    return spec;
+RlaLayout Layout(std::int16_t color, std::int16_t matte, std::int16_t colorBits = 8,
+                 std::int16_t matteBits = 8, std::int16_t aux = 0) {
+    RlaLayout layout;
+    layout.Left = 0;
+    layout.Right = 12; // 13 wide
+    layout.Bottom = 0;
+    layout.Top = 6; // 7 high
+    layout.ColorChannels = color;
+    layout.MatteChannels = matte;
+    layout.AuxChannels = aux;
+    layout.ColorBits = colorBits;
+    layout.MatteBits = matteBits;
+    return layout;
 }
-RlaSpec Shifted(RlaSpec spec) {
-    spec.Left = 300;
-    spec.Right = 308;
-    spec.Bottom = -20;
-    spec.Top = -16;
-    return spec;
+RlaLayout Shifted(RlaLayout layout) {
+    layout.Left = 300;
+    layout.Right = 308;
+    layout.Bottom = -20;
+    layout.Top = -16;
+    return layout;
 }
-int Width(const RlaSpec& s) {
+int Width(const RlaLayout& s) {
     return s.Right - s.Left + 1;
 }
-int Height(const RlaSpec& s) {
+int Height(const RlaLayout& s) {
     return s.Top - s.Bottom + 1;
 }
 
-std::uint32_t Sample(const RlaSpec& spec, int c, int x, int y) {
-    const int bits = c < spec.ColorChannels                        ? spec.ColorBits
-                     : c < spec.ColorChannels + spec.MatteChannels ? spec.MatteBits
-                                                                   : 8;
+std::uint32_t Sample(const RlaLayout& layout, int c, int x, int y) {
+    const int bits = c < layout.ColorChannels                          ? layout.ColorBits
+                     : c < layout.ColorChannels + layout.MatteChannels ? layout.MatteBits
+                                                                       : 8;
     return AtDepth(Value(c, x, y), bits);
 }
 
-TRGBQuad Expected(const RlaSpec& spec, int x, int y) {
-    const std::uint8_t alpha = spec.MatteChannels > 0 ? Value(spec.ColorChannels, x, y) : 255;
-    if (spec.ColorChannels >= 3) {
+TRGBQuad Expected(const RlaLayout& layout, int x, int y) {
+    const std::uint8_t alpha = layout.MatteChannels > 0 ? Value(layout.ColorChannels, x, y) : 255;
+    if (layout.ColorChannels >= 3) {
         return {Value(2, x, y), Value(1, x, y), Value(0, x, y), alpha};
     }
     const std::uint8_t grey = Value(0, x, y);
@@ -76,44 +76,46 @@ TRGBQuad Expected(const RlaSpec& spec, int x, int y) {
 }
 
 const RlaCase kCases[] = {
-    {"Rgb8", Spec(3, 0), TPixelFormat::pf24bit},
-    {"Rgb16", Spec(3, 0, 16), TPixelFormat::pf24bit},
-    {"Rgb10", Spec(3, 0, 10), TPixelFormat::pf24bit},
-    {"Grey8", Spec(1, 0), TPixelFormat::pf8bit},
-    {"TwoChannelsAsGrey", Spec(2, 0), TPixelFormat::pf8bit},
-    {"Rgb8Matte8", Spec(3, 1), TPixelFormat::pf32bit},
-    {"Rgb16Matte8", Spec(3, 1, 16, 8), TPixelFormat::pf32bit},
-    {"Rgb8Matte16", Spec(3, 1, 8, 16), TPixelFormat::pf32bit},
-    {"GreyMatte", Spec(1, 1), TPixelFormat::pf32bit},
-    {"FourColourChannelsMatteAndAux", Spec(4, 2, 8, 8, 3), TPixelFormat::pf32bit},
-    {"RgbWithAuxChannels", Spec(3, 0, 8, 8, 2), TPixelFormat::pf24bit},
-    {"ActiveWindowAwayFromTheOrigin", Shifted(Spec(3, 1)), TPixelFormat::pf32bit},
+    {"Rgb8", Layout(3, 0), TPixelFormat::pf24bit},
+    {"Rgb16", Layout(3, 0, 16), TPixelFormat::pf24bit},
+    {"Rgb10", Layout(3, 0, 10), TPixelFormat::pf24bit},
+    {"Grey8", Layout(1, 0), TPixelFormat::pf8bit},
+    {"TwoChannelsAsGrey", Layout(2, 0), TPixelFormat::pf8bit},
+    {"Rgb8Matte8", Layout(3, 1), TPixelFormat::pf32bit},
+    {"Rgb16Matte8", Layout(3, 1, 16, 8), TPixelFormat::pf32bit},
+    {"Rgb8Matte16", Layout(3, 1, 8, 16), TPixelFormat::pf32bit},
+    {"GreyMatte", Layout(1, 1), TPixelFormat::pf32bit},
+    {"FourColourChannelsMatteAndAux", Layout(4, 2, 8, 8, 3), TPixelFormat::pf32bit},
+    {"RgbWithAuxChannels", Layout(3, 0, 8, 8, 2), TPixelFormat::pf24bit},
+    {"ActiveWindowAwayFromTheOrigin", Shifted(Layout(3, 1)), TPixelFormat::pf32bit},
 };
 
 class RlaRead : public testing::TestWithParam<RlaCase> {};
 
 TEST_P(RlaRead, GivesTheActiveWindowTopRowFirst) {
-    const RlaSpec& spec = GetParam().Spec;
+    const RlaLayout& layout = GetParam().Layout;
     TMemoryStream stream(
-        test::WriteRla(spec, [&spec](int c, int x, int y) { return Sample(spec, c, x, y); }));
+        test::WriteRla(layout, [&layout](int c, int x, int y) { return Sample(layout, c, x, y); }));
     TRLAGraphic graphic;
     graphic.LoadFromStream(stream);
-    ASSERT_EQ(graphic.Width(), Width(spec));
-    ASSERT_EQ(graphic.Height(), Height(spec));
+    ASSERT_EQ(graphic.Width(), Width(layout));
+    ASSERT_EQ(graphic.Height(), Height(layout));
     EXPECT_EQ(graphic.PixelFormat(), GetParam().Format);
-    EXPECT_TRUE(test::PixelsMatch(graphic, [&spec](int x, int y) { return Expected(spec, x, y); }));
+    EXPECT_TRUE(
+        test::PixelsMatch(graphic, [&layout](int x, int y) { return Expected(layout, x, y); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RlaRead, testing::ValuesIn(kCases),
                          [](const auto& param) { return std::string(param.param.Name); });
 
-std::vector<std::uint8_t> Written(const RlaSpec& spec) {
-    return test::WriteRla(spec, [&spec](int c, int x, int y) { return Sample(spec, c, x, y); });
+std::vector<std::uint8_t> Written(const RlaLayout& layout) {
+    return test::WriteRla(layout,
+                          [&layout](int c, int x, int y) { return Sample(layout, c, x, y); });
 }
 
-std::vector<std::uint8_t> Patched(const RlaSpec& spec, std::size_t offset,
+std::vector<std::uint8_t> Patched(const RlaLayout& layout, std::size_t offset,
                                   std::vector<std::uint8_t> bytes) {
-    auto file = Written(spec);
+    auto file = Written(layout);
     std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
     return file;
 }
@@ -127,15 +129,17 @@ TEST(RlaReadErrors, RefusesWhatIsNotAReadableRla) {
     const Bad cases[] = {
         {"empty", {}, "Invalid RLA file."},
         {"shorter than a header", std::vector<std::uint8_t>(739, 0), "Invalid RLA file."},
-        {"right of the active window left of its left", Patched(Spec(3, 0), 10, {0xFF, 0xFF}),
+        {"right of the active window left of its left", Patched(Layout(3, 0), 10, {0xFF, 0xFF}),
          "Invalid RLA file."},
-        {"no colour channels", Patched(Spec(3, 0), 20, {0, 0}), "Invalid RLA file."},
-        {"negative matte count", Patched(Spec(3, 0), 22, {0xFF, 0xFF}), "Invalid RLA file."},
-        {"float colour", Patched(Spec(3, 0), 18, {0, 4}), "Unsupported RLA channel format."},
-        {"32-bit colour", Patched(Spec(3, 0, 16), 658, {0, 32}), "Unsupported RLA channel format."},
-        {"zero-bit matte", Patched(Spec(3, 1), 662, {0, 0}), "Unsupported RLA channel format."},
-        {"offset table beyond the end", Patched(Spec(3, 0), 14, {0x7F, 0}), "Truncated RLA file."},
-        {"scan line beyond the end", Patched(Spec(3, 0), 740, {0x7F, 0, 0, 0}),
+        {"no colour channels", Patched(Layout(3, 0), 20, {0, 0}), "Invalid RLA file."},
+        {"negative matte count", Patched(Layout(3, 0), 22, {0xFF, 0xFF}), "Invalid RLA file."},
+        {"float colour", Patched(Layout(3, 0), 18, {0, 4}), "Unsupported RLA channel format."},
+        {"32-bit colour", Patched(Layout(3, 0, 16), 658, {0, 32}),
+         "Unsupported RLA channel format."},
+        {"zero-bit matte", Patched(Layout(3, 1), 662, {0, 0}), "Unsupported RLA channel format."},
+        {"offset table beyond the end", Patched(Layout(3, 0), 14, {0x7F, 0}),
+         "Truncated RLA file."},
+        {"scan line beyond the end", Patched(Layout(3, 0), 740, {0x7F, 0, 0, 0}),
          "Truncated RLA file."},
     };
     for (const Bad& bad : cases) {
@@ -153,7 +157,7 @@ TEST(RlaReadErrors, RefusesWhatIsNotAReadableRla) {
 
 TEST(RlaReadErrors, LargeWindowWithItsOffsetTableIsRefusedBeforeAllocating) {
     // 65536 × 4096 pixels: the offset table is there, the pixel data is not.
-    std::vector<std::uint8_t> file = Written(Spec(3, 0));
+    std::vector<std::uint8_t> file = Written(Layout(3, 0));
     const std::uint8_t window[] = {0x80, 0, 0x7F, 0xFF, 0, 0, 0x0F, 0xFF};
     std::copy(std::begin(window), std::end(window), file.begin() + 8);
     file.resize(740);
@@ -170,10 +174,10 @@ TEST(RlaReadErrors, LargeWindowWithItsOffsetTableIsRefusedBeforeAllocating) {
 
 TEST(RlaReadErrors, DamagedRecordsStayInsideTheirChannel) {
     // One grey 4-pixel row: a repeat of 100 bytes, then a literal that claims more than it holds.
-    RlaSpec spec = Spec(1, 0);
-    spec.Right = 3;
-    spec.Top = 1;
-    auto file = Written(spec);
+    RlaLayout layout = Layout(1, 0);
+    layout.Right = 3;
+    layout.Top = 1;
+    auto file = Written(layout);
     file.resize(740 + 8);
     const std::uint32_t second = 740 + 8 + 4;
     file[744] = 0;
@@ -193,8 +197,8 @@ TEST(RlaReadErrors, DamagedRecordsStayInsideTheirChannel) {
 }
 
 TEST(RlaReadErrors, TruncatedFilesFailAndKeepThePreviousPicture) {
-    const RlaSpec spec = Spec(3, 1, 16);
-    const auto file = Written(spec);
+    const RlaLayout layout = Layout(3, 1, 16);
+    const auto file = Written(layout);
     TRLAGraphic graphic;
     TMemoryStream whole(file);
     graphic.LoadFromStream(whole);
@@ -204,11 +208,12 @@ TEST(RlaReadErrors, TruncatedFilesFailAndKeepThePreviousPicture) {
             file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)));
         EXPECT_THROW(graphic.LoadFromStream(cut), EInvalidGraphic);
     }
-    EXPECT_TRUE(test::PixelsMatch(graphic, [&spec](int x, int y) { return Expected(spec, x, y); }));
+    EXPECT_TRUE(
+        test::PixelsMatch(graphic, [&layout](int x, int y) { return Expected(layout, x, y); }));
 }
 
 TEST(RlaRegistration, RlaAndRpfLoadAsRlaGraphics) {
-    test::ExpectLoadsAsBitmapSubclass<TRLAGraphic>(Written(Spec(3, 1)), {"a.rla", "b.RPF"});
+    test::ExpectLoadsAsBitmapSubclass<TRLAGraphic>(Written(Layout(3, 1)), {"a.rla", "b.RPF"});
 }
 
 } // namespace

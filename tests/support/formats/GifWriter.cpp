@@ -55,42 +55,42 @@ std::vector<int> StoredRows(int height, bool interlaced) {
 
 } // namespace
 
-std::vector<std::uint8_t> WriteGif(const GifSpec& spec,
+std::vector<std::uint8_t> WriteGif(const GifLayout& layout,
                                    const std::function<std::uint8_t(int x, int y)>& index) {
     std::vector<std::uint8_t> bytes;
     int error = 0;
     GifFileType* gif = EGifOpen(&bytes, Output, &error);
     Check(gif != nullptr, "open");
-    const ColorMap global = MakeMap(spec.GlobalColors);
-    const ColorMap local = MakeMap(spec.LocalColors);
+    const ColorMap global = MakeMap(layout.GlobalColors);
+    const ColorMap local = MakeMap(layout.LocalColors);
     const int bits = global ? global->BitsPerPixel : local ? local->BitsPerPixel : 8;
-    Check(EGifPutScreenDesc(gif, spec.ScreenWidth != 0 ? spec.ScreenWidth : spec.Width,
-                            spec.ScreenHeight != 0 ? spec.ScreenHeight : spec.Height, bits, 0,
+    Check(EGifPutScreenDesc(gif, layout.ScreenWidth != 0 ? layout.ScreenWidth : layout.Width,
+                            layout.ScreenHeight != 0 ? layout.ScreenHeight : layout.Height, bits, 0,
                             global.get()) == GIF_OK,
           "screen");
-    if (spec.Extensions) {
+    if (layout.Extensions) {
         GifByteType control[] = {0, 10, 0, 0};
         Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK, "control");
         GifByteType comment[] = {'h', 'e', 'l', 'l', 'o'};
         Check(EGifPutExtension(gif, COMMENT_EXT_FUNC_CODE, 5, comment) == GIF_OK, "comment");
     }
-    Check(EGifPutImageDesc(gif, spec.Left, spec.Top, spec.Width, spec.Height, spec.Interlaced,
-                           local.get()) == GIF_OK,
+    Check(EGifPutImageDesc(gif, layout.Left, layout.Top, layout.Width, layout.Height,
+                           layout.Interlaced, local.get()) == GIF_OK,
           "image");
-    std::vector<GifPixelType> row(static_cast<std::size_t>(spec.Width));
-    for (const int y : StoredRows(spec.Height, spec.Interlaced)) {
-        for (int x = 0; x < spec.Width; ++x) {
+    std::vector<GifPixelType> row(static_cast<std::size_t>(layout.Width));
+    for (const int y : StoredRows(layout.Height, layout.Interlaced)) {
+        for (int x = 0; x < layout.Width; ++x) {
             row[static_cast<std::size_t>(x)] = index(x, y);
         }
-        Check(EGifPutLine(gif, row.data(), spec.Width) == GIF_OK, "line");
+        Check(EGifPutLine(gif, row.data(), layout.Width) == GIF_OK, "line");
     }
-    if (spec.SecondImage) {
-        Check(EGifPutImageDesc(gif, 0, 0, spec.Width, spec.Height, false,
+    if (layout.SecondImage) {
+        Check(EGifPutImageDesc(gif, 0, 0, layout.Width, layout.Height, false,
                                global ? nullptr : local.get()) == GIF_OK,
               "second image");
         std::fill(row.begin(), row.end(), GifPixelType{0});
-        for (int y = 0; y < spec.Height; ++y) {
-            Check(EGifPutLine(gif, row.data(), spec.Width) == GIF_OK, "second line");
+        for (int y = 0; y < layout.Height; ++y) {
+            Check(EGifPutLine(gif, row.data(), layout.Width) == GIF_OK, "second line");
         }
     }
     Check(EGifCloseFile(gif, &error) == GIF_OK, "close");

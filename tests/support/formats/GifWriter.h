@@ -9,7 +9,7 @@
 
 namespace quarnel::test {
 
-struct GifSpec {
+struct GifLayout {
     int ScreenWidth = 0; // 0: the image's own size
     int ScreenHeight = 0;
     int Left = 0;
@@ -24,7 +24,7 @@ struct GifSpec {
 };
 
 // index(x, y) is the colour index of the image's pixel, y from the top.
-std::vector<std::uint8_t> WriteGif(const GifSpec& spec,
+std::vector<std::uint8_t> WriteGif(const GifLayout& layout,
                                    const std::function<std::uint8_t(int x, int y)>& index);
 
 } // namespace quarnel::test

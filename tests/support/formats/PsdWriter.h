@@ -8,7 +8,7 @@
 
 namespace quarnel::test {
 
-struct PsdSpec {
+struct PsdLayout {
     std::uint16_t Version = 1; // 2 for PSB
     std::uint16_t Channels = 3;
     std::uint32_t Width = 1;
@@ -25,6 +25,6 @@ struct PsdSpec {
 // Sample of channel c at (x, y): 0 or 1 at 1 bit (1 is black), else up to 2^Depth - 1.
 using PsdSamples = std::function<std::uint32_t(int c, int x, int y)>;
 
-std::vector<std::uint8_t> WritePsd(const PsdSpec& spec, const PsdSamples& samples);
+std::vector<std::uint8_t> WritePsd(const PsdLayout& layout, const PsdSamples& samples);
 
 } // namespace quarnel::test

@@ -39,30 +39,30 @@ std::vector<std::uint8_t> EncodeRuns(const std::vector<std::uint8_t>& bytes) {
 
 } // namespace
 
-std::vector<std::uint8_t> WriteRla(const RlaSpec& spec, const RlaSamples& samples) {
-    const int width = spec.Right - spec.Left + 1;
-    const int height = spec.Top - spec.Bottom + 1;
+std::vector<std::uint8_t> WriteRla(const RlaLayout& layout, const RlaSamples& samples) {
+    const int width = layout.Right - layout.Left + 1;
+    const int height = layout.Top - layout.Bottom + 1;
     std::vector<std::uint8_t> out(740, 0);
-    const int window[] = {spec.Left, spec.Right, spec.Bottom, spec.Top};
+    const int window[] = {layout.Left, layout.Right, layout.Bottom, layout.Top};
     for (int i = 0; i < 4; ++i) {
         Put16(out, 2 * static_cast<std::size_t>(i), window[i]);
         Put16(out, 8 + 2 * static_cast<std::size_t>(i), window[i]);
     }
     const auto storage = [](int bits) { return bits > 8 ? 1 : 0; };
-    Put16(out, 18, storage(spec.ColorBits));
-    Put16(out, 20, spec.ColorChannels);
-    Put16(out, 22, spec.MatteChannels);
-    Put16(out, 24, spec.AuxChannels);
+    Put16(out, 18, storage(layout.ColorBits));
+    Put16(out, 20, layout.ColorChannels);
+    Put16(out, 22, layout.MatteChannels);
+    Put16(out, 24, layout.AuxChannels);
     Put16(out, 26, 0xFFFE);
-    Put16(out, 658, spec.ColorBits);
-    Put16(out, 660, storage(spec.MatteBits));
-    Put16(out, 662, spec.MatteBits);
-    Put16(out, 664, storage(spec.AuxBits));
-    Put16(out, 666, spec.AuxBits);
+    Put16(out, 658, layout.ColorBits);
+    Put16(out, 660, storage(layout.MatteBits));
+    Put16(out, 662, layout.MatteBits);
+    Put16(out, 664, storage(layout.AuxBits));
+    Put16(out, 666, layout.AuxBits);
 
     const std::size_t table = out.size();
     out.resize(table + 4 * static_cast<std::size_t>(height));
-    const int channels = spec.ColorChannels + spec.MatteChannels + spec.AuxChannels;
+    const int channels = layout.ColorChannels + layout.MatteChannels + layout.AuxChannels;
     for (int stored = 0; stored < height; ++stored) {
         const int y = height - 1 - stored;
         const auto offset = static_cast<std::uint32_t>(out.size());
@@ -71,9 +71,9 @@ std::vector<std::uint8_t> WriteRla(const RlaSpec& spec, const RlaSamples& sample
                 static_cast<std::uint8_t>(offset >> (24 - 8 * b));
         }
         for (int c = 0; c < channels; ++c) {
-            const int bits = c < spec.ColorChannels                        ? spec.ColorBits
-                             : c < spec.ColorChannels + spec.MatteChannels ? spec.MatteBits
-                                                                           : spec.AuxBits;
+            const int bits = c < layout.ColorChannels                          ? layout.ColorBits
+                             : c < layout.ColorChannels + layout.MatteChannels ? layout.MatteBits
+                                                                               : layout.AuxBits;
             std::vector<std::uint8_t> high;
             std::vector<std::uint8_t> low;
             for (int x = 0; x < width; ++x) {

@@ -7,7 +7,7 @@
 
 namespace quarnel::test {
 
-struct RlaSpec {
+struct RlaLayout {
     // The active window; the full window is the same.
     std::int16_t Left = 0;
     std::int16_t Right = 0;
@@ -24,6 +24,6 @@ struct RlaSpec {
 // Sample of channel c (colour channels, then matte, then auxiliary) at (x, y), y from the top.
 using RlaSamples = std::function<std::uint32_t(int c, int x, int y)>;
 
-std::vector<std::uint8_t> WriteRla(const RlaSpec& spec, const RlaSamples& samples);
+std::vector<std::uint8_t> WriteRla(const RlaLayout& layout, const RlaSamples& samples);
 
 } // namespace quarnel::test

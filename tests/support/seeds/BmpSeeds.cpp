@@ -17,42 +17,42 @@ std::uint32_t Pattern(int x, int y) {
     return static_cast<std::uint32_t>(x * 37 + y * 101 + x * y);
 }
 
-BmpSpec Packed(int width, int height, std::uint16_t bitCount, std::uint32_t compression = 0,
-               std::vector<std::uint32_t> masks = {}) {
-    BmpSpec spec;
-    spec.Width = width;
-    spec.Height = height;
-    spec.BitCount = bitCount;
-    spec.Compression = compression;
-    spec.Masks = std::move(masks);
+BmpLayout Packed(int width, int height, std::uint16_t bitCount, std::uint32_t compression = 0,
+                 std::vector<std::uint32_t> masks = {}) {
+    BmpLayout layout;
+    layout.Width = width;
+    layout.Height = height;
+    layout.BitCount = bitCount;
+    layout.Compression = compression;
+    layout.Masks = std::move(masks);
     if (bitCount <= 8) {
-        spec.Colors = Ramp(std::size_t{1} << bitCount);
+        layout.Colors = Ramp(std::size_t{1} << bitCount);
     }
     const std::uint32_t keep = bitCount == 32 ? 0xFFFFFFFF : (1u << bitCount) - 1;
-    spec.Pixels =
+    layout.Pixels =
         PackPixels(width, height, bitCount, [keep](int x, int y) { return Pattern(x, y) & keep; });
-    return spec;
+    return layout;
 }
 
-BmpSpec Rle(std::uint16_t bitCount, std::vector<std::uint8_t> codes) {
-    BmpSpec spec;
-    spec.Width = 8;
-    spec.Height = 4;
-    spec.BitCount = bitCount;
-    spec.Compression = bitCount == 8 ? 1 : 2;
-    spec.Colors = Ramp(16);
-    spec.Pixels = std::move(codes);
-    return spec;
+BmpLayout Rle(std::uint16_t bitCount, std::vector<std::uint8_t> codes) {
+    BmpLayout layout;
+    layout.Width = 8;
+    layout.Height = 4;
+    layout.BitCount = bitCount;
+    layout.Compression = bitCount == 8 ? 1 : 2;
+    layout.Colors = Ramp(16);
+    layout.Pixels = std::move(codes);
+    return layout;
 }
 
 } // namespace
 
 Seeds BmpSeeds() {
-    BmpSpec core = Packed(7, 5, 8);
+    BmpLayout core = Packed(7, 5, 8);
     core.HeaderSize = 12;
-    BmpSpec v4 = Packed(6, -4, 32, 3, {0xFF0000, 0xFF00, 0xFF});
+    BmpLayout v4 = Packed(6, -4, 32, 3, {0xFF0000, 0xFF00, 0xFF});
     v4.HeaderSize = 108;
-    BmpSpec v5 = Packed(5, 3, 24);
+    BmpLayout v5 = Packed(5, 3, 24);
     v5.HeaderSize = 124;
     return {
         WriteBmp(Packed(9, 4, 1)),

@@ -9,14 +9,14 @@ Seeds GifSeeds() {
         colours.push_back({static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(i), 0});
     }
     const auto index = [](int x, int y) { return static_cast<std::uint8_t>((x + 2 * y) % 16); };
-    GifSpec plain;
+    GifLayout plain;
     plain.Width = 9;
     plain.Height = 7;
     plain.GlobalColors = colours;
-    GifSpec interlaced = plain;
+    GifLayout interlaced = plain;
     interlaced.Interlaced = true;
     interlaced.Extensions = true;
-    GifSpec local = plain;
+    GifLayout local = plain;
     local.GlobalColors.clear();
     local.LocalColors = colours;
     local.ScreenWidth = 20;

@@ -7,9 +7,9 @@ Seeds PsdSeeds() {
     const auto samples = [](int c, int x, int y) {
         return static_cast<std::uint32_t>((x / 2) * 40 + y * 9 + c * 70) & 0xFF;
     };
-    const auto spec = [](std::uint16_t mode, std::uint16_t depth, std::uint16_t channels,
-                         std::uint16_t compression) {
-        PsdSpec s;
+    const auto layout = [](std::uint16_t mode, std::uint16_t depth, std::uint16_t channels,
+                           std::uint16_t compression) {
+        PsdLayout s;
         s.Mode = mode;
         s.Depth = depth;
         s.Channels = channels;
@@ -18,18 +18,18 @@ Seeds PsdSeeds() {
         s.Height = 5;
         return s;
     };
-    PsdSpec indexed = spec(2, 8, 1, 1);
+    PsdLayout indexed = layout(2, 8, 1, 1);
     indexed.ModeData.assign(768, 0x40);
-    PsdSpec alpha = spec(3, 8, 4, 1);
+    PsdLayout alpha = layout(3, 8, 4, 1);
     alpha.LayerCount = -1;
-    PsdSpec large = spec(4, 8, 4, 1);
+    PsdLayout large = layout(4, 8, 4, 1);
     large.Version = 2;
     return {
-        WritePsd(spec(0, 1, 1, 1), [](int, int x, int y) { return (x + y) & 1u; }),
-        WritePsd(spec(1, 16, 1, 0), samples),
+        WritePsd(layout(0, 1, 1, 1), [](int, int x, int y) { return (x + y) & 1u; }),
+        WritePsd(layout(1, 16, 1, 0), samples),
         WritePsd(indexed, samples),
         WritePsd(alpha, samples),
-        WritePsd(spec(9, 8, 3, 0), samples),
+        WritePsd(layout(9, 8, 3, 0), samples),
         WritePsd(large, samples),
     };
 }

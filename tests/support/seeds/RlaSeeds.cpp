@@ -7,8 +7,8 @@ Seeds RlaSeeds() {
     const auto samples = [](int c, int x, int y) {
         return static_cast<std::uint32_t>((x / 3) * 50 + y * 7 + c * 90) & 0xFF;
     };
-    const auto spec = [](std::int16_t color, std::int16_t matte, std::int16_t bits) {
-        RlaSpec s;
+    const auto layout = [](std::int16_t color, std::int16_t matte, std::int16_t bits) {
+        RlaLayout s;
         s.Right = 8;
         s.Top = 4;
         s.ColorChannels = color;
@@ -16,8 +16,8 @@ Seeds RlaSeeds() {
         s.ColorBits = bits;
         return s;
     };
-    return {WriteRla(spec(3, 0, 8), samples), WriteRla(spec(3, 1, 16), samples),
-            WriteRla(spec(1, 0, 8), samples)};
+    return {WriteRla(layout(3, 0, 8), samples), WriteRla(layout(3, 1, 16), samples),
+            WriteRla(layout(1, 0, 8), samples)};
 }
 
 } // namespace quarnel::test

@@ -42,7 +42,7 @@ protected:
     WindowCommandsTest() : saved_(std::filesystem::current_path()) {
         WriteFile(Path(folder, "a.bmp"), PatternBmp(40, 30));
         WriteFile(Path(folder, "b.bmp"), PatternBmp(20, 24));
-        BmpSpec broken;
+        BmpLayout broken;
         broken.BitCount = 7;
         broken.Pixels.resize(4);
         WriteFile(Path(folder, "c.bmp"), WriteBmp(broken));

@@ -43,26 +43,27 @@ int ColorIndex(int bitCount, int x, int y) {
     return bitCount == 1 ? (x + y) % 2 : y * kWidth + x;
 }
 
-TBitmap ReadBitmap(const BmpSpec& spec) {
-    quarnel::TMemoryStream stream(WriteBmp(spec));
+TBitmap ReadBitmap(const BmpLayout& layout) {
+    quarnel::TMemoryStream stream(WriteBmp(layout));
     TBitmap bitmap;
     bitmap.LoadFromStream(stream);
     return bitmap;
 }
 
 TBitmap MakeFormat(const FormatCase& c) {
-    BmpSpec spec;
-    spec.Width = kWidth;
-    spec.Height = c.TopDown ? -kHeight : kHeight;
-    spec.BitCount = static_cast<std::uint16_t>(c.BitCount);
+    BmpLayout layout;
+    layout.Width = kWidth;
+    layout.Height = c.TopDown ? -kHeight : kHeight;
+    layout.BitCount = static_cast<std::uint16_t>(c.BitCount);
     if (c.BitCount <= 8) {
-        spec.Colors = ColorTable(c.BitCount == 1 ? 2 : kColors.size());
+        layout.Colors = ColorTable(c.BitCount == 1 ? 2 : kColors.size());
     }
-    spec.Pixels = PackPixels(kWidth, spec.Height, c.BitCount, [&](int x, int y) -> std::uint32_t {
-        const int index = ColorIndex(c.BitCount, x, y);
-        return c.BitCount <= 8 ? static_cast<std::uint32_t>(index) : kColors[index] & 0xFFFFFF;
-    });
-    return ReadBitmap(spec);
+    layout.Pixels =
+        PackPixels(kWidth, layout.Height, c.BitCount, [&](int x, int y) -> std::uint32_t {
+            const int index = ColorIndex(c.BitCount, x, y);
+            return c.BitCount <= 8 ? static_cast<std::uint32_t>(index) : kColors[index] & 0xFFFFFF;
+        });
+    return ReadBitmap(layout);
 }
 
 QImage Draw(const TBitmap& bitmap, const QSize& size, bool alpha = false) {
@@ -121,13 +122,13 @@ TEST(QtCanvas, TwentyFourBitRowsAreDrawnFromTheBitmapsOwnMemory) {
 
 TEST(QtCanvas, ReducesByDroppingRowsAndColumnsWithoutMixingColours) {
     // A one-pixel checkerboard halved: every drawn pixel is one of the two colours.
-    BmpSpec spec;
-    spec.Width = 8;
-    spec.Height = 8;
-    spec.Pixels = PackPixels(8, 8, 24, [](int x, int y) -> std::uint32_t {
+    BmpLayout layout;
+    layout.Width = 8;
+    layout.Height = 8;
+    layout.Pixels = PackPixels(8, 8, 24, [](int x, int y) -> std::uint32_t {
         return (x + y) % 2 == 0 ? 0xFF0000 : 0x0000FF;
     });
-    const QImage drawn = Draw(ReadBitmap(spec), QSize(4, 4));
+    const QImage drawn = Draw(ReadBitmap(layout), QSize(4, 4));
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
             SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
@@ -138,25 +139,25 @@ TEST(QtCanvas, ReducesByDroppingRowsAndColumnsWithoutMixingColours) {
 }
 
 TEST(QtCanvas, IndexesPastAShortColourTableDrawBlack) {
-    BmpSpec spec;
-    spec.Width = 2;
-    spec.Height = 1;
-    spec.BitCount = 8;
-    spec.Colors = ColorTable(2);
-    spec.Pixels = PackPixels(2, 1, 8, [](int x, int) { return x == 0 ? 1u : 200u; });
-    const QImage drawn = Draw(ReadBitmap(spec), QSize(2, 1));
+    BmpLayout layout;
+    layout.Width = 2;
+    layout.Height = 1;
+    layout.BitCount = 8;
+    layout.Colors = ColorTable(2);
+    layout.Pixels = PackPixels(2, 1, 8, [](int x, int) { return x == 0 ? 1u : 200u; });
+    const QImage drawn = Draw(ReadBitmap(layout), QSize(2, 1));
     EXPECT_EQ(drawn.pixel(0, 0), kColors[1]);
     EXPECT_EQ(drawn.pixel(1, 0), 0xFF000000);
 }
 
 TEST(QtCanvas, StretchDrawAlphaBlendsByTheFourthByte) {
-    BmpSpec spec;
-    spec.Width = 2;
-    spec.Height = 1;
-    spec.BitCount = 32;
-    spec.Pixels =
+    BmpLayout layout;
+    layout.Width = 2;
+    layout.Height = 1;
+    layout.BitCount = 32;
+    layout.Pixels =
         PackPixels(2, 1, 32, [](int x, int) { return x == 0 ? 0xFF00FF00u : 0x0000FF00u; });
-    const TBitmap bitmap = ReadBitmap(spec);
+    const TBitmap bitmap = ReadBitmap(layout);
     const QImage drawn = Draw(bitmap, QSize(2, 1), true);
     EXPECT_EQ(drawn.pixel(0, 0), 0xFF00FF00) << "opaque pixel";
     EXPECT_EQ(drawn.pixel(1, 0), 0xFFFFFFFF) << "transparent pixel leaves the background";
