@@ -64,7 +64,7 @@ PsdLayout Layout(Mode mode, std::uint16_t depth, std::uint16_t channels, std::ui
             layout.ModeData[512 + i] = c.Blue;
         }
     } else if (mode == Duotone) {
-        layout.ModeData.assign(524, 7); // opaque duotone specification, passed over
+        layout.ModeData.assign(524, 7); // opaque duotone data, passed over
     }
     layout.Resources = {'8', 'B', 'I', 'M', 0x03, 0xED, 0, 0, 0, 0, 0, 0};
     return layout;
