@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kModuleName = "libquarnel_ui.so";
 
-// Beside the executable in the build tree; in the library folder once installed.
+// Beside the executable in the build tree; in the program's library folder once installed.
 void* LoadModule(std::string& error) {
     const std::string folder = platform::ProgramFolder();
     for (const std::string& candidate :

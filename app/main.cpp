@@ -4,8 +4,6 @@
 #include "app/RunMode.h"
 #include "app/UiModule.h"
 #include "imaging/Conversion.h"
-#include "imaging/picture/FileFormats.h"
-#include "platform/HelpManager.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -21,8 +19,6 @@ int ConvertFromCommandLine(const quarnel::Parameters& parameters) {
 
 int main(int argc, char** argv) {
     try {
-        quarnel::RegisterPictureFormats();
-        quarnel::platform::HelpManager::Instance().SetHelpFile("QUARNEL.HLP");
         const quarnel::Parameters parameters = quarnel::ParametersFromArgv(argc, argv);
         if (quarnel::ChooseRunMode(parameters) == quarnel::RunMode::CommandLine) {
             return ConvertFromCommandLine(parameters);

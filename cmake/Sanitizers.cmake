@@ -1,14 +1,23 @@
-# AddressSanitizer and UndefinedBehaviorSanitizer for the whole build.
+# AddressSanitizer and UndefinedBehaviorSanitizer for the whole build, optimised enough to run the
+# suite quickly and still report exact lines.
 if(QUARNEL_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+    add_compile_options(-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    set(QUARNEL_SANITIZER_ENVIRONMENT
+        "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1"
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+        "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 endif()
 
-# Coverage instrumentation everywhere, so the fuzz targets see into the readers.
-if(QUARNEL_FUZZ)
-    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-        message(FATAL_ERROR "QUARNEL_FUZZ needs clang")
-    endif()
-    add_compile_options(-fsanitize=fuzzer-no-link)
+if(QUARNEL_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QUARNEL_FUZZ needs clang")
 endif()
+
+# Coverage instrumentation for the code under fuzzing only: the fuzz targets see into the readers,
+# while the rest of the build compiles as usual.
+function(quarnel_instrument_for_fuzzing target)
+    if(QUARNEL_FUZZ)
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+endfunction()

@@ -12,8 +12,8 @@
 using namespace quarnel;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    RegisterPictureFormats();
-    const TGraphicClass* graphicClass = TFileFormatsList::Instance().FindExt(QUARNEL_FUZZ_EXTENSION);
+    const TGraphicClass* graphicClass =
+        TFileFormatsList::Instance().FindExt(QUARNEL_FUZZ_EXTENSION);
     std::unique_ptr<TGraphic> graphic = graphicClass->Create();
     TMemoryStream stream(std::vector<std::uint8_t>(data, data + size));
     try {

@@ -4,27 +4,25 @@
 set -euo pipefail
 build=$1
 seconds=$2
-corpus="$build/fuzz-corpus"
-rm -rf "$corpus"
+corpus="$build/fuzz/corpus"
+logs="$build/fuzz/logs"
+rm -rf "$corpus" "$logs"
+mkdir -p "$logs"
 "$build/make_fuzz_seeds" "$corpus"
-
-targets=()
-for target in "$build"/fuzz_*; do
-    targets+=("$(basename "$target")")
-done
 
 run_one() {
     local target=$1 folder="$corpus/${1#fuzz_}"
     mkdir -p "$folder"
     if "$build/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
-        -print_final_stats=0 "$folder" >"$build/$target.log" 2>&1; then
+        -print_final_stats=0 "$folder" >"$logs/$target.log" 2>&1; then
         echo "$target: clean"
     else
         echo "$target: FAILED"
-        tail -n 60 "$build/$target.log"
+        tail -n 60 "$logs/$target.log"
         return 1
     fi
 }
 export -f run_one
-export build corpus seconds
-printf '%s\n' "${targets[@]}" | xargs -P 2 -I{} bash -c 'run_one {}'
+export build corpus logs seconds
+find "$build" -maxdepth 1 -type f -executable -name 'fuzz_*' -printf '%f\n' | sort |
+    xargs -P 2 -I{} bash -c 'run_one {}'

@@ -1,26 +1,49 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every check: the test suite (warnings as errors), the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a bounded time.
+# Sets everything up and runs the checks, in stages that also run alone:
+#   scripts/test.sh            every stage, in this order
+#   scripts/test.sh quick      the suite, built with g++ and warnings as errors
+#   scripts/test.sh sanitize   the suite, built with clang under AddressSanitizer and
+#                              UndefinedBehaviorSanitizer (plain `ctest` in build/sanitize does the same)
+#   scripts/test.sh fuzz       each fuzz target of the sanitizer build for a bounded time on its seeds
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 fuzz_seconds=${QUARNEL_FUZZ_SECONDS:-30}
+stages=("$@")
+((${#stages[@]} > 0)) || stages=(quick sanitize fuzz)
 
 "$root/scripts/setup.sh"
 
-echo "== Tests"
-cmake -S "$root" -B "$root/build/ci" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_WERROR=ON
-cmake --build "$root/build/ci"
-ctest --test-dir "$root/build/ci" --output-on-failure -j "$jobs"
+configure_sanitize() {
+    cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DQUARNEL_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DQUARNEL_SANITIZE=ON -DQUARNEL_FUZZ=ON >/dev/null
+}
 
-echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer, and fuzz targets"
-cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARNEL_WERROR=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUARNEL_SANITIZE=ON -DQUARNEL_FUZZ=ON
-cmake --build "$root/build/sanitize"
-export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
-export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs"
-
-echo "== Fuzzing, ${fuzz_seconds} s per target"
-"$root/fuzz/run.sh" "$root/build/sanitize" "$fuzz_seconds"
+for stage in "${stages[@]}"; do
+    case $stage in
+    quick)
+        echo "== Tests"
+        cmake -S "$root" -B "$root/build/ci" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DQUARNEL_WERROR=ON >/dev/null
+        cmake --build "$root/build/ci"
+        ctest --test-dir "$root/build/ci" --output-on-failure -j "$jobs"
+        ;;
+    sanitize)
+        echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+        configure_sanitize
+        cmake --build "$root/build/sanitize"
+        ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs"
+        ;;
+    fuzz)
+        echo "== Fuzzing, ${fuzz_seconds} s per target"
+        configure_sanitize
+        cmake --build "$root/build/sanitize" --target fuzzers
+        "$root/fuzz/run.sh" "$root/build/sanitize" "$fuzz_seconds"
+        ;;
+    *)
+        echo "unknown stage: $stage (quick, sanitize or fuzz)" >&2
+        exit 2
+        ;;
+    esac
+done

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-extern "C" void QuarnelShowFailureBox(const char* title, const char* text) {
+void QuarnelShowFailureBox(const char* title, const char* text) {
     int argc = 1;
     char name[] = "quarnel";
     char* argv[] = {name, nullptr};

@@ -5,12 +5,12 @@
 #include "platform/HelpManager.h"
 #include "platform/Settings.h"
 #include "ui/Propos.h"
-#include "ui/controls/Artwork.h"
-#include "ui/controls/FormScaling.h"
-#include "ui/controls/HintController.h"
-#include "ui/controls/MenuPresentation.h"
-#include "ui/controls/PictureDialogs.h"
-#include "ui/controls/QtCanvas.h"
+#include "ui/controls/dialogs/PictureDialogs.h"
+#include "ui/controls/window/Artwork.h"
+#include "ui/controls/window/FormScaling.h"
+#include "ui/controls/window/HintController.h"
+#include "ui/controls/window/MenuPresentation.h"
+#include "ui/controls/window/QtCanvas.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -1,6 +1,6 @@
 #include "ui/Propos.h"
 
-#include "ui/controls/FormScaling.h"
+#include "ui/controls/window/FormScaling.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -21,11 +21,16 @@ std::string LowerCase(std::string_view text) {
 
 } // namespace
 
+// The platform's four formats, then the JPEG image's two extensions, then the format pack's: all
+// of them before the list is first used, so nothing ever looks an extension up in a partial list.
 TFileFormatsList::TFileFormatsList() {
     Add("wmf", "Metafiles", TMetafile::Class);
     Add("emf", "Enhanced Metafiles", TMetafile::Class);
     Add("ico", "Icons", TIcon::Class);
     Add("bmp", "Bitmaps", TBitmap::Class);
+    Add("jpeg", "JPEG Image File", TJPEGImage::Class);
+    Add("jpg", "JPEG Image File", TJPEGImage::Class);
+    RegisterFormatPack(*this);
 }
 
 TFileFormatsList& TFileFormatsList::Instance() {
@@ -52,17 +57,6 @@ void TFileFormatsList::Remove(const TGraphicClass& graphicClass) {
     std::erase_if(rows_, [&](const TFileFormat& row) {
         return row.GraphicClass->InheritsFrom(graphicClass);
     });
-}
-
-void RegisterPictureFormats() {
-    static const bool registered = [] {
-        auto& list = TFileFormatsList::Instance();
-        list.Add("jpeg", "JPEG Image File", TJPEGImage::Class);
-        list.Add("jpg", "JPEG Image File", TJPEGImage::Class);
-        RegisterFormatPack(list);
-        return true;
-    }();
-    (void)registered;
 }
 
 } // namespace quarnel

@@ -17,7 +17,7 @@ struct TFileFormat {
 
 class TFileFormatsList {
 public:
-    // Created on first use, holding the platform's own four formats.
+    // Created on first use, holding all 34 formats in registration order.
     static TFileFormatsList& Instance();
 
     void Add(std::string_view extension, std::string_view description,
@@ -33,9 +33,5 @@ private:
     TFileFormatsList();
     std::vector<TFileFormat> rows_;
 };
-
-// The start-up registrations after the platform's own: the two JPEG extensions, then the pack's.
-// Safe to call more than once.
-void RegisterPictureFormats();
 
 } // namespace quarnel

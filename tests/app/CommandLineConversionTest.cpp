@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <regex>
+#include <set>
 
 namespace quarnel::test {
 namespace {
@@ -60,8 +61,10 @@ TEST_F(CommandLineConversion, ConvertsInTheCurrentFolderWithoutAWord) {
     EXPECT_EQ(ReadFile(File("a.bmp")), bmp);
 }
 
-// The dynamic loader lists every library it opens; the conversion needs none of Qt.
-TEST_F(CommandLineConversion, LoadsNoUserInterfaceLibrary) {
+// The dynamic loader lists every library it opens: the conversion needs libjpeg, the C and C++
+// runtime and the project's core, and nothing of the window side (Qt, the picture formats'
+// libraries).
+TEST_F(CommandLineConversion, LoadsOnlyWhatTheConversionUses) {
     WriteFile(File("a.bmp"), SmallBmp());
     const ProgramRun run = RunProcess(QUARNEL_PROGRAM, {"a.bmp", "b.jpg"},
                                       {Folder(),
@@ -70,9 +73,18 @@ TEST_F(CommandLineConversion, LoadsNoUserInterfaceLibrary) {
                                         {"XDG_CONFIG_HOME", ConfigHome()},
                                         {"LD_DEBUG", "files"}}});
     EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_NE(run.Errors.find("libjpeg"), std::string::npos) << "the loader said nothing";
-    EXPECT_EQ(run.Errors.find("libQt"), std::string::npos);
-    EXPECT_EQ(run.Errors.find("libquarnel_ui"), std::string::npos);
+    const std::regex opened(R"(file=(\S+) \[)");
+    const std::regex allowed(
+        R"(lib(quarnel_imaging|quarnel_platform|jpeg|stdc\+\+|gcc_s|c|m|dl|pthread|rt)\.so[.0-9]*)");
+    std::set<std::string> libraries;
+    for (auto match = std::sregex_iterator(run.Errors.begin(), run.Errors.end(), opened);
+         match != std::sregex_iterator(); ++match) {
+        libraries.insert(std::filesystem::path((*match)[1].str()).filename().string());
+    }
+    EXPECT_TRUE(libraries.contains("libjpeg.so.62")) << "the loader said nothing";
+    for (const std::string& library : libraries) {
+        EXPECT_TRUE(std::regex_match(library, allowed)) << library;
+    }
 }
 
 TEST_F(CommandLineConversion, WritesTheNameExactlyAsGiven) {

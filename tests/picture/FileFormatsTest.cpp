@@ -76,7 +76,6 @@ const ExpectedRow kRows[] = {
 
 class FileFormatsTest : public testing::Test {
 protected:
-    void SetUp() override { RegisterPictureFormats(); }
     void TearDown() override { list.Remove(TProbeGraphic::Class); }
 
     TFileFormatsList& list = TFileFormatsList::Instance();
@@ -91,11 +90,6 @@ TEST_F(FileFormatsTest, HoldsTheThirtyFourRowsInRegistrationOrder) {
         EXPECT_EQ(rows[i].Description, kRows[i].Description);
         EXPECT_EQ(rows[i].GraphicClass, kRows[i].GraphicClass) << rows[i].GraphicClass->Name;
     }
-}
-
-TEST_F(FileFormatsTest, RegisteringAgainAddsNothing) {
-    RegisterPictureFormats();
-    EXPECT_EQ(list.Rows().size(), std::size(kRows));
 }
 
 TEST_F(FileFormatsTest, FindsEveryExtensionInAnyLetterCase) {

@@ -51,7 +51,6 @@ TEST(ExtractPictureExtensionTest, TakesWhatFollowsTheLastDotAfterEveryFolderOrDr
 class PictureTest : public testing::Test {
 protected:
     void SetUp() override {
-        RegisterPictureFormats();
         picture.SetOnChange([this] { ++changes; });
     }
 

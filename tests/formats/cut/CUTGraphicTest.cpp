@@ -102,7 +102,6 @@ TEST(CutWithPaletteFile, ABadOrShortPaletteFileGivesGreys) {
 }
 
 TEST(CutWithPaletteFile, ThePictureLoaderFindsThePaletteToo) {
-    RegisterPictureFormats();
     IndexedPicture picture = IndexedPattern(9, 4, 16);
     TempDir dir;
     WriteFile(dir.File("pic.cut"), WriteCut(picture));

@@ -230,7 +230,6 @@ TEST(GifRegistration, BitmapNamedGifIsRefusedByTheGifReader) {
     test::TempDir dir;
     test::WriteFile(dir.File("photo.gif"),
                     test::WriteBmp24(4, 4, [](int, int) { return TColor{}; }));
-    RegisterPictureFormats();
     TPicture picture;
     try {
         picture.LoadFromFile(dir.File("photo.gif"));

@@ -18,7 +18,6 @@ namespace quarnel::test {
 template <class T>
 void ExpectLoadsAsBitmapSubclass(const std::vector<std::uint8_t>& file,
                                  const std::vector<std::string>& names) {
-    RegisterPictureFormats();
     TempDir dir;
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "tests/support/TempDir.h"
-#include "ui/controls/DirectoryListBox.h"
-#include "ui/controls/DriveComboBox.h"
-#include "ui/controls/FileListBox.h"
-#include "ui/controls/FilterComboBox.h"
+#include "ui/controls/browser/DirectoryListBox.h"
+#include "ui/controls/browser/DriveComboBox.h"
+#include "ui/controls/browser/FileListBox.h"
+#include "ui/controls/browser/FilterComboBox.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "ui/controls/BrowserIcons.h"
+#include "ui/controls/browser/BrowserIcons.h"
 
 #include <QSet>
 

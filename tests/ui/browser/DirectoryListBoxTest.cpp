@@ -1,6 +1,6 @@
 #include "tests/ui/browser/BrowserFixture.h"
-#include "ui/controls/BrowserIcons.h"
-#include "ui/controls/BrowserLineDelegate.h"
+#include "ui/controls/browser/BrowserIcons.h"
+#include "ui/controls/browser/BrowserLineDelegate.h"
 
 #include <QDir>
 #include <QSignalSpy>

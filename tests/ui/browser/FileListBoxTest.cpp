@@ -1,5 +1,5 @@
 #include "tests/ui/browser/BrowserFixture.h"
-#include "ui/controls/FolderReading.h"
+#include "ui/controls/browser/FolderReading.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 // The default failure handler: the box's text rule, and failures leaving event handlers reported
 // in the box while the program goes on, also from inside modal dialogs.
-#include "ui/controls/FailureHandler.h"
+#include "ui/controls/dialogs/FailureHandler.h"
 #include "imaging/Exceptions.h"
 #include "tests/ui/dialogs/DialogFixtures.h"
 
@@ -123,6 +123,7 @@ TEST(FailureHandlerTest, FailuresInsideAndAfterAModalDialogAreEachReportedOnce) 
 }
 
 TEST(FailureHandlerTest, TheBoxHasTheStopIconTitleTextAndOnlyAnOkButton) {
+    const FailureBoxShower testsOwn = SetFailureBoxShower(ShowFailureInMessageBox);
     WhenModal<QMessageBox>([](QMessageBox* box) {
         EXPECT_EQ(box->icon(), QMessageBox::Critical);
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Quarnel"));
@@ -134,6 +135,7 @@ TEST(FailureHandlerTest, TheBoxHasTheStopIconTitleTextAndOnlyAnOkButton) {
     Thrower thrower([] { throw OpenError("/x/b.bmp"); });
     QEvent event(QEvent::User);
     QApplication::sendEvent(&thrower, &event);
+    SetFailureBoxShower(testsOwn);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // The dialogs' preview pane, driven by selecting files in the real dialog, and the "Preview"
 // window it opens.
 #include "tests/ui/dialogs/DialogFixtures.h"
-#include "ui/controls/PictureDialogs.h"
-#include "ui/controls/PicturePreviewPane.h"
-#include "ui/controls/PictureView.h"
-#include "ui/controls/PreviewWindow.h"
+#include "ui/controls/dialogs/PictureDialogs.h"
+#include "ui/controls/dialogs/PicturePreviewPane.h"
+#include "ui/controls/dialogs/PictureView.h"
+#include "ui/controls/dialogs/PreviewWindow.h"
 
 #include <QFileDialog>
 #include <QLabel>

@@ -8,8 +8,8 @@
 #include "tests/ui/dialogs/DialogFixtures.h"
 #include "ui/Picture.h"
 #include "ui/Propos.h"
-#include "ui/controls/FailureHandler.h"
-#include "ui/controls/PictureDialogs.h"
+#include "ui/controls/dialogs/FailureHandler.h"
+#include "ui/controls/dialogs/PictureDialogs.h"
 
 #include <QFileDialog>
 #include <QMimeData>

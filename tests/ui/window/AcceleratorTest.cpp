@@ -1,5 +1,5 @@
 // Automatic accelerators within one menu level.
-#include "ui/controls/MenuPresentation.h"
+#include "ui/controls/window/MenuPresentation.h"
 
 #include <gtest/gtest.h>
 

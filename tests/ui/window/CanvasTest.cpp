@@ -1,5 +1,5 @@
 // Bitmaps of every stored format drawn through the Qt canvas.
-#include "ui/controls/QtCanvas.h"
+#include "ui/controls/window/QtCanvas.h"
 
 #include "imaging/Stream.h"
 #include "tests/support/BmpWriter.h"

@@ -1,8 +1,8 @@
 // Forms scaled once by their font's text height, and centred on the screen.
-#include "ui/controls/FormScaling.h"
+#include "ui/controls/window/FormScaling.h"
 
 #include "tests/ui/window/WindowFixtures.h"
-#include "ui/controls/Panel.h"
+#include "ui/controls/window/Panel.h"
 
 #include <QLabel>
 #include <QWidget>

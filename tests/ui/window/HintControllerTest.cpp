@@ -1,6 +1,6 @@
 // Hints show after the pointer rests 500 ms on a button and hide 2500 ms later; the timers are
 // driven by the test.
-#include "ui/controls/HintController.h"
+#include "ui/controls/window/HintController.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

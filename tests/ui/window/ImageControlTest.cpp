@@ -1,10 +1,10 @@
 // The image control: redraws on every change of its Picture, reduces once per change, and
 // leaves the panel's colour around the picture.
-#include "ui/controls/ImageControl.h"
+#include "ui/controls/window/ImageControl.h"
 
 #include "imaging/Bitmap.h"
 #include "tests/ui/window/WindowFixtures.h"
-#include "ui/controls/Panel.h"
+#include "ui/controls/window/Panel.h"
 
 #include <gtest/gtest.h>
 

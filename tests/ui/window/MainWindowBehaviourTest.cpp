@@ -4,7 +4,7 @@
 #include "platform/HelpManager.h"
 #include "tests/ui/window/WindowFixtures.h"
 #include "ui/Propos.h"
-#include "ui/controls/MenuPresentation.h"
+#include "ui/controls/window/MenuPresentation.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -116,7 +116,7 @@ TEST_F(MainWindow, FOneOnAHighlightedMenuItemAsksForHelpTopicOne) {
     const HelpRequest& request = help.Requests().back();
     EXPECT_EQ(request.Command, quarnel::platform::HELP_CONTEXT);
     EXPECT_EQ(request.Data, 1u);
-    EXPECT_EQ(request.File, help.HelpFile());
+    EXPECT_EQ(request.File, "QUARNEL.HLP") << "the help file set at start-up";
 
     menu->setActiveAction(nullptr);
     QTest::keyClick(menu, Qt::Key_F1);

@@ -3,7 +3,7 @@
 
 #include "imaging/Bitmap.h"
 #include "tests/ui/window/WindowFixtures.h"
-#include "ui/controls/PictureDialogs.h"
+#include "ui/controls/dialogs/PictureDialogs.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -1,5 +1,5 @@
 // Where the image control puts a picture: the preview's rule and the other settings.
-#include "ui/controls/ImageControl.h"
+#include "ui/controls/window/ImageControl.h"
 
 #include <gtest/gtest.h>
 

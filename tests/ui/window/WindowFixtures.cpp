@@ -2,7 +2,7 @@
 
 #include "imaging/Stream.h"
 #include "tests/support/BmpWriter.h"
-#include "ui/controls/FormScaling.h"
+#include "ui/controls/window/FormScaling.h"
 
 #include <QWidget>
 

@@ -1,0 +1,37 @@
+# Puts the build in place away from the build tree, as `cmake --install` into a prefix or as the
+# Debian package's files, and converts a picture with the program found there.
+#   cmake -DHOW=install|package -DBUILD=<build folder> -DPLACE=<scratch folder>
+#         -DPICTURE=<a BMP file> -P InstalledProgramConverts.cmake
+file(REMOVE_RECURSE ${PLACE})
+file(MAKE_DIRECTORY ${PLACE})
+if(HOW STREQUAL "install")
+    set(prefix ${PLACE}/prefix)
+    execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
+        OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+else()
+    execute_process(COMMAND cpack -G DEB -B ${PLACE} WORKING_DIRECTORY ${BUILD}
+        OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    file(GLOB package ${PLACE}/*.deb)
+    execute_process(COMMAND dpkg-deb -x ${package} ${PLACE}/root COMMAND_ERROR_IS_FATAL ANY)
+    set(prefix ${PLACE}/root/usr)
+endif()
+
+execute_process(COMMAND ${prefix}/bin/quarnel ${PICTURE} ${PLACE}/picture.jpg
+    WORKING_DIRECTORY ${PLACE} RESULT_VARIABLE exitCode ERROR_VARIABLE errors)
+if(NOT exitCode EQUAL 0)
+    message(FATAL_ERROR "The program failed (${exitCode}): ${errors}")
+endif()
+file(READ ${PLACE}/picture.jpg start LIMIT 3 HEX)
+if(NOT start STREQUAL "ffd8ff")
+    message(FATAL_ERROR "The program wrote no JPEG file")
+endif()
+
+# The window side must find everything it links from where it lies.
+file(GLOB_RECURSE module ${prefix}/lib*/libquarnel_ui.so)
+if(NOT module)
+    message(FATAL_ERROR "The user-interface module is missing")
+endif()
+execute_process(COMMAND ldd ${module} OUTPUT_VARIABLE libraries COMMAND_ERROR_IS_FATAL ANY)
+if(libraries MATCHES "not found")
+    message(FATAL_ERROR "The module misses libraries:\n${libraries}")
+endif()

@@ -1,0 +1,18 @@
+#include "ui/Startup.h"
+
+#include "imaging/jpeg/JpegDefaults.h"
+#include "imaging/picture/FileFormats.h"
+#include "platform/HelpManager.h"
+
+#include <QApplication>
+#include <QScreen>
+
+void StartApplication() {
+    QApplication::setApplicationName(QStringLiteral("Quarnel"));
+    QApplication::setOrganizationName(QStringLiteral("Tovask"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    quarnel::platform::HelpManager::Instance().SetHelpFile("QUARNEL.HLP");
+    quarnel::SetJpegDefaultPixelFormat(QGuiApplication::primaryScreen()->depth());
+    // The formats are registered when the list is first used: here, before any window can look.
+    quarnel::TFileFormatsList::Instance();
+}

@@ -1,0 +1,70 @@
+#include "ui/controls/browser/BrowserListBox.h"
+
+#include "ui/controls/browser/BrowserLineDelegate.h"
+
+#include <QMouseEvent>
+
+BrowserListBox::BrowserListBox(int itemHeight, QWidget* parent)
+    : QListWidget(parent), itemHeight_(itemHeight), delegate_(new BrowserLineDelegate(this)) {
+    delegate_->setLineHeight(itemHeight_);
+    setItemDelegate(delegate_);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void BrowserListBox::setItemHeight(int height) {
+    itemHeight_ = height;
+    delegate_->setLineHeight(height);
+    doItemsLayout();
+}
+
+void BrowserListBox::changeEvent(QEvent* event) {
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        doItemsLayout();
+    }
+}
+
+void BrowserListBox::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton) {
+        pointAt(event->position().toPoint());
+    }
+}
+
+void BrowserListBox::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) {
+        pointAt(event->position().toPoint());
+    }
+}
+
+int BrowserListBox::selectedRow() const {
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void BrowserListBox::select(int row) {
+    if (row < 0) {
+        return;
+    }
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(row));
+}
+
+void BrowserListBox::pointedAt(int row) {
+    select(row);
+}
+
+std::optional<ListKeyboard::Move> BrowserListBox::keyboardMove(const QKeyEvent& event) {
+    const int pageRows = viewport()->height() / std::max(sizeHintForRow(0), 1);
+    return keyboard_.moveFor(event, *model(), selectedRow(), pageRows);
+}
+
+void BrowserListBox::pointAt(const QPoint& point) {
+    // A press never takes the selection away, outside the lines or with Ctrl held.
+    const QModelIndex line = indexAt(point);
+    if (line.isValid()) {
+        pointedAt(line.row());
+    }
+}

@@ -1,0 +1,45 @@
+// The folder list: the path of the current folder and its subfolders, linked to a file list.
+// Its folder is always the process's current folder.
+#pragma once
+
+#include "ui/controls/browser/BrowserListBox.h"
+
+class TDriveComboBox;
+class TFileListBox;
+
+class TDirectoryListBox : public BrowserListBox {
+    Q_OBJECT
+    Q_PROPERTY(QString FileList READ fileListName WRITE setFileListName)
+
+public:
+    explicit TDirectoryListBox(QWidget* parent = nullptr);
+
+    QString fileListName() const { return fileListName_; }
+    void setFileListName(const QString& name) { fileListName_ = name; }
+    void Loaded();
+
+    QString directory() const { return directory_; }
+    // Makes folder the current one (what Enter or a double click on its line does).
+    void setDirectory(const QString& folder);
+    // Told by the drive box: enters the folder last used on the chosen volume, else its root.
+    void changeVolume(const QString& lastFolder, const QString& root);
+    void setDriveBox(TDriveComboBox* driveBox) { driveBox_ = driveBox; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void enterLine(int row);
+    // Takes the process's current folder as its own, rebuilds and tells the file list.
+    void takeCurrentFolder();
+    void rebuild();
+    void addLine(const QString& text, const QString& path, int indent, int icon);
+
+    QString fileListName_;
+    QString directory_;
+    bool filled_ = false; // the lines are built once the list is first shown
+    TFileListBox* fileList_ = nullptr;
+    TDriveComboBox* driveBox_ = nullptr;
+};

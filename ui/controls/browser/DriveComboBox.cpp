@@ -1,0 +1,132 @@
+#include "ui/controls/browser/DriveComboBox.h"
+
+#include "ui/controls/browser/BrowserIcons.h"
+#include "ui/controls/browser/DirectoryListBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+
+using quarnel::platform::Volume;
+using quarnel::platform::VolumeType;
+
+namespace {
+
+constexpr int typeRole = Qt::UserRole;
+constexpr int iconLeft = 2;
+constexpr int iconWidth = 16;
+constexpr int iconHeight = 11;
+constexpr int textGap = 6;
+
+void drawEntry(QPainter& painter, const QRect& rect, const QModelIndex& entry, const QFont& font,
+               const QPalette& palette, bool selected) {
+    painter.fillRect(rect, selected ? palette.highlight() : palette.base());
+    const QImage& icon = driveIcon(static_cast<VolumeType>(entry.data(typeRole).toInt()));
+    painter.drawImage(rect.left() + iconLeft, rect.top() + (rect.height() - icon.height()) / 2,
+                      icon);
+    painter.setFont(font);
+    painter.setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter.drawText(rect.adjusted(iconLeft + iconWidth + textGap, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     entry.data().toString());
+}
+
+class DriveEntryDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        drawEntry(*painter, option.rect, index, option.font, option.palette,
+                  option.state & QStyle::State_Selected);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QFontMetrics metrics(option.font);
+        return {iconLeft + iconWidth + textGap + metrics.horizontalAdvance(index.data().toString()),
+                std::max(metrics.height(), iconHeight)};
+    }
+};
+
+} // namespace
+
+TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent), folder_(QDir::currentPath()) {
+    setItemDelegate(new DriveEntryDelegate(this));
+    setMaxVisibleItems(8);
+    connect(this, &QComboBox::activated, this, &TDriveComboBox::volumeChosen);
+}
+
+void TDriveComboBox::Loaded() {
+    dirList_ = window()->findChild<TDirectoryListBox*>(dirListName_);
+    if (dirList_ != nullptr) {
+        dirList_->setDriveBox(this);
+    }
+}
+
+void TDriveComboBox::followFolder(const QString& folder) {
+    folder_ = folder;
+    if (!filled_) {
+        return;
+    }
+    const int holder =
+        quarnel::platform::VolumeHolding(volumes_, QFile::encodeName(folder).toStdString());
+    if (holder < 0) {
+        return;
+    }
+    lastFolders_[mountPoint(holder)] = folder;
+    if (holder != volume_) {
+        volume_ = holder;
+        setCurrentIndex(holder);
+    }
+}
+
+QString TDriveComboBox::mountPoint(int index) const {
+    return QFile::decodeName(volumes_[static_cast<std::size_t>(index)].mountPoint.c_str());
+}
+
+void TDriveComboBox::showEvent(QShowEvent* event) {
+    if (!filled_) {
+        fill();
+    }
+    QComboBox::showEvent(event);
+}
+
+void TDriveComboBox::fill() {
+    filled_ = true;
+    volumes_ = quarnel::platform::MountedVolumes();
+    for (const Volume& volume : volumes_) {
+        addItem(QFile::decodeName(volume.text.c_str()));
+        setItemData(count() - 1, static_cast<int>(volume.type), typeRole);
+    }
+    setCurrentIndex(-1);
+    followFolder(folder_);
+}
+
+void TDriveComboBox::volumeChosen(int index) {
+    if (index == volume_ || index < 0) {
+        return;
+    }
+    volume_ = index;
+    if (dirList_ == nullptr) {
+        return;
+    }
+    const QString root = mountPoint(index);
+    dirList_->changeVolume(lastFolders_.value(root, root), root);
+}
+
+void TDriveComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0) {
+        return;
+    }
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    drawEntry(painter, field, model()->index(currentIndex(), modelColumn()), font(), palette(),
+              hasFocus());
+}

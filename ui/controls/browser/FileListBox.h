@@ -1,0 +1,38 @@
+// The file list: the ordinary files of its folder that match the mask, sorted ignoring case.
+#pragma once
+
+#include "ui/controls/browser/BrowserListBox.h"
+
+class TFileListBox : public BrowserListBox {
+    Q_OBJECT
+    Q_PROPERTY(QString Mask READ mask WRITE setMask)
+
+public:
+    explicit TFileListBox(QWidget* parent = nullptr);
+
+    QString mask() const { return mask_; }
+    void setMask(const QString& mask);
+    QString directory() const { return directory_; }
+    // Reads the folder's files when the folder differs from the current one.
+    void setDirectory(const QString& folder);
+    // The selected file's full path, or empty.
+    QString FileName() const;
+    void Loaded() {}
+
+signals:
+    // Every change of the selection made by the user.
+    void Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void pointedAt(int row) override;
+
+private:
+    // Empties the list and fills it again; leaves nothing selected.
+    void read();
+
+    QString mask_ = QStringLiteral("*.*");
+    QString directory_;
+    bool filled_ = false; // the list is read once it is first shown
+};

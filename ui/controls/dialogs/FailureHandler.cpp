@@ -1,0 +1,57 @@
+#include "ui/controls/dialogs/FailureHandler.h"
+
+#include "imaging/Exceptions.h"
+
+#include <QMessageBox>
+
+#include <new>
+#include <utility>
+
+namespace {
+
+FailureBoxShower& CurrentShower() {
+    static FailureBoxShower shower = ShowFailureInMessageBox;
+    return shower;
+}
+
+QString MessageOf(const std::exception& failure) {
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
+        return QString::fromLatin1(quarnel::messages::kOutOfMemory);
+    }
+    if (const auto* exception = dynamic_cast<const quarnel::Exception*>(&failure)) {
+        return QString::fromStdString(exception->Message());
+    }
+    return QString::fromLocal8Bit(failure.what());
+}
+
+} // namespace
+
+void ShowFailureInMessageBox(const QString& title, const QString& text) {
+    QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+}
+
+QString FailureBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > '.') {
+        return message + QLatin1Char('.');
+    }
+    return message;
+}
+
+void ShowFailure(const std::exception& failure) {
+    CurrentShower()(QGuiApplication::applicationDisplayName(), FailureBoxText(MessageOf(failure)));
+}
+
+FailureBoxShower SetFailureBoxShower(FailureBoxShower shower) {
+    return std::exchange(CurrentShower(), std::move(shower));
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& failure) {
+        ShowFailure(failure);
+    }
+    return false;
+}

@@ -1,0 +1,32 @@
+// The default failure handler: a failure that leaves an event handler is shown in a message box
+// titled with the application's name, and the program goes on.
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+
+// The failure's message with a full stop appended when it is not empty and its last character
+// sorts after ".".
+QString FailureBoxText(const QString& message);
+
+// Shows the box for the failure: stop icon, the application's title, OK button.
+void ShowFailure(const std::exception& failure);
+
+// What shows the box: a QMessageBox unless tests put their own in its place, which returns the
+// previous one.
+void ShowFailureInMessageBox(const QString& title, const QString& text);
+using FailureBoxShower = std::function<void(const QString& title, const QString& text)>;
+FailureBoxShower SetFailureBoxShower(FailureBoxShower shower);
+
+// The application object whose event delivery ends in the default failure handler, so that no
+// exception crosses Qt's event loop.
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};

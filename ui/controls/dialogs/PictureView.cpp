@@ -1,0 +1,73 @@
+#include "ui/controls/dialogs/PictureView.h"
+
+#include "ui/controls/window/ImageControl.h"
+#include "ui/controls/window/QtCanvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
+    // Drawn when next painted: whoever loads a picture reads its size before anything draws it.
+    picture_.SetOnChange([this] {
+        stale_ = true;
+        update();
+    });
+}
+
+void TPictureView::setText(const QString& text) {
+    text_ = text;
+    update();
+}
+
+QString TPictureView::shownText() const {
+    if (invalid_) {
+        return QStringLiteral("Invalid image");
+    }
+    return rendered_.isNull() ? text_ : QString();
+}
+
+void TPictureView::render() {
+    stale_ = false;
+    invalid_ = false;
+    rendered_ = QImage();
+    const QRect area = contentsRect();
+    pictureRect_ =
+        PlacePicture(area.size(), {picture_.Width(), picture_.Height()}, true, true, true)
+            .translated(area.topLeft());
+    quarnel::TGraphic* graphic = picture_.Graphic();
+    if (graphic != nullptr && !graphic->Empty() && !pictureRect_.isEmpty()) {
+        QImage image(pictureRect_.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        try {
+            QPainter painter(&image);
+            QtCanvas canvas(painter);
+            graphic->Draw(canvas, {0, 0, image.width(), image.height()});
+            rendered_ = image;
+        } catch (...) {
+            // A picture that cannot be drawn is only a preview's loss.
+            invalid_ = true;
+        }
+    }
+}
+
+void TPictureView::paintEvent(QPaintEvent*) {
+    if (stale_) {
+        render();
+    }
+    QPainter painter(this);
+    if (!rendered_.isNull()) {
+        painter.drawImage(pictureRect_.topLeft(), rendered_);
+    } else {
+        painter.drawText(contentsRect(), Qt::AlignCenter, shownText());
+    }
+}
+
+void TPictureView::resizeEvent(QResizeEvent*) {
+    stale_ = true;
+}
+
+void TPictureView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit doubleClicked();
+    }
+}

@@ -1,0 +1,36 @@
+#include "ui/controls/window/Artwork.h"
+
+#include "imaging/Exceptions.h"
+#include "imaging/Stream.h"
+#include "ui/controls/window/QtCanvas.h"
+
+#include <QFile>
+
+std::unique_ptr<quarnel::TBitmap> LoadResourceBitmap(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw quarnel::OpenError(path.toStdString());
+    }
+    const QByteArray bytes = file.readAll();
+    quarnel::TMemoryStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    auto bitmap = std::make_unique<quarnel::TBitmap>();
+    bitmap->LoadFromStream(stream);
+    return bitmap;
+}
+
+QImage TransparentGlyph(const quarnel::TBitmap& bitmap) {
+    QImage glyph = BitmapToImage(bitmap).convertToFormat(QImage::Format_ARGB32);
+    if (glyph.isNull()) {
+        return glyph;
+    }
+    const QRgb key = glyph.pixel(0, glyph.height() - 1);
+    for (int y = 0; y < glyph.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(glyph.scanLine(y));
+        for (int x = 0; x < glyph.width(); ++x) {
+            if (row[x] == key) {
+                row[x] = qRgba(0, 0, 0, 0);
+            }
+        }
+    }
+    return glyph;
+}

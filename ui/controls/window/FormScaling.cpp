@@ -1,0 +1,84 @@
+#include "ui/controls/window/FormScaling.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace {
+
+QFont FontWithStoredHeight(const QWidget& widget, int textHeight) {
+    QFont font = widget.font();
+    const int stored = std::abs(widget.property("FontHeight").toInt());
+    font.setPixelSize(MulDiv(stored, textHeight, kReferenceTextHeight));
+    return font;
+}
+
+QRect Scaled(const QRect& rect, int textHeight) {
+    return {MulDiv(rect.x(), textHeight, kReferenceTextHeight),
+            MulDiv(rect.y(), textHeight, kReferenceTextHeight),
+            MulDiv(rect.width(), textHeight, kReferenceTextHeight),
+            MulDiv(rect.height(), textHeight, kReferenceTextHeight)};
+}
+
+} // namespace
+
+void UseFormFontSubstitutes() {
+    [[maybe_unused]] static const bool registered = [] {
+        const QStringList sansSerif = {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                       QStringLiteral("Nimbus Sans")};
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sansSerif);
+        QFont::insertSubstitutions(QStringLiteral("Arial Black"), sansSerif);
+        return true;
+    }();
+}
+
+int MulDiv(int value, int numerator, int denominator) {
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    const long long rounded =
+        product >= 0 ? (product + half) / denominator : (product - half) / denominator;
+    return static_cast<int>(rounded);
+}
+
+int TextHeight(const QFont& font) {
+    return QFontMetrics(font).height();
+}
+
+void ScaleForm(QWidget* form, int textHeight) {
+    QList<QWidget*> widgets = form->findChildren<QWidget*>();
+    widgets.prepend(form);
+    // Parents come before their children, so a widget without a height of its own inherits the
+    // scaled font.
+    for (QWidget* widget : widgets) {
+        if (widget->property("FontHeight").isValid()) {
+            widget->setFont(FontWithStoredHeight(*widget, textHeight));
+        }
+    }
+    form->resize(Scaled(QRect(QPoint(), form->size()), textHeight).size());
+    for (QWidget* widget : widgets.mid(1)) {
+        if (!widget->isWindow()) {
+            // Positions count from the parent's client area, inside any border it draws.
+            const QPoint client = widget->parentWidget()->contentsRect().topLeft();
+            const QRect scaled = Scaled(widget->geometry().translated(-client), textHeight);
+            widget->setGeometry(scaled.translated(client));
+        }
+    }
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->property("AutoSize").toBool()) {
+            label->resize(label->sizeHint());
+        }
+    }
+}
+
+int ScaleFormByItsFont(QWidget* form) {
+    const int textHeight = TextHeight(FontWithStoredHeight(*form, kReferenceTextHeight));
+    ScaleForm(form, textHeight);
+    return textHeight;
+}
+
+QPoint CenteredPosition(const QRect& screen, QSize outer) {
+    return {screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
+            screen.y() + std::max(0, (screen.height() - outer.height()) / 2)};
+}
