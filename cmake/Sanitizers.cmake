@@ -4,10 +4,6 @@ if(QUARNEL_SANITIZE)
     add_compile_options(-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
-    set(QUARNEL_SANITIZER_ENVIRONMENT
-        "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1"
-        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-        "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 endif()
 
 if(QUARNEL_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -13,6 +13,10 @@ namespace {
 class WindowTestApplication : public ::testing::Environment {
 public:
     void SetUp() override {
+        // No display needed, unless the one running the tests asks for a platform.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
         application_ = std::make_unique<TApplication>(argc_, argv_);
         StartApplication();
         SetFailureBoxShower([](const QString& title, const QString& text) {
