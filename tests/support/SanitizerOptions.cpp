@@ -10,6 +10,10 @@ const char* __ubsan_default_options() {
     return "halt_on_error=1:print_stacktrace=1";
 }
 
+const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
 // Allocations that the system libraries keep for the life of the process.
 const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\n"
