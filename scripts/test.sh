@@ -24,7 +24,7 @@ for stage in "${stages[@]}"; do
     case $stage in
     quick)
         echo "== Tests"
-        cmake -S "$root" -B "$root/build/ci" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        cmake -S "$root" -B "$root/build/ci" -G Ninja -DCMAKE_BUILD_TYPE=Release \
             -DQUARNEL_WERROR=ON >/dev/null
         cmake --build "$root/build/ci"
         ctest --test-dir "$root/build/ci" --output-on-failure -j "$jobs"
