@@ -7,6 +7,7 @@
 #include "imaging/formats/tiff/TiffMemoryFile.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -76,6 +77,69 @@ private:
     TIFFRGBAImage image_{};
 };
 
+// Straight (unassociated) alpha: libtiff's own routines premultiply the colours into 8 bits, or
+// drop the alpha of 16-bit grey, and no division restores what that loses. For grey and RGB of 8
+// or 16 bits, these routines put the stored samples into the raster as they are.
+bool TakesStraightSamples(const TIFFRGBAImage& image) {
+    return image.alpha == EXTRASAMPLE_UNASSALPHA &&
+           (image.bitspersample == 8 || image.bitspersample == 16) &&
+           (image.photometric == PHOTOMETRIC_MINISBLACK ||
+            image.photometric == PHOTOMETRIC_MINISWHITE || image.photometric == PHOTOMETRIC_RGB);
+}
+
+std::uint32_t Reduced(const unsigned char* sample, int bytes) {
+    if (bytes == 1) {
+        return *sample;
+    }
+    std::uint16_t value = 0; // in host order after decoding
+    std::memcpy(&value, sample, sizeof value);
+    return (value + 128u) / 257u; // as libtiff reduces 16-bit colours
+}
+
+std::uint32_t StraightPixel(const TIFFRGBAImage& image, const unsigned char* red,
+                            const unsigned char* green, const unsigned char* blue,
+                            const unsigned char* alpha) {
+    const int bytes = image.bitspersample / 8;
+    const auto colour = [&](const unsigned char* sample) {
+        const std::uint32_t value = Reduced(sample, bytes);
+        return image.photometric == PHOTOMETRIC_MINISWHITE ? 255 - value : value;
+    };
+    return colour(red) | colour(green) << 8 | colour(blue) << 16 | Reduced(alpha, bytes) << 24;
+}
+
+// The skews follow libtiff's own put routines: fromSkew counts pixels, toSkew raster entries.
+void PutStraightContig(TIFFRGBAImage* image, std::uint32_t* out, std::uint32_t, std::uint32_t,
+                       std::uint32_t width, std::uint32_t rows, std::int32_t fromSkew,
+                       std::int32_t toSkew, unsigned char* in) {
+    const int bytes = image->bitspersample / 8;
+    const std::ptrdiff_t pixelBytes = std::ptrdiff_t{image->samplesperpixel} * bytes;
+    const std::ptrdiff_t green = image->photometric == PHOTOMETRIC_RGB ? bytes : 0;
+    const std::ptrdiff_t alpha = image->photometric == PHOTOMETRIC_RGB ? 3 * bytes : bytes;
+    for (; rows > 0; --rows) {
+        for (std::uint32_t x = 0; x < width; ++x, in += pixelBytes) {
+            *out++ = StraightPixel(*image, in, in + green, in + 2 * green, in + alpha);
+        }
+        in += fromSkew * pixelBytes;
+        out += toSkew;
+    }
+}
+
+// Grey comes as the same plane three times.
+void PutStraightSeparate(TIFFRGBAImage* image, std::uint32_t* out, std::uint32_t, std::uint32_t,
+                         std::uint32_t width, std::uint32_t rows, std::int32_t fromSkew,
+                         std::int32_t toSkew, unsigned char* red, unsigned char* green,
+                         unsigned char* blue, unsigned char* alpha) {
+    const int bytes = image->bitspersample / 8;
+    std::ptrdiff_t at = 0;
+    for (; rows > 0; --rows) {
+        for (std::uint32_t x = 0; x < width; ++x, at += bytes) {
+            *out++ = StraightPixel(*image, red + at, green + at, blue + at, alpha + at);
+        }
+        at += std::ptrdiff_t{fromSkew} * bytes;
+        out += toSkew;
+    }
+}
+
 std::uint8_t Unpremultiply(std::uint32_t channel, std::uint32_t alpha) {
     if (alpha == 0) {
         return 0;
@@ -122,6 +186,8 @@ void FillBitmap(TBitmap& bitmap, TIFFRGBAImage& image, const std::uint32_t* rast
         bitmap.SetColors(std::move(colors));
     }
 
+    // Associated alpha comes premultiplied, as stored; the picture keeps straight alpha.
+    const bool premultiplied = image.alpha == EXTRASAMPLE_ASSOCALPHA;
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* source = raster + static_cast<std::size_t>(y) * image.width;
         std::uint8_t* row = bitmap.ScanLine(y);
@@ -131,12 +197,11 @@ void FillBitmap(TBitmap& bitmap, TIFFRGBAImage& image, const std::uint32_t* rast
             const auto green = static_cast<std::uint8_t>(TIFFGetG(pixel));
             const auto blue = static_cast<std::uint8_t>(TIFFGetB(pixel));
             if (image.alpha != 0) {
-                // libtiff premultiplies unassociated alpha too; the picture keeps straight alpha.
                 const std::uint32_t alpha = TIFFGetA(pixel);
                 std::uint8_t* out = row + 4 * x;
-                out[0] = Unpremultiply(blue, alpha);
-                out[1] = Unpremultiply(green, alpha);
-                out[2] = Unpremultiply(red, alpha);
+                out[0] = premultiplied ? Unpremultiply(blue, alpha) : blue;
+                out[1] = premultiplied ? Unpremultiply(green, alpha) : green;
+                out[2] = premultiplied ? Unpremultiply(red, alpha) : red;
                 out[3] = static_cast<std::uint8_t>(alpha);
             } else if (grey) {
                 row[x] = red;
@@ -160,6 +225,13 @@ void TTIFFGraphic::LoadFromStream(TStream& stream) {
     TiffMemoryFile file{bytes, 0};
     const TiffHandle tiff = Open(file);
     RgbaImage image(tiff.get());
+    if (TakesStraightSamples(*image)) {
+        if (image->isContig != 0) {
+            image->put.contig = PutStraightContig;
+        } else {
+            image->put.separate = PutStraightSeparate;
+        }
+    }
 
     if (image->width == 0 || image->height == 0) {
         throw EInvalidGraphic(kInvalid);
