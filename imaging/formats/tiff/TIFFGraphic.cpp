@@ -64,7 +64,9 @@ public:
         if (TIFFRGBAImageBegin(&image_, tiff, 1, message) == 0) {
             throw EInvalidGraphic(kInvalid);
         }
-        image_.req_orientation = ORIENTATION_TOPLEFT;
+        // libtiff turns a picture only by flipping rows and columns, which cannot show
+        // orientations 5 to 8: the rows come as stored and are turned while they are copied.
+        image_.req_orientation = image_.orientation;
     }
     ~RgbaImage() { TIFFRGBAImageEnd(&image_); }
     RgbaImage(const RgbaImage&) = delete;
@@ -152,10 +154,48 @@ std::uint32_t Packed(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return std::uint32_t{red} | std::uint32_t{green} << 8 | std::uint32_t{blue} << 16;
 }
 
-// The raster holds rows of packed R, G, B, A (red lowest), top row first.
+// How the raster, rows as stored, is walked to show the picture upright: the raster index of the
+// top-left pixel shown and the steps to the next pixel right and down. The Orientation tag (274)
+// names the sides of the picture seen where the 0th row and the 0th column lie.
+struct RasterWalk {
+    std::int64_t Start;
+    std::int64_t Right;
+    std::int64_t Down;
+};
+
+bool Transposed(std::uint16_t orientation) {
+    return orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT;
+}
+
+RasterWalk UprightWalk(std::uint16_t orientation, std::int64_t width, std::int64_t height) {
+    const std::int64_t lastColumn = width - 1;
+    const std::int64_t lastRow = (height - 1) * width;
+    switch (orientation) {
+    case ORIENTATION_TOPRIGHT:
+        return {lastColumn, -1, width};
+    case ORIENTATION_BOTRIGHT:
+        return {lastRow + lastColumn, -1, -width};
+    case ORIENTATION_BOTLEFT:
+        return {lastRow, 1, -width};
+    case ORIENTATION_LEFTTOP:
+        return {0, width, 1};
+    case ORIENTATION_RIGHTTOP:
+        return {lastRow, -width, 1};
+    case ORIENTATION_RIGHTBOT:
+        return {lastRow + lastColumn, -width, -1};
+    case ORIENTATION_LEFTBOT:
+        return {lastColumn, width, -1};
+    default:
+        return {0, 1, width};
+    }
+}
+
+// The raster holds rows of packed R, G, B, A (red lowest) as stored, top row first.
 void FillBitmap(TBitmap& bitmap, TIFFRGBAImage& image, const std::uint32_t* raster) {
-    const int width = static_cast<int>(image.width);
-    const int height = static_cast<int>(image.height);
+    const bool transposed = Transposed(image.orientation);
+    const int width = static_cast<int>(transposed ? image.height : image.width);
+    const int height = static_cast<int>(transposed ? image.width : image.height);
+    const RasterWalk walk = UprightWalk(image.orientation, image.width, image.height);
     const bool grey = (image.photometric == PHOTOMETRIC_MINISBLACK ||
                        image.photometric == PHOTOMETRIC_MINISWHITE) &&
                       image.samplesperpixel == 1;
@@ -189,10 +229,10 @@ void FillBitmap(TBitmap& bitmap, TIFFRGBAImage& image, const std::uint32_t* rast
     // Associated alpha comes premultiplied, as stored; the picture keeps straight alpha.
     const bool premultiplied = image.alpha == EXTRASAMPLE_ASSOCALPHA;
     for (int y = 0; y < height; ++y) {
-        const std::uint32_t* source = raster + static_cast<std::size_t>(y) * image.width;
+        const std::uint32_t* source = raster + walk.Start + y * walk.Down;
         std::uint8_t* row = bitmap.ScanLine(y);
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t pixel = source[x];
+            const std::uint32_t pixel = source[x * walk.Right];
             const auto red = static_cast<std::uint8_t>(TIFFGetR(pixel));
             const auto green = static_cast<std::uint8_t>(TIFFGetG(pixel));
             const auto blue = static_cast<std::uint8_t>(TIFFGetB(pixel));

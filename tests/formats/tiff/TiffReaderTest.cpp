@@ -257,6 +257,58 @@ TEST_P(TiffRead, GivesTheWrittenPicture) {
 INSTANTIATE_TEST_SUITE_P(Layouts, TiffRead, testing::ValuesIn(kCases),
                          [](const auto& param) { return std::string(param.param.Name); });
 
+TEST(TiffOrientation, ShowsEveryOrientationUpright) {
+    // The picture as it is to be seen, three wide and two high: a b c over d e f.
+    const auto colour = [](char letter) {
+        const auto i = static_cast<std::uint8_t>(letter - 'a');
+        return TRGBQuad{static_cast<std::uint8_t>(40 * i), static_cast<std::uint8_t>(250 - 30 * i),
+                        static_cast<std::uint8_t>(i % 2 * 200 + 5), 255};
+    };
+    const std::string upright[] = {"abc", "def"};
+    // The stored rows, by the Orientation tag's definitions: where the 0th row and the 0th
+    // column lie in the picture as seen.
+    const struct {
+        std::uint16_t Orientation;
+        std::vector<std::string> Rows;
+    } cases[] = {
+        {ORIENTATION_TOPLEFT, {"abc", "def"}},      // row 0 top, column 0 left
+        {ORIENTATION_TOPRIGHT, {"cba", "fed"}},     // row 0 top, column 0 right
+        {ORIENTATION_BOTRIGHT, {"fed", "cba"}},     // row 0 bottom, column 0 right
+        {ORIENTATION_BOTLEFT, {"def", "abc"}},      // row 0 bottom, column 0 left
+        {ORIENTATION_LEFTTOP, {"ad", "be", "cf"}},  // row 0 left, column 0 top
+        {ORIENTATION_RIGHTTOP, {"cf", "be", "ad"}}, // row 0 right, column 0 top
+        {ORIENTATION_RIGHTBOT, {"fc", "eb", "da"}}, // row 0 right, column 0 bottom
+        {ORIENTATION_LEFTBOT, {"da", "eb", "fc"}},  // row 0 left, column 0 bottom
+    };
+    // Through libtiff's own conversion and through the straight-alpha samples.
+    const TiffLayout layouts[] = {
+        Layout(PHOTOMETRIC_RGB, 8, 3),
+        Planar(Tiled(WithAlpha(Layout(PHOTOMETRIC_RGB, 16, 4), EXTRASAMPLE_UNASSALPHA))),
+    };
+    for (const TiffLayout& base : layouts) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "orientation " << c.Orientation << ", "
+                                            << base.BitsPerSample << " bits");
+            TiffLayout layout = base;
+            layout.Orientation = c.Orientation;
+            const int scale = layout.BitsPerSample == 16 ? 257 : 1;
+            TMemoryStream stream(
+                test::WriteTiff(layout, static_cast<int>(c.Rows[0].size()),
+                                static_cast<int>(c.Rows.size()), [&](int x, int y, int channel) {
+                                    const TRGBQuad p = colour(c.Rows[y][x]);
+                                    const int rgba[] = {p.Red, p.Green, p.Blue, p.Reserved};
+                                    return static_cast<std::uint32_t>(rgba[channel] * scale);
+                                }));
+            TTIFFGraphic graphic;
+            graphic.LoadFromStream(stream);
+            ASSERT_EQ(graphic.Width(), 3);
+            ASSERT_EQ(graphic.Height(), 2);
+            EXPECT_TRUE(
+                test::PixelsMatch(graphic, [&](int x, int y) { return colour(upright[y][x]); }));
+        }
+    }
+}
+
 std::vector<std::uint8_t> SmallRgbTiff(std::uint16_t compression = COMPRESSION_NONE) {
     return test::WriteTiff(Layout(PHOTOMETRIC_RGB, 8, 3, compression), kWidth, kHeight,
                            [](int x, int y, int c) {
