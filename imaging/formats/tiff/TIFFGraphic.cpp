@@ -83,10 +83,13 @@ private:
 // drop the alpha of 16-bit grey, and no division restores what that loses. For grey and RGB of 8
 // or 16 bits, these routines put the stored samples into the raster as they are.
 bool TakesStraightSamples(const TIFFRGBAImage& image) {
+    const bool rgb = image.photometric == PHOTOMETRIC_RGB;
+    const bool grey =
+        image.photometric == PHOTOMETRIC_MINISBLACK || image.photometric == PHOTOMETRIC_MINISWHITE;
+    // The alpha sample follows the colour ones; a file may name it without holding it.
     return image.alpha == EXTRASAMPLE_UNASSALPHA &&
            (image.bitspersample == 8 || image.bitspersample == 16) &&
-           (image.photometric == PHOTOMETRIC_MINISBLACK ||
-            image.photometric == PHOTOMETRIC_MINISWHITE || image.photometric == PHOTOMETRIC_RGB);
+           ((rgb && image.samplesperpixel > 3) || (grey && image.samplesperpixel > 1));
 }
 
 std::uint32_t Reduced(const unsigned char* sample, int bytes) {

@@ -423,6 +423,16 @@ TEST(TiffReadErrors, PixelDataPastTheEndIsDamaged) {
     }
 }
 
+TEST(TiffReadErrors, AnAlphaSampleMissingFromThePixelsIsNotRead) {
+    // One sample per pixel, though the file calls a sample alpha: the grey shows, opaque.
+    TiffLayout layout = WithAlpha(Layout(PHOTOMETRIC_MINISBLACK, 8, 1), EXTRASAMPLE_UNASSALPHA);
+    TMemoryStream stream(
+        test::WriteTiff(layout, kWidth, kHeight, [](int x, int y, int) { return Level(x, y); }));
+    TTIFFGraphic graphic;
+    graphic.LoadFromStream(stream);
+    EXPECT_TRUE(test::PixelsMatch(graphic, [](int x, int y) { return Grey(Level(x, y)); }));
+}
+
 TEST(TiffReadErrors, ClaimedSizeWithinTheFileLoads) {
     TMemoryStream stream(ClaimedSize(4, 2));
     TTIFFGraphic graphic;
