@@ -79,17 +79,25 @@ private:
     TIFFRGBAImage image_{};
 };
 
-// Straight (unassociated) alpha: libtiff's own routines premultiply the colours into 8 bits, or
-// drop the alpha of 16-bit grey, and no division restores what that loses. For grey and RGB of 8
-// or 16 bits, these routines put the stored samples into the raster as they are.
-bool TakesStraightSamples(const TIFFRGBAImage& image) {
-    const bool rgb = image.photometric == PHOTOMETRIC_RGB;
+// The layouts whose samples these routines put into the raster as stored, instead of libtiff's
+// own routines: unassociated alpha, which those premultiply into 8 bits (or drop, for 16-bit grey)
+// beyond what any division restores, and grey of 8 or 16 bits, whose tiles cut off at the right
+// edge they misplace when a pixel takes more than one byte.
+bool TakesStoredSamples(const TIFFRGBAImage& image) {
     const bool grey =
         image.photometric == PHOTOMETRIC_MINISBLACK || image.photometric == PHOTOMETRIC_MINISWHITE;
-    // The alpha sample follows the colour ones; a file may name it without holding it.
-    return image.alpha == EXTRASAMPLE_UNASSALPHA &&
-           (image.bitspersample == 8 || image.bitspersample == 16) &&
-           ((rgb && image.samplesperpixel > 3) || (grey && image.samplesperpixel > 1));
+    const bool straightRgb =
+        image.photometric == PHOTOMETRIC_RGB && image.alpha == EXTRASAMPLE_UNASSALPHA;
+    return (image.bitspersample == 8 || image.bitspersample == 16) && (grey || straightRgb);
+}
+
+int ColourSamples(const TIFFRGBAImage& image) {
+    return image.photometric == PHOTOMETRIC_RGB ? 3 : 1;
+}
+
+// The alpha sample follows the colour ones; a file may name it without holding it.
+bool HoldsAlpha(const TIFFRGBAImage& image) {
+    return image.alpha != 0 && image.samplesperpixel > ColourSamples(image);
 }
 
 std::uint32_t Reduced(const unsigned char* sample, int bytes) {
@@ -101,44 +109,49 @@ std::uint32_t Reduced(const unsigned char* sample, int bytes) {
     return (value + 128u) / 257u; // as libtiff reduces 16-bit colours
 }
 
-std::uint32_t StraightPixel(const TIFFRGBAImage& image, const unsigned char* red,
-                            const unsigned char* green, const unsigned char* blue,
-                            const unsigned char* alpha) {
+// Without an alpha sample the pixel is opaque.
+std::uint32_t StoredPixel(const TIFFRGBAImage& image, const unsigned char* red,
+                          const unsigned char* green, const unsigned char* blue,
+                          const unsigned char* alpha) {
     const int bytes = image.bitspersample / 8;
     const auto colour = [&](const unsigned char* sample) {
         const std::uint32_t value = Reduced(sample, bytes);
         return image.photometric == PHOTOMETRIC_MINISWHITE ? 255 - value : value;
     };
-    return colour(red) | colour(green) << 8 | colour(blue) << 16 | Reduced(alpha, bytes) << 24;
+    const std::uint32_t opacity = alpha != nullptr ? Reduced(alpha, bytes) : 255;
+    return colour(red) | colour(green) << 8 | colour(blue) << 16 | opacity << 24;
 }
 
 // The skews follow libtiff's own put routines: fromSkew counts pixels, toSkew raster entries.
-void PutStraightContig(TIFFRGBAImage* image, std::uint32_t* out, std::uint32_t, std::uint32_t,
-                       std::uint32_t width, std::uint32_t rows, std::int32_t fromSkew,
-                       std::int32_t toSkew, unsigned char* in) {
+void PutStoredContig(TIFFRGBAImage* image, std::uint32_t* out, std::uint32_t, std::uint32_t,
+                     std::uint32_t width, std::uint32_t rows, std::int32_t fromSkew,
+                     std::int32_t toSkew, unsigned char* in) {
     const int bytes = image->bitspersample / 8;
     const std::ptrdiff_t pixelBytes = std::ptrdiff_t{image->samplesperpixel} * bytes;
-    const std::ptrdiff_t green = image->photometric == PHOTOMETRIC_RGB ? bytes : 0;
-    const std::ptrdiff_t alpha = image->photometric == PHOTOMETRIC_RGB ? 3 * bytes : bytes;
+    const std::ptrdiff_t green = ColourSamples(*image) == 3 ? bytes : 0;
+    const std::ptrdiff_t alpha = std::ptrdiff_t{ColourSamples(*image)} * bytes;
+    const bool holdsAlpha = HoldsAlpha(*image);
     for (; rows > 0; --rows) {
         for (std::uint32_t x = 0; x < width; ++x, in += pixelBytes) {
-            *out++ = StraightPixel(*image, in, in + green, in + 2 * green, in + alpha);
+            *out++ = StoredPixel(*image, in, in + green, in + 2 * green,
+                                 holdsAlpha ? in + alpha : nullptr);
         }
         in += fromSkew * pixelBytes;
         out += toSkew;
     }
 }
 
-// Grey comes as the same plane three times.
-void PutStraightSeparate(TIFFRGBAImage* image, std::uint32_t* out, std::uint32_t, std::uint32_t,
-                         std::uint32_t width, std::uint32_t rows, std::int32_t fromSkew,
-                         std::int32_t toSkew, unsigned char* red, unsigned char* green,
-                         unsigned char* blue, unsigned char* alpha) {
+// Grey comes as the same plane three times; alpha is null without an alpha plane.
+void PutStoredSeparate(TIFFRGBAImage* image, std::uint32_t* out, std::uint32_t, std::uint32_t,
+                       std::uint32_t width, std::uint32_t rows, std::int32_t fromSkew,
+                       std::int32_t toSkew, unsigned char* red, unsigned char* green,
+                       unsigned char* blue, unsigned char* alpha) {
     const int bytes = image->bitspersample / 8;
     std::ptrdiff_t at = 0;
     for (; rows > 0; --rows) {
         for (std::uint32_t x = 0; x < width; ++x, at += bytes) {
-            *out++ = StraightPixel(*image, red + at, green + at, blue + at, alpha + at);
+            *out++ = StoredPixel(*image, red + at, green + at, blue + at,
+                                 alpha != nullptr ? alpha + at : nullptr);
         }
         at += std::ptrdiff_t{fromSkew} * bytes;
         out += toSkew;
@@ -268,11 +281,11 @@ void TTIFFGraphic::LoadFromStream(TStream& stream) {
     TiffMemoryFile file{bytes, 0};
     const TiffHandle tiff = Open(file);
     RgbaImage image(tiff.get());
-    if (TakesStraightSamples(*image)) {
+    if (TakesStoredSamples(*image)) {
         if (image->isContig != 0) {
-            image->put.contig = PutStraightContig;
+            image->put.contig = PutStoredContig;
         } else {
-            image->put.separate = PutStraightSeparate;
+            image->put.separate = PutStoredSeparate;
         }
     }
 

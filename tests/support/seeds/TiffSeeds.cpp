@@ -34,6 +34,8 @@ Seeds TiffSeeds() {
     alpha16.Tile = 16;
     alpha16.Planar = PLANARCONFIG_SEPARATE;
     alpha16.Orientation = ORIENTATION_LEFTBOT;
+    TiffLayout grey16Tiles = layout(PHOTOMETRIC_MINISWHITE, 16, 1, COMPRESSION_LZW);
+    grey16Tiles.Tile = 16;
     TiffLayout turned = layout(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_PACKBITS);
     turned.Orientation = ORIENTATION_RIGHTTOP;
     return {
@@ -47,6 +49,7 @@ Seeds TiffSeeds() {
         WriteTiff(jpeg, 16, 16, samples),
         WriteTiff(greyAlpha, 8, 6, samples),
         WriteTiff(alpha16, 20, 18, samples),
+        WriteTiff(grey16Tiles, 20, 18, samples),
         WriteTiff(turned, 8, 6, samples),
     };
 }
