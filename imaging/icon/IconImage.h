@@ -13,7 +13,8 @@ namespace quarnel::icon {
 // mask bit makes its pixel transparent, unless the 32-bit colours carry an alpha of their own.
 std::shared_ptr<TBitmapImage> DecodeIconDib(std::span<const std::uint8_t> data);
 
-// A PNG-compressed image, decoded with libpng.
+// A PNG-compressed image, decoded with libpng: the stored sample values, 16-bit ones by their high
+// byte, whatever gamma or colour space the image names.
 std::shared_ptr<TBitmapImage> DecodeIconPng(std::span<const std::uint8_t> data);
 
 // An empty 32-bit picture of the given size, rows stored top row first.

@@ -118,6 +118,44 @@ TEST(IconTest, ReadsPngImagesWithStraightAlpha) {
     EXPECT_TRUE(PixelsAre(*icon, pixel));
 }
 
+TEST(IconTest, ReadsSixteenBitPngSamplesByTheirHighByte) {
+    // Samples whose high bytes differ from their rounded 8-bit values, and no gamma chunk: the
+    // stored value is what shows, without any gamma conversion.
+    const auto sample = [](int x, int y, int c) {
+        return static_cast<std::uint16_t>((x * 50 + y * 20 + c * 30) * 256 + 0xC0);
+    };
+    const auto high = [&](int x, int y, int c) { return static_cast<Argb>(sample(x, y, c) >> 8); };
+    const struct {
+        const char* Name;
+        int ColorType;
+        std::function<Argb(int, int)> Expected;
+    } cases[] = {
+        {"grey", 0,
+         [&](int x, int y) {
+             return 0xFF000000u | high(x, y, 0) << 16 | high(x, y, 0) << 8 | high(x, y, 0);
+         }},
+        {"grey and alpha", 4,
+         [&](int x, int y) {
+             return high(x, y, 1) << 24 | high(x, y, 0) << 16 | high(x, y, 0) << 8 | high(x, y, 0);
+         }},
+        {"RGB", 2,
+         [&](int x, int y) {
+             return 0xFF000000u | high(x, y, 0) << 16 | high(x, y, 1) << 8 | high(x, y, 2);
+         }},
+        {"RGB and alpha", 6,
+         [&](int x, int y) {
+             return high(x, y, 3) << 24 | high(x, y, 0) << 16 | high(x, y, 1) << 8 | high(x, y, 2);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto icon = Load(WriteIcon({test::WriteIconPng16(4, 3, c.ColorType, sample)}));
+        EXPECT_EQ(icon->Width(), 4);
+        EXPECT_EQ(icon->Height(), 3);
+        EXPECT_TRUE(PixelsAre(*icon, c.Expected));
+    }
+}
+
 TEST(IconTest, ShowsTheLargestImageThenTheDeepest) {
     auto fill = [](Argb color) { return [color](int, int) { return color; }; };
     const auto small32 = WriteIconDib(DibImage(16, 16, 32, fill(0xFF000001)));

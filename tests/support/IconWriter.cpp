@@ -4,6 +4,7 @@
 #include "tests/support/formats/ByteWriter.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -14,6 +15,29 @@ namespace {
 void U32LE(ByteWriter& out, std::uint32_t value) {
     out.U16LE(value & 0xFFFF);
     out.U16LE(value >> 16);
+}
+
+void PngChunk(ByteWriter& out, std::string_view type, const std::vector<std::uint8_t>& data) {
+    ByteWriter body;
+    body.Text(type);
+    body.Append(data);
+    out.U32BE(static_cast<std::uint32_t>(data.size()));
+    out.Append(body.Bytes);
+    out.U32BE(static_cast<std::uint32_t>(
+        crc32(0, body.Bytes.data(), static_cast<uInt>(body.Bytes.size()))));
+}
+
+int PngChannels(int colorType) {
+    switch (colorType) {
+    case 0:
+        return 1;
+    case 2:
+        return 3;
+    case 4:
+        return 2;
+    default:
+        return 4;
+    }
 }
 
 } // namespace
@@ -70,6 +94,39 @@ std::vector<std::uint8_t> WriteIconPng(int width, int height,
     }
     png.resize(size);
     return png;
+}
+
+std::vector<std::uint8_t>
+WriteIconPng16(int width, int height, int colorType,
+               const std::function<std::uint16_t(int x, int y, int c)>& sample) {
+    ByteWriter header;
+    header.U32BE(static_cast<std::uint32_t>(width));
+    header.U32BE(static_cast<std::uint32_t>(height));
+    header.Append(std::vector<std::uint8_t>{16, static_cast<std::uint8_t>(colorType), 0, 0, 0});
+    ByteWriter
+        rows; // each row after its filter type, 0 (none); samples most significant byte first
+    for (int y = 0; y < height; ++y) {
+        rows.U8(0);
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < PngChannels(colorType); ++c) {
+                rows.U16BE(sample(x, y, c));
+            }
+        }
+    }
+    std::vector<std::uint8_t> compressed(compressBound(static_cast<uLong>(rows.Bytes.size())));
+    uLongf size = static_cast<uLongf>(compressed.size());
+    if (compress(compressed.data(), &size, rows.Bytes.data(),
+                 static_cast<uLong>(rows.Bytes.size())) != Z_OK) {
+        throw std::runtime_error("zlib cannot compress the PNG fixture");
+    }
+    compressed.resize(size);
+
+    ByteWriter out;
+    out.Append(std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
+    PngChunk(out, "IHDR", header.Bytes);
+    PngChunk(out, "IDAT", compressed);
+    PngChunk(out, "IEND", {});
+    return out.Bytes;
 }
 
 std::vector<std::uint8_t> WriteIcon(const IconFileLayout& layout) {

@@ -32,6 +32,12 @@ std::vector<std::uint8_t> WriteIconDib(const IconDibLayout& layout);
 std::vector<std::uint8_t> WriteIconPng(int width, int height,
                                        const std::function<Argb(int x, int y)>& pixel);
 
+// A PNG image of 16 bits per sample with no gamma or colour-space chunk. colorType is PNG's: 0
+// grey, 2 RGB, 4 grey and alpha, 6 RGB and alpha; sample(x, y, c) gives channel c in that order.
+std::vector<std::uint8_t>
+WriteIconPng16(int width, int height, int colorType,
+               const std::function<std::uint16_t(int x, int y, int c)>& sample);
+
 struct IconEntryLayout {
     std::vector<std::uint8_t> Data;
     std::optional<std::uint32_t> Offset; // default: where the data are written

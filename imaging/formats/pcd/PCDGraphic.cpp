@@ -43,11 +43,28 @@ TBitmap DecodePcd(std::span<const std::uint8_t> bytes) {
     if (!std::equal(signature.begin(), signature.end(), kSignature.begin())) {
         throw EInvalidGraphic(kInvalid);
     }
+    in.Seek(kAttributesOffset);
+    const int quarterTurns = in.U8() & kQuarterTurnsMask;
     in.Seek(kBaseOffset);
     const auto base = in.Bytes(kBaseBytes);
 
     TBitmap bitmap;
-    bitmap.NewImage(kBaseWidth, kBaseHeight, TPixelFormat::pf24bit);
+    const bool upright = quarterTurns % 2 == 0;
+    bitmap.NewImage(upright ? kBaseWidth : kBaseHeight, upright ? kBaseHeight : kBaseWidth,
+                    TPixelFormat::pf24bit);
+    // Where stored pixel (x, y) shows once the picture is turned counter-clockwise.
+    const auto shown = [&bitmap, quarterTurns](int x, int y) {
+        switch (quarterTurns) {
+        case 1:
+            return bitmap.ScanLine(kBaseWidth - 1 - x) + 3 * y;
+        case 2:
+            return bitmap.ScanLine(kBaseHeight - 1 - y) + 3 * (kBaseWidth - 1 - x);
+        case 3:
+            return bitmap.ScanLine(x) + 3 * (kBaseHeight - 1 - y);
+        default:
+            return bitmap.ScanLine(y) + 3 * x;
+        }
+    };
     constexpr std::size_t kChromaWidth = kBaseWidth / 2;
     for (int pair = 0; pair < kBaseHeight / 2; ++pair) {
         const std::uint8_t* rows = base.data() + static_cast<std::size_t>(pair) * kRowPairBytes;
@@ -55,9 +72,8 @@ TBitmap DecodePcd(std::span<const std::uint8_t> bytes) {
         const std::uint8_t* c2 = c1 + kChromaWidth;
         for (int half = 0; half < 2; ++half) {
             const std::uint8_t* luma = rows + half * kBaseWidth;
-            std::uint8_t* out = bitmap.ScanLine(2 * pair + half);
             for (int x = 0; x < kBaseWidth; ++x) {
-                YccToBgr(luma[x], c1[x / 2], c2[x / 2], out + 3 * x);
+                YccToBgr(luma[x], c1[x / 2], c2[x / 2], shown(x, 2 * pair + half));
             }
         }
     }

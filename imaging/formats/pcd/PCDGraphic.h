@@ -1,5 +1,6 @@
 // Kodak Photo CD image packs: the base image (768 × 512), converted from Photo YCC to RGB as a
-// 24-bit picture, in the orientation it is stored in. Each chroma sample serves a 2 × 2 block.
+// 24-bit picture, turned as the pack's attributes say (512 × 768 after a quarter turn). Each
+// chroma sample serves a 2 × 2 block.
 #pragma once
 
 #include "imaging/Bitmap.h"

@@ -82,6 +82,71 @@ TEST(PcdRead, RowsAndChromaBlocksLandInPlace) {
         1));
 }
 
+TEST(PcdRead, TurnsThePictureAsItsAttributesSay) {
+    // Neutral chroma, so that each pixel is the grey of its luma; every position tells apart.
+    const auto level = [](int x, int y) {
+        return static_cast<std::uint8_t>((x * 7 + y * 3) % 180);
+    };
+    const auto grey = [&](int x, int y) {
+        const auto value = static_cast<std::uint8_t>(std::lround(1.3584 * level(x, y)));
+        return TRGBQuad{value, value, value, 255};
+    };
+    constexpr int kWidth = 768;
+    constexpr int kHeight = 512;
+    const struct {
+        std::uint8_t Attributes;
+        int ShownWidth;
+        // Where stored pixel (x, y) shows.
+        std::function<std::pair<int, int>(int, int)> Shown;
+    } cases[] = {
+        {0, kWidth,
+         [](int x, int y) {
+             return std::pair{x, y};
+         }},
+        // A quarter turn counter-clockwise: the right edge becomes the top.
+        {1, kHeight,
+         [](int x, int y) {
+             return std::pair{y, kWidth - 1 - x};
+         }},
+        {2, kWidth,
+         [](int x, int y) {
+             return std::pair{kWidth - 1 - x, kHeight - 1 - y};
+         }},
+        // Three quarter turns: the left edge becomes the top.
+        {3, kHeight,
+         [](int x, int y) {
+             return std::pair{kHeight - 1 - y, x};
+         }},
+        // The other attribute bits (resolutions held, compression class) leave the turn alone.
+        {0x65, kHeight,
+         [](int x, int y) {
+             return std::pair{y, kWidth - 1 - x};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "attributes " << int{c.Attributes});
+        const int shownHeight = kWidth * kHeight / c.ShownWidth;
+        std::vector<TRGBQuad> expected(static_cast<std::size_t>(kWidth) * kHeight);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const auto [shownX, shownY] = c.Shown(x, y);
+                ASSERT_TRUE(shownX >= 0 && shownX < c.ShownWidth && shownY >= 0 &&
+                            shownY < shownHeight);
+                expected[static_cast<std::size_t>(shownY) * c.ShownWidth + shownX] = grey(x, y);
+            }
+        }
+        TPCDGraphic graphic;
+        Loaded(graphic, test::WritePcd(
+                            level, [](int, int) { return kNeutral1; },
+                            [](int, int) { return kNeutral2; }, c.Attributes));
+        ASSERT_EQ(graphic.Width(), c.ShownWidth);
+        ASSERT_EQ(graphic.Height(), shownHeight);
+        EXPECT_TRUE(test::PixelsMatch(graphic, [&](int x, int y) {
+            return expected[static_cast<std::size_t>(y) * c.ShownWidth + x];
+        }));
+    }
+}
+
 TEST(PcdReadErrors, RefusesWhatIsNotAReadablePcd) {
     struct Bad {
         const char* Name;

@@ -25,6 +25,11 @@ TRGBQuad Source(int x, int y) {
 std::uint8_t Level(int x, int y) {
     return Source(x, y).Red;
 }
+// Straight alpha down to 0 and 8, where colours premultiplied into 8 bits would be lost.
+std::uint8_t StraightAlpha(int x, int y) {
+    constexpr std::uint8_t kLevels[] = {0, 8, 141, 255, 77};
+    return kLevels[(x + 2 * y) % 5];
+}
 TRGBQuad Grey(std::uint8_t level) {
     return {level, level, level, 255};
 }
@@ -51,6 +56,8 @@ enum class Content {
     Palette,
     Rgb,
     Rgb16,
+    GreyUnassociated,
+    GreyAssociated,
     Unassociated,
     Associated,
     Cmyk
@@ -68,6 +75,8 @@ std::uint32_t Sample(const TiffCase& c, int x, int y, int channel) {
     const TRGBQuad p = Source(x, y);
     const int rgba[] = {p.Red, p.Green, p.Blue, p.Reserved};
     const int paletteSize = 1 << c.Layout.BitsPerSample;
+    const std::uint32_t scale = c.Layout.BitsPerSample == 16 ? 257 : 1;
+    const bool minIsWhite = c.Layout.Photometric == PHOTOMETRIC_MINISWHITE;
     switch (c.Kind) {
     case Content::Grey:
         return Level(x, y);
@@ -79,8 +88,17 @@ std::uint32_t Sample(const TiffCase& c, int x, int y, int channel) {
         return Level(x, y) * 257u;
     case Content::Palette:
         return static_cast<std::uint32_t>((x * 3 + y) % paletteSize);
-    case Content::Rgb:
+    case Content::GreyUnassociated:
+        return scale * (channel == 1 ? StraightAlpha(x, y)
+                        : minIsWhite ? 255u - Level(x, y)
+                                     : Level(x, y));
+    case Content::GreyAssociated:
+        return channel == 1 ? p.Reserved
+                            : static_cast<std::uint32_t>((Level(x, y) * p.Reserved + 127) / 255);
     case Content::Unassociated:
+        return scale *
+               (channel == 3 ? StraightAlpha(x, y) : static_cast<std::uint32_t>(rgba[channel]));
+    case Content::Rgb:
         return static_cast<std::uint32_t>(rgba[channel]);
     case Content::Rgb16:
         return static_cast<std::uint32_t>(rgba[channel] * 257);
@@ -104,7 +122,13 @@ TRGBQuad Expected(const TiffCase& c, int x, int y) {
         return Grey(Level(x, y) >= 128 ? 255 : 0);
     case Content::Palette:
         return PaletteColour((x * 3 + y) % (1 << c.Layout.BitsPerSample));
+    case Content::GreyUnassociated:
+        return {Level(x, y), Level(x, y), Level(x, y), StraightAlpha(x, y)};
+    case Content::GreyAssociated:
+        return {Level(x, y), Level(x, y), Level(x, y), p.Reserved};
     case Content::Unassociated:
+        p.Reserved = StraightAlpha(x, y);
+        return p;
     case Content::Associated:
         return p;
     default:
@@ -155,6 +179,10 @@ const TiffCase kCases[] = {
      Layout(PHOTOMETRIC_MINISBLACK, 1, 1, COMPRESSION_PACKBITS), TPixelFormat::pf8bit},
     {"Grey16Lzw", Content::Grey16, Layout(PHOTOMETRIC_MINISBLACK, 16, 1, COMPRESSION_LZW),
      TPixelFormat::pf8bit},
+    {"Grey16Tiles", Content::Grey16, Tiled(Layout(PHOTOMETRIC_MINISBLACK, 16, 1)),
+     TPixelFormat::pf8bit},
+    {"MinIsWhitePlanarExtraPlane", Content::MinIsWhite,
+     Planar(Layout(PHOTOMETRIC_MINISWHITE, 8, 2)), TPixelFormat::pf24bit},
     {"Palette8Lzw", Content::Palette,
      WithPalette(Layout(PHOTOMETRIC_PALETTE, 8, 1, COMPRESSION_LZW)), TPixelFormat::pf8bit},
     {"Palette4Tiles", Content::Palette, Tiled(WithPalette(Layout(PHOTOMETRIC_PALETTE, 4, 1))),
@@ -167,8 +195,40 @@ const TiffCase kCases[] = {
     {"RgbPlanarTilesLzw", Content::Rgb,
      Planar(Tiled(Layout(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW))), TPixelFormat::pf24bit},
     {"Rgb16", Content::Rgb16, Layout(PHOTOMETRIC_RGB, 16, 3), TPixelFormat::pf24bit},
+    {"GreyUnassociatedAlpha", Content::GreyUnassociated,
+     WithAlpha(Layout(PHOTOMETRIC_MINISBLACK, 8, 2), EXTRASAMPLE_UNASSALPHA),
+     TPixelFormat::pf32bit},
+    {"MinIsWhiteUnassociatedAlphaTiles", Content::GreyUnassociated,
+     Tiled(
+         WithAlpha(Layout(PHOTOMETRIC_MINISWHITE, 8, 2, COMPRESSION_LZW), EXTRASAMPLE_UNASSALPHA)),
+     TPixelFormat::pf32bit},
+    {"Grey16UnassociatedAlpha", Content::GreyUnassociated,
+     WithAlpha(Layout(PHOTOMETRIC_MINISBLACK, 16, 2), EXTRASAMPLE_UNASSALPHA),
+     TPixelFormat::pf32bit},
+    {"Grey16UnassociatedAlphaPlanar", Content::GreyUnassociated,
+     Planar(WithAlpha(Layout(PHOTOMETRIC_MINISBLACK, 16, 2), EXTRASAMPLE_UNASSALPHA)),
+     TPixelFormat::pf32bit},
+    {"GreyAssociatedAlpha", Content::GreyAssociated,
+     WithAlpha(Layout(PHOTOMETRIC_MINISBLACK, 8, 2), EXTRASAMPLE_ASSOCALPHA), TPixelFormat::pf32bit,
+     2},
+    {"GreyAssociatedAlphaTiles", Content::GreyAssociated,
+     Tiled(WithAlpha(Layout(PHOTOMETRIC_MINISBLACK, 8, 2), EXTRASAMPLE_ASSOCALPHA)),
+     TPixelFormat::pf32bit, 2},
     {"RgbUnassociatedAlpha", Content::Unassociated,
-     WithAlpha(Layout(PHOTOMETRIC_RGB, 8, 4), EXTRASAMPLE_UNASSALPHA), TPixelFormat::pf32bit, 2},
+     WithAlpha(Layout(PHOTOMETRIC_RGB, 8, 4), EXTRASAMPLE_UNASSALPHA), TPixelFormat::pf32bit},
+    {"RgbUnassociatedAlphaPlanarTilesLzw", Content::Unassociated,
+     Planar(
+         Tiled(WithAlpha(Layout(PHOTOMETRIC_RGB, 8, 4, COMPRESSION_LZW), EXTRASAMPLE_UNASSALPHA))),
+     TPixelFormat::pf32bit},
+    {"Rgb16UnassociatedAlpha", Content::Unassociated,
+     WithAlpha(Layout(PHOTOMETRIC_RGB, 16, 4), EXTRASAMPLE_UNASSALPHA), TPixelFormat::pf32bit},
+    {"Rgb16UnassociatedAlphaTilesDeflate", Content::Unassociated,
+     Tiled(WithAlpha(Layout(PHOTOMETRIC_RGB, 16, 4, COMPRESSION_ADOBE_DEFLATE),
+                     EXTRASAMPLE_UNASSALPHA)),
+     TPixelFormat::pf32bit},
+    {"Rgb16UnassociatedAlphaPlanar", Content::Unassociated,
+     Planar(WithAlpha(Layout(PHOTOMETRIC_RGB, 16, 4), EXTRASAMPLE_UNASSALPHA)),
+     TPixelFormat::pf32bit},
     {"RgbAssociatedAlphaPlanar", Content::Associated,
      Planar(WithAlpha(Layout(PHOTOMETRIC_RGB, 8, 4), EXTRASAMPLE_ASSOCALPHA)),
      TPixelFormat::pf32bit, 2},
@@ -203,6 +263,58 @@ TEST_P(TiffRead, GivesTheWrittenPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TiffRead, testing::ValuesIn(kCases),
                          [](const auto& param) { return std::string(param.param.Name); });
+
+TEST(TiffOrientation, ShowsEveryOrientationUpright) {
+    // The picture as it is to be seen, three wide and two high: a b c over d e f.
+    const auto colour = [](char letter) {
+        const auto i = static_cast<std::uint8_t>(letter - 'a');
+        return TRGBQuad{static_cast<std::uint8_t>(40 * i), static_cast<std::uint8_t>(250 - 30 * i),
+                        static_cast<std::uint8_t>(i % 2 * 200 + 5), 255};
+    };
+    const std::string upright[] = {"abc", "def"};
+    // The stored rows, by the Orientation tag's definitions: where the 0th row and the 0th
+    // column lie in the picture as seen.
+    const struct {
+        std::uint16_t Orientation;
+        std::vector<std::string> Rows;
+    } cases[] = {
+        {ORIENTATION_TOPLEFT, {"abc", "def"}},      // row 0 top, column 0 left
+        {ORIENTATION_TOPRIGHT, {"cba", "fed"}},     // row 0 top, column 0 right
+        {ORIENTATION_BOTRIGHT, {"fed", "cba"}},     // row 0 bottom, column 0 right
+        {ORIENTATION_BOTLEFT, {"def", "abc"}},      // row 0 bottom, column 0 left
+        {ORIENTATION_LEFTTOP, {"ad", "be", "cf"}},  // row 0 left, column 0 top
+        {ORIENTATION_RIGHTTOP, {"cf", "be", "ad"}}, // row 0 right, column 0 top
+        {ORIENTATION_RIGHTBOT, {"fc", "eb", "da"}}, // row 0 right, column 0 bottom
+        {ORIENTATION_LEFTBOT, {"da", "eb", "fc"}},  // row 0 left, column 0 bottom
+    };
+    // Through libtiff's own conversion and through the straight-alpha samples.
+    const TiffLayout layouts[] = {
+        Layout(PHOTOMETRIC_RGB, 8, 3),
+        Planar(Tiled(WithAlpha(Layout(PHOTOMETRIC_RGB, 16, 4), EXTRASAMPLE_UNASSALPHA))),
+    };
+    for (const TiffLayout& base : layouts) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "orientation " << c.Orientation << ", "
+                                            << base.BitsPerSample << " bits");
+            TiffLayout layout = base;
+            layout.Orientation = c.Orientation;
+            const int scale = layout.BitsPerSample == 16 ? 257 : 1;
+            TMemoryStream stream(
+                test::WriteTiff(layout, static_cast<int>(c.Rows[0].size()),
+                                static_cast<int>(c.Rows.size()), [&](int x, int y, int channel) {
+                                    const TRGBQuad p = colour(c.Rows[y][x]);
+                                    const int rgba[] = {p.Red, p.Green, p.Blue, p.Reserved};
+                                    return static_cast<std::uint32_t>(rgba[channel] * scale);
+                                }));
+            TTIFFGraphic graphic;
+            graphic.LoadFromStream(stream);
+            ASSERT_EQ(graphic.Width(), 3);
+            ASSERT_EQ(graphic.Height(), 2);
+            EXPECT_TRUE(
+                test::PixelsMatch(graphic, [&](int x, int y) { return colour(upright[y][x]); }));
+        }
+    }
+}
 
 std::vector<std::uint8_t> SmallRgbTiff(std::uint16_t compression = COMPRESSION_NONE) {
     return test::WriteTiff(Layout(PHOTOMETRIC_RGB, 8, 3, compression), kWidth, kHeight,
@@ -268,6 +380,64 @@ TEST(TiffReadErrors, RefusesWhatIsNotAReadableTiff) {
             EXPECT_EQ(e.Message(), bad.Message);
         }
     }
+}
+
+// The file with the data of its last strip or tile placed past its end. libtiff writes the
+// directory last, so a file cut short loses it first; this reaches the pixel data instead.
+std::vector<std::uint8_t> LastBlockPastTheEnd(std::vector<std::uint8_t> file) {
+    const auto u16 = [&file](std::size_t at) {
+        return static_cast<std::uint32_t>(file.at(at) | file.at(at + 1) << 8);
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    EXPECT_EQ(file[0], 'I'); // libtiff writes in the host's order
+    const std::size_t directory = u32(4);
+    for (std::size_t entry = directory + 2; entry < directory + 2 + 12 * u16(directory);
+         entry += 12) {
+        if (u16(entry) == TIFFTAG_STRIPOFFSETS || u16(entry) == TIFFTAG_TILEOFFSETS) {
+            EXPECT_EQ(u16(entry + 2), 4u); // LONG
+            const std::uint32_t count = u32(entry + 4);
+            const std::size_t last = (count == 1 ? entry + 8 : u32(entry + 8)) + 4 * (count - 1);
+            const auto past = static_cast<std::uint32_t>(file.size() + 64);
+            for (int i = 0; i < 4; ++i) {
+                file.at(last + i) = static_cast<std::uint8_t>(past >> 8 * i);
+            }
+        }
+    }
+    return file;
+}
+
+TEST(TiffReadErrors, PixelDataPastTheEndIsDamaged) {
+    const TiffLayout layouts[] = {
+        Layout(PHOTOMETRIC_RGB, 8, 3),
+        Tiled(Layout(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW)),
+        WithAlpha(Layout(PHOTOMETRIC_MINISBLACK, 8, 2), EXTRASAMPLE_UNASSALPHA),
+        Tiled(WithAlpha(Layout(PHOTOMETRIC_RGB, 16, 4), EXTRASAMPLE_UNASSALPHA)),
+        Planar(WithAlpha(Layout(PHOTOMETRIC_RGB, 8, 4, COMPRESSION_LZW), EXTRASAMPLE_UNASSALPHA)),
+    };
+    for (const TiffLayout& layout : layouts) {
+        SCOPED_TRACE(testing::Message()
+                     << layout.SamplesPerPixel << " samples of " << layout.BitsPerSample
+                     << " bits, tile " << layout.Tile << ", planar " << layout.Planar);
+        TMemoryStream stream(LastBlockPastTheEnd(test::WriteTiff(
+            layout, kWidth, kHeight, [](int x, int y, int c) { return (x + y + c) % 2u; })));
+        TTIFFGraphic graphic;
+        try {
+            graphic.LoadFromStream(stream);
+            ADD_FAILURE() << "loaded";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Message(), "Damaged TIFF image data.");
+        }
+    }
+}
+
+TEST(TiffReadErrors, AnAlphaSampleMissingFromThePixelsIsNotRead) {
+    // One sample per pixel, though the file calls a sample alpha: the grey shows, opaque.
+    TiffLayout layout = WithAlpha(Layout(PHOTOMETRIC_MINISBLACK, 8, 1), EXTRASAMPLE_UNASSALPHA);
+    TMemoryStream stream(
+        test::WriteTiff(layout, kWidth, kHeight, [](int x, int y, int) { return Level(x, y); }));
+    TTIFFGraphic graphic;
+    graphic.LoadFromStream(stream);
+    EXPECT_TRUE(test::PixelsMatch(graphic, [](int x, int y) { return Grey(Level(x, y)); }));
 }
 
 TEST(TiffReadErrors, ClaimedSizeWithinTheFileLoads) {

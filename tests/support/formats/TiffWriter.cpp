@@ -131,6 +131,7 @@ std::vector<std::uint8_t> WriteTiff(const TiffLayout& layout, int width, int hei
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, layout.Planar);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, layout.Compression);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, layout.Photometric);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, layout.Orientation);
     if (layout.Compression == COMPRESSION_JPEG) {
         TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, 95);
         if (layout.Photometric == PHOTOMETRIC_YCBCR) {

@@ -16,6 +16,7 @@ struct TiffLayout {
     std::uint16_t Planar = 1;      // PLANARCONFIG_CONTIG
     std::uint32_t Tile = 0;        // tile width and height (a multiple of 16), 0 for strips
     std::uint32_t RowsPerStrip = 3;
+    std::uint16_t Orientation = 1;       // ORIENTATION_*: how the stored rows are to be shown
     std::vector<std::uint16_t> ColorMap; // red, then green, then blue entries, for palettes
     bool SecondPage = false;             // a 2 × 2 grey page after the picture
 };

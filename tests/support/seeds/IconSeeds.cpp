@@ -19,6 +19,11 @@ Seeds IconSeeds() {
         WriteIconPng(4, 4, [](int x, int y) { return 0xFF000000u | (x * 64u << 8) | y; });
     seeds.push_back(WriteIcon({WriteIconDib(rgb), WriteIconDib(argb), png}));
     seeds.push_back(WriteIcon({png}));
+    for (const int colorType : {0, 6}) {
+        seeds.push_back(WriteIcon({WriteIconPng16(4, 4, colorType, [](int x, int y, int c) {
+            return static_cast<std::uint16_t>(x * 0x4000 + y * 0x1000 + c * 0x0101);
+        })}));
+    }
     return seeds;
 }
 

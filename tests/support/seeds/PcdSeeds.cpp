@@ -4,9 +4,14 @@
 namespace quarnel::test {
 
 Seeds PcdSeeds() {
-    return {WritePcd([](int x, int y) { return static_cast<std::uint8_t>(x + y); },
-                     [](int x, int) { return static_cast<std::uint8_t>(100 + x % 100); },
-                     [](int, int y) { return static_cast<std::uint8_t>(90 + y % 100); })};
+    Seeds seeds;
+    for (const std::uint8_t attributes : {0, 1}) { // upright, and turned a quarter
+        seeds.push_back(WritePcd(
+            [](int x, int y) { return static_cast<std::uint8_t>(x + y); },
+            [](int x, int) { return static_cast<std::uint8_t>(100 + x % 100); },
+            [](int, int y) { return static_cast<std::uint8_t>(90 + y % 100); }, attributes));
+    }
+    return seeds;
 }
 
 } // namespace quarnel::test

@@ -27,6 +27,17 @@ Seeds TiffSeeds() {
     alpha.ExtraSample = EXTRASAMPLE_UNASSALPHA;
     TiffLayout jpeg = layout(PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_JPEG);
     jpeg.RowsPerStrip = 16;
+    TiffLayout greyAlpha = layout(PHOTOMETRIC_MINISBLACK, 8, 2, COMPRESSION_NONE);
+    greyAlpha.ExtraSample = EXTRASAMPLE_UNASSALPHA;
+    TiffLayout alpha16 = layout(PHOTOMETRIC_RGB, 16, 4, COMPRESSION_ADOBE_DEFLATE);
+    alpha16.ExtraSample = EXTRASAMPLE_UNASSALPHA;
+    alpha16.Tile = 16;
+    alpha16.Planar = PLANARCONFIG_SEPARATE;
+    alpha16.Orientation = ORIENTATION_LEFTBOT;
+    TiffLayout grey16Tiles = layout(PHOTOMETRIC_MINISWHITE, 16, 1, COMPRESSION_LZW);
+    grey16Tiles.Tile = 16;
+    TiffLayout turned = layout(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_PACKBITS);
+    turned.Orientation = ORIENTATION_RIGHTTOP;
     return {
         WriteTiff(layout(PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_NONE), 8, 6, samples),
         WriteTiff(layout(PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4), 8, 6, samples),
@@ -36,6 +47,10 @@ Seeds TiffSeeds() {
         WriteTiff(alpha, 8, 6, samples),
         WriteTiff(layout(PHOTOMETRIC_SEPARATED, 8, 4, COMPRESSION_NONE), 8, 6, samples),
         WriteTiff(jpeg, 16, 16, samples),
+        WriteTiff(greyAlpha, 8, 6, samples),
+        WriteTiff(alpha16, 20, 18, samples),
+        WriteTiff(grey16Tiles, 20, 18, samples),
+        WriteTiff(turned, 8, 6, samples),
     };
 }
 
