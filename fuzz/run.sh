@@ -4,8 +4,8 @@
 set -euo pipefail
 build=$1
 seconds=$2
-corpus="$build/fuzz/corpus"
-logs="$build/fuzz/logs"
+corpus="$build/fuzzing/corpus"
+logs="$build/fuzzing/logs"
 rm -rf "$corpus" "$logs"
 mkdir -p "$logs"
 "$build/make_fuzz_seeds" "$corpus"
