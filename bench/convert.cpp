@@ -23,7 +23,7 @@ namespace {
 
 using quarnel::TColor;
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;
 
 struct Measure {
     double Seconds = 0;
@@ -119,7 +119,7 @@ void Benchmark(const quarnel::test::TempDir& folder, int width, int height, bool
                  "-outfile", folder.File("cjpeg.jpg"), bmp});
     const double bmpMiB = static_cast<double>(std::filesystem::file_size(bmp)) / 1048576.0;
     const double timeRatio = ours.Seconds / cjpeg.Seconds;
-    const double timeTarget = checkMemory ? 1.0 : 1.5;
+    const double timeTarget = checkMemory ? 0.9 : 1.1;
 
     std::printf("%d x %d 24-bit BMP (%.1f MiB), median of %d runs\n", width, height, bmpMiB, kRuns);
     std::printf("  quarnel  %8.2f ms  peak %8.1f MiB\n", ours.Seconds * 1000,
