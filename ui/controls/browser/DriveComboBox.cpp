@@ -3,8 +3,10 @@
 #include "ui/controls/browser/BrowserIcons.h"
 #include "ui/controls/browser/DirectoryListBox.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -55,6 +57,7 @@ TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent), folder_(QDi
     setItemDelegate(new DriveEntryDelegate(this));
     setMaxVisibleItems(8);
     connect(this, &QComboBox::activated, this, &TDriveComboBox::volumeChosen);
+    view()->installEventFilter(this);
 }
 
 void TDriveComboBox::Loaded() {
@@ -101,6 +104,29 @@ void TDriveComboBox::fill() {
     }
     setCurrentIndex(-1);
     followFolder(folder_);
+}
+
+bool TDriveComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        return openListKey(*static_cast<QKeyEvent*>(event));
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+bool TDriveComboBox::openListKey(const QKeyEvent& key) {
+    // The open list moves as the folder and file lists do, and each move chooses the volume at
+    // once; Qt's list would only move its highlight, also for typed text that matches nothing.
+    QAbstractItemView* list = view();
+    const int pageRows = list->viewport()->height() / std::max(list->sizeHintForRow(0), 1);
+    const auto move =
+        openListKeyboard_.moveFor(key, *model(), list->currentIndex().row(), pageRows);
+    if (!move) {
+        return ListKeyboard::isTyping(key);
+    }
+    list->setCurrentIndex(model()->index(move->row, modelColumn()));
+    setCurrentIndex(move->row);
+    volumeChosen(move->row);
+    return true;
 }
 
 void TDriveComboBox::volumeChosen(int index) {
