@@ -148,11 +148,13 @@ void TDriveComboBox::paintEvent(QPaintEvent*) {
     option.currentText.clear();
     option.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    if (currentIndex() < 0) {
-        return;
-    }
+    // The box's own colour is its field's; the frame and the arrow button keep the style's.
     const QRect field =
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    if (currentIndex() < 0) {
+        painter.fillRect(field, palette().base());
+        return;
+    }
     drawEntry(painter, field, model()->index(currentIndex(), modelColumn()), font(), palette(),
               hasFocus());
 }
