@@ -69,6 +69,10 @@ TForm_Picture::TForm_Picture(QWidget* parent)
             &TForm_Picture::showContextHelp);
 
     const int textHeight = ScaleFormByItsFont(this);
+    // The content keeps its size in a smaller window, to be scrolled, and grows with a larger one,
+    // for the toolbar to span.
+    ClientArea->setMinimumSize(ClientArea->size());
+    ScrollBox->setWidgetResizable(true);
     resize(ClientArea->width(), MainMenu1->sizeHint().height() + ClientArea->height());
     const QSize outer(MulDiv(kOuterSize.width(), textHeight, kReferenceTextHeight),
                       MulDiv(kOuterSize.height(), textHeight, kReferenceTextHeight));

@@ -2,6 +2,7 @@
 #include "ui/controls/browser/BrowserIcons.h"
 #include "ui/controls/browser/BrowserLineDelegate.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -215,6 +216,36 @@ TEST_F(DirectoryListBoxTest, TypingAndArrowsOnlyMoveTheHighlight) {
 
     EXPECT_EQ(list.directory(), path("a/b"));
     EXPECT_EQ(QDir::currentPath(), path("a/b"));
+}
+
+TEST_F(DirectoryListBoxTest, OtherKeysAndButtonsLeaveTheHighlightWhereItIs) {
+    TDirectoryListBox list;
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.setFocus();
+    const QStringList lines = texts(list);
+    const int zed = static_cast<int>(lines.indexOf("Zed"));
+    const QPoint alpha = list.visualItemRect(list.item(lines.indexOf("alpha"))).center();
+
+    struct Case {
+        const char* gesture;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"z then q quickly: no line starts \"zq\"", [&] { QTest::keyClicks(&list, "zq"); }},
+        {"Ctrl+Space", [&] { QTest::keyClick(&list, Qt::Key_Space, Qt::ControlModifier); }},
+        {"Space", [&] { QTest::keyClick(&list, Qt::Key_Space); }},
+        {"Ctrl+A", [&] { QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier); }},
+        {"right click", [&] { QTest::mouseClick(list.viewport(), Qt::RightButton, {}, alpha); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        list.setCurrentRow(zed);
+        c.act();
+        EXPECT_EQ(selectedRow(list), zed);
+    }
+    EXPECT_EQ(list.directory(), path("a/b"));
 }
 
 TEST_F(DirectoryListBoxTest, CreatingTheControlsLeavesTheCurrentFolderAlone) {

@@ -1,7 +1,10 @@
 #include "tests/ui/browser/BrowserFixture.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace quarnel::test {
@@ -78,6 +81,47 @@ TEST_F(DriveComboBoxTest, ChoosingAnotherVolumeEntersItAndReturningFindsTheLastF
     choose(*form.drives, home);
     EXPECT_EQ(QDir::currentPath(), path("work/deeper"));
     EXPECT_EQ(form.files->directory(), path("work/deeper"));
+}
+
+TEST_F(DriveComboBoxTest, KeysInTheOpenListSwitchAtOnceHoveringOnlyHighlights) {
+    const auto volumes = MountedVolumes();
+    const int home = volumeOf(volumes, path("work"));
+    const int other = volumeOf(volumes, QStringLiteral("/dev/shm"));
+    if (other < 0 || other == home ||
+        volumes[static_cast<std::size_t>(other)].mountPoint != "/dev/shm") {
+        GTEST_SKIP() << "needs /dev/shm as a volume of its own";
+    }
+    BrowserForm form;
+    form.window.show();
+    form.folders->setDirectory(path("work/deeper"));
+    TDriveComboBox& box = *form.drives;
+    box.setFocus();
+    box.showPopup();
+    QAbstractItemView* list = box.view();
+    ASSERT_TRUE(list->isVisible());
+    const auto entry = [&](int row) {
+        return list->visualRect(box.model()->index(row, 0)).center();
+    };
+
+    while (list->currentIndex().row() != other) {
+        QTest::keyClick(list, list->currentIndex().row() < other ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(box.currentIndex(), list->currentIndex().row());
+        ASSERT_TRUE(list->isVisible());
+    }
+    EXPECT_EQ(QDir::currentPath(), "/dev/shm");
+    EXPECT_EQ(form.files->directory(), "/dev/shm");
+
+    QMouseEvent hover(QEvent::MouseMove, entry(home), list->viewport()->mapToGlobal(entry(home)),
+                      Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(list->viewport(), &hover);
+    EXPECT_EQ(list->currentIndex().row(), home);
+    EXPECT_EQ(box.currentIndex(), other);
+    EXPECT_EQ(QDir::currentPath(), "/dev/shm");
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry(home));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(box.currentIndex(), home);
+    EXPECT_EQ(QDir::currentPath(), path("work/deeper"));
 }
 
 TEST_F(DriveComboBoxTest, EnteringAFolderOnAnotherVolumeMovesTheBox) {

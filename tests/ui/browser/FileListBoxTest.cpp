@@ -2,6 +2,7 @@
 #include "ui/controls/browser/FolderReading.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -211,6 +212,103 @@ TEST_F(FileListBoxTest, MouseClickOnAnotherEntryIsReported) {
                       list.visualItemRect(list.item(2)).center());
     EXPECT_EQ(list.FileName(), path("c.bmp"));
     EXPECT_EQ(clicks.count(), 2);
+}
+
+// Every gesture that Qt's list would answer on its own. The selection may only change through
+// the click event, so the file last reported is always the one selected.
+TEST_F(FileListBoxTest, NoGestureChangesTheSelectionWithoutReportingIt) {
+    makeFiles({"alfa2.BMP", "Alpha.bmp", "xray.bmp"});
+    open(path());
+    list.setFocus();
+    QString reported;
+    QObject::connect(&list, &TFileListBox::Click, [&] { reported = list.FileName(); });
+    const auto line = [&](int row) { return list.visualItemRect(list.item(row)).center(); };
+    const auto typeThroughInputMethod = [&](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(&list, &event);
+    };
+    const auto wheel = [&] {
+        QWheelEvent event(line(0), list.viewport()->mapToGlobal(line(0)), {}, {0, -120},
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list.viewport(), &event);
+    };
+
+    struct Case {
+        const char* gesture;
+        std::function<void()> act;
+        int selected; // from alfa2.BMP selected and reported
+    };
+    const std::vector<Case> cases = {
+        {"a then x quickly: no entry starts \"ax\"", [&] { QTest::keyClicks(&list, "ax"); }, 0},
+        {"x through the input method, after a pause",
+         [&] {
+             QTest::qWait(600);
+             typeThroughInputMethod(QStringLiteral("x"));
+         },
+         2},
+        {"Ctrl+Space", [&] { QTest::keyClick(&list, Qt::Key_Space, Qt::ControlModifier); }, 0},
+        {"Space", [&] { QTest::keyClick(&list, Qt::Key_Space); }, 0},
+        {"Ctrl+A", [&] { QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier); }, 0},
+        {"Shift+Down", [&] { QTest::keyClick(&list, Qt::Key_Down, Qt::ShiftModifier); }, 1},
+        {"Ctrl+Down", [&] { QTest::keyClick(&list, Qt::Key_Down, Qt::ControlModifier); }, 1},
+        {"Ctrl+End", [&] { QTest::keyClick(&list, Qt::Key_End, Qt::ControlModifier); }, 2},
+        {"Shift+Page Down", [&] { QTest::keyClick(&list, Qt::Key_PageDown, Qt::ShiftModifier); },
+         2},
+        {"Ctrl+click on another line",
+         [&] { QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, line(2)); },
+         2},
+        {"Shift+click on another line",
+         [&] { QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ShiftModifier, line(1)); },
+         1},
+        {"right click on another line",
+         [&] { QTest::mouseClick(list.viewport(), Qt::RightButton, {}, line(2)); }, 0},
+        {"middle click on another line",
+         [&] { QTest::mouseClick(list.viewport(), Qt::MiddleButton, {}, line(2)); }, 0},
+        {"double click on another line",
+         [&] { QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, line(1)); }, 1},
+        {"drag over the lines",
+         [&] {
+             QTest::mousePress(list.viewport(), Qt::LeftButton, {}, line(0));
+             QMouseEvent move(QEvent::MouseMove, line(2), list.viewport()->mapToGlobal(line(2)),
+                              Qt::NoButton, Qt::LeftButton, {});
+             QApplication::sendEvent(list.viewport(), &move);
+             QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, line(2));
+         },
+         2},
+        {"press on one line, release on another",
+         [&] {
+             QTest::mousePress(list.viewport(), Qt::LeftButton, {}, line(1));
+             QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, line(2));
+         },
+         1},
+        {"wheel", wheel, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        QTest::keyClick(&list, Qt::Key_Home);
+        ASSERT_EQ(reported, path("alfa2.BMP"));
+        c.act();
+        EXPECT_EQ(selectedRow(list), c.selected);
+        EXPECT_EQ(list.FileName(), reported);
+    }
+}
+
+TEST_F(FileListBoxTest, SpaceOnAFreshListSelectsNothing) {
+    makeFiles({"a.bmp", "b.bmp"});
+    open(path());
+    // Focus gives the list a current line, not a selection.
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.setFocus();
+    ASSERT_TRUE(list.currentIndex().isValid());
+    QSignalSpy clicks(&list, &TFileListBox::Click);
+    for (Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        QTest::keyClick(&list, Qt::Key_Space, modifiers);
+        EXPECT_EQ(selectedRow(list), -1);
+    }
+    EXPECT_EQ(clicks.count(), 0);
 }
 
 TEST_F(FileListBoxTest, ReadingAgainClearsTheSelectionWithoutReporting) {

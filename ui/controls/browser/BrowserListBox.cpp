@@ -2,6 +2,8 @@
 
 #include "ui/controls/browser/BrowserLineDelegate.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 BrowserListBox::BrowserListBox(int itemHeight, QWidget* parent)
@@ -24,6 +26,26 @@ void BrowserListBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         doItemsLayout();
     }
+}
+
+void BrowserListBox::keyPressEvent(QKeyEvent* event) {
+    const int pageRows = viewport()->height() / std::max(sizeHintForRow(0), 1);
+    if (const auto move = keyboard_.moveFor(*event, *model(), selectedRow(), pageRows)) {
+        userSelected(move->row, move->announce);
+        return;
+    }
+    // Qt's own answers to the other keys (its keyboard search, Ctrl+Space, Space) would change
+    // the selection unreported.
+    event->ignore();
+}
+
+void BrowserListBox::inputMethodEvent(QInputMethodEvent* event) {
+    // Composed text types ahead as typed keys do.
+    if (!event->commitString().isEmpty()) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, event->commitString());
+        keyPressEvent(&typed);
+    }
+    event->accept();
 }
 
 void BrowserListBox::mousePressEvent(QMouseEvent* event) {
@@ -52,19 +74,14 @@ void BrowserListBox::select(int row) {
     scrollToItem(item(row));
 }
 
-void BrowserListBox::pointedAt(int row) {
+void BrowserListBox::userSelected(int row, bool) {
     select(row);
-}
-
-std::optional<ListKeyboard::Move> BrowserListBox::keyboardMove(const QKeyEvent& event) {
-    const int pageRows = viewport()->height() / std::max(sizeHintForRow(0), 1);
-    return keyboard_.moveFor(event, *model(), selectedRow(), pageRows);
 }
 
 void BrowserListBox::pointAt(const QPoint& point) {
     // A press never takes the selection away, outside the lines or with Ctrl held.
     const QModelIndex line = indexAt(point);
     if (line.isValid()) {
-        pointedAt(line.row());
+        userSelected(line.row(), false);
     }
 }

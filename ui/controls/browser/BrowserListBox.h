@@ -1,12 +1,10 @@
-// What the folder and file lists share: a single selection of fixed-height lines, moved by the
-// keyboard and by pressing or dragging the left mouse button.
+// What the folder and file lists share: a single selection of fixed-height lines, moved only by
+// the list keys, type-ahead and pressing or dragging the left mouse button.
 #pragma once
 
 #include "ui/controls/browser/ListKeyboard.h"
 
 #include <QListWidget>
-
-#include <optional>
 
 class BrowserLineDelegate;
 
@@ -22,15 +20,16 @@ protected:
     BrowserListBox(int itemHeight, QWidget* parent);
 
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
     int selectedRow() const;
     void select(int row);
-    // The left mouse button pressed or dragged onto that line; selects it.
-    virtual void pointedAt(int row);
-    // The move the key asks for from the selected row, if it moves the selection.
-    std::optional<ListKeyboard::Move> keyboardMove(const QKeyEvent& event);
+    // The user moved the selection to row (-1 only in an empty list); announce: report it even
+    // when the selection stays where it was.
+    virtual void userSelected(int row, bool announce);
 
 private:
     void pointAt(const QPoint& point);

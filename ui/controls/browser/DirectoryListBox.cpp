@@ -65,10 +65,6 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
         enterLine(selectedRow());
         return;
     }
-    if (const auto move = keyboardMove(*event)) {
-        select(move->row);
-        return;
-    }
     BrowserListBox::keyPressEvent(event);
 }
 

@@ -3,8 +3,10 @@
 #include "ui/controls/browser/BrowserIcons.h"
 #include "ui/controls/browser/DirectoryListBox.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -55,6 +57,7 @@ TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent), folder_(QDi
     setItemDelegate(new DriveEntryDelegate(this));
     setMaxVisibleItems(8);
     connect(this, &QComboBox::activated, this, &TDriveComboBox::volumeChosen);
+    view()->installEventFilter(this);
 }
 
 void TDriveComboBox::Loaded() {
@@ -103,6 +106,29 @@ void TDriveComboBox::fill() {
     followFolder(folder_);
 }
 
+bool TDriveComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        return openListKey(*static_cast<QKeyEvent*>(event));
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+bool TDriveComboBox::openListKey(const QKeyEvent& key) {
+    // The open list moves as the folder and file lists do, and each move chooses the volume at
+    // once; Qt's list would only move its highlight, also for typed text that matches nothing.
+    QAbstractItemView* list = view();
+    const int pageRows = list->viewport()->height() / std::max(list->sizeHintForRow(0), 1);
+    const auto move =
+        openListKeyboard_.moveFor(key, *model(), list->currentIndex().row(), pageRows);
+    if (!move) {
+        return ListKeyboard::isTyping(key);
+    }
+    list->setCurrentIndex(model()->index(move->row, modelColumn()));
+    setCurrentIndex(move->row);
+    volumeChosen(move->row);
+    return true;
+}
+
 void TDriveComboBox::volumeChosen(int index) {
     if (index == volume_ || index < 0) {
         return;
@@ -122,11 +148,13 @@ void TDriveComboBox::paintEvent(QPaintEvent*) {
     option.currentText.clear();
     option.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    if (currentIndex() < 0) {
-        return;
-    }
+    // The box's own colour is its field's; the frame and the arrow button keep the style's.
     const QRect field =
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    if (currentIndex() < 0) {
+        painter.fillRect(field, palette().base());
+        return;
+    }
     drawEntry(painter, field, model()->index(currentIndex(), modelColumn()), font(), palette(),
               hasFocus());
 }

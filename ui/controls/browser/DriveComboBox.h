@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Volumes.h"
+#include "ui/controls/browser/ListKeyboard.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -26,12 +27,15 @@ public:
     void followFolder(const QString& folder);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     // Lists the volumes; done once, so volumes mounted later are not offered.
     void fill();
+    // A key pressed in the open list; true when it is used up.
+    bool openListKey(const QKeyEvent& key);
     void volumeChosen(int index);
     QString mountPoint(int index) const;
 
@@ -42,4 +46,5 @@ private:
     QString folder_;                      // the folder list's folder as last told
     int volume_ = -1;                     // the volume the box stands on
     QHash<QString, QString> lastFolders_; // by mount point
+    ListKeyboard openListKeyboard_;
 };

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 
 TFileListBox::TFileListBox(QWidget* parent)
     : BrowserListBox(13, parent), directory_(QDir::currentPath()) {}
@@ -42,23 +41,10 @@ void TFileListBox::showEvent(QShowEvent* event) {
     BrowserListBox::showEvent(event);
 }
 
-void TFileListBox::keyPressEvent(QKeyEvent* event) {
-    const int before = selectedRow();
-    const auto move = keyboardMove(*event);
-    if (!move) {
-        BrowserListBox::keyPressEvent(event);
-        return;
-    }
-    select(move->row);
-    if (move->announce || move->row != before) {
-        emit Click();
-    }
-}
-
-void TFileListBox::pointedAt(int row) {
-    // Only a change of the selection is reported.
-    if (row != selectedRow()) {
-        select(row);
+void TFileListBox::userSelected(int row, bool announce) {
+    const bool changed = row != selectedRow();
+    select(row);
+    if (changed || announce) {
         emit Click();
     }
 }

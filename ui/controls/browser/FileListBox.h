@@ -25,8 +25,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void pointedAt(int row) override;
+    void userSelected(int row, bool announce) override;
 
 private:
     // Empties the list and fills it again; leaves nothing selected.

@@ -18,12 +18,12 @@ std::optional<int> firstRowStartingWith(const QAbstractItemModel& model, const Q
     return std::nullopt;
 }
 
-bool isTyping(const QKeyEvent& key) {
+} // namespace
+
+bool ListKeyboard::isTyping(const QKeyEvent& key) {
     const auto commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     return !(key.modifiers() & commands) && !key.text().isEmpty() && key.text().at(0).isPrint();
 }
-
-} // namespace
 
 std::optional<ListKeyboard::Move> ListKeyboard::moveFor(const QKeyEvent& key,
                                                         const QAbstractItemModel& model, int row,

@@ -21,6 +21,8 @@ public:
     // nothing when the key does not move the selection.
     std::optional<Move> moveFor(const QKeyEvent& key, const QAbstractItemModel& model, int row,
                                 int pageRows);
+    // A printable character without Ctrl, Alt or Meta: type-ahead, whether or not it matches.
+    static bool isTyping(const QKeyEvent& key);
 
 private:
     std::optional<Move> typeAhead(const QKeyEvent& key, const QAbstractItemModel& model);

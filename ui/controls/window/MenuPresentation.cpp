@@ -2,16 +2,40 @@
 
 #include "ui/controls/window/Artwork.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
+#include <algorithm>
 #include <set>
 
 namespace {
 
 constexpr int kGlyphSize = 16;
+constexpr int kGlyphItemMargin = 3;
+
+// The application's style, but items with a glyph are the glyph area and a margin high, or the
+// text's height and the margin where the text is taller.
+class GlyphItemStyle : public QProxyStyle {
+public:
+    explicit GlyphItemStyle(QObject* owner) : QProxyStyle(QApplication::style()->name()) {
+        setParent(owner);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override {
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type == CT_MenuItem && item != nullptr && !item->icon.isNull()) {
+            size.setHeight(std::max(kGlyphSize, item->fontMetrics.height()) + kGlyphItemMargin);
+        }
+        return size;
+    }
+};
 
 bool CanBeAccelerator(QChar upper) {
     return (upper >= u'0' && upper <= u'9') || (upper >= u'A' && upper <= u'Z');
@@ -72,7 +96,8 @@ QIcon MenuGlyph(const quarnel::TBitmap& bitmap) {
     return QIcon(QPixmap::fromImage(area));
 }
 
-TMenuPresentation::TMenuPresentation(QMenuBar* menuBar) : QObject(menuBar) {
+TMenuPresentation::TMenuPresentation(QMenuBar* menuBar)
+    : QObject(menuBar), menuStyle_(new GlyphItemStyle(this)) {
     present(menuBar);
 }
 
@@ -93,6 +118,7 @@ void TMenuPresentation::present(QWidget* level) {
             action->setIcon(MenuGlyph(*LoadResourceBitmap(bitmap)));
         }
         if (QMenu* menu = action->menu()) {
+            menu->setStyle(menuStyle_);
             menu->installEventFilter(this);
             present(menu);
         }

@@ -1,5 +1,5 @@
-// How the main menu presents itself: automatic accelerators per menu level, bitmap glyphs, and
-// context help for the highlighted item on F1.
+// How the main menu presents itself: automatic accelerators per menu level, bitmap glyphs in
+// items 16 + 3 pixels high, and context help for the highlighted item on F1.
 #pragma once
 
 #include "imaging/Bitmap.h"
@@ -10,6 +10,7 @@
 
 class QMenu;
 class QMenuBar;
+class QStyle;
 class QWidget;
 
 // The captions of one menu level with accelerators added: the existing ones are claimed first,
@@ -38,4 +39,6 @@ protected:
 
 private:
     void present(QWidget* level);
+
+    QStyle* menuStyle_;
 };
