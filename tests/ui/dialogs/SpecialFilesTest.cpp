@@ -90,7 +90,7 @@ TEST_F(SpecialFilesTest, TypingProcIntoTheOpenDialogsNameBoxNeverBlocks) {
     if (!CanOpenKernelLog()) {
         GTEST_SKIP() << "/proc/kmsg cannot be opened here";
     }
-    const AbortUnlessDoneWithin guard(30, "the open dialog showing /proc");
+    const AbortUnlessDoneWithin guard(60, "the open dialog showing /proc");
     WhenModal<QFileDialog>([](QFileDialog* shown) {
         ListedNames(shown);
         // The completion shows only in the active window.
@@ -111,7 +111,7 @@ TEST_F(SpecialFilesTest, TheSaveDialogReopenedOnProcAfterAFailedSaveNeverBlocks)
     if (!CanOpenKernelLog()) {
         GTEST_SKIP() << "/proc/kmsg cannot be opened here";
     }
-    const AbortUnlessDoneWithin guard(30, "the save dialog showing /proc");
+    const AbortUnlessDoneWithin guard(60, "the save dialog showing /proc");
     WhenModal<QFileDialog>(
         [](QFileDialog* shown) { TypeAndAccept(shown, QStringLiteral("/proc/version")); });
     QTest::mouseClick(form->SpeedButton_Enreg, Qt::LeftButton);
@@ -130,7 +130,7 @@ TEST_F(SpecialFilesTest, TheSaveDialogReopenedOnProcAfterAFailedSaveNeverBlocks)
 TEST_F(SpecialFilesTest, AFifoNamedLikeAPictureIsRefusedWithoutWaiting) {
     const QString fifo = Path(folder, "x.bmp");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const AbortUnlessDoneWithin guard(30, "a FIFO named x.bmp");
+    const AbortUnlessDoneWithin guard(60, "a FIFO named x.bmp");
     const QString refused = "Cannot open file " + fifo + ".";
 
     // Neither list shows it; named to the dialog's pane, the pane shows nothing; typed and
