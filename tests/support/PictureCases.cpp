@@ -207,7 +207,7 @@ std::vector<PictureCase> BitmapRows() {
         return std::uint32_t{c.Red} >> 3 << 11 | std::uint32_t{c.Green} >> 2 << 5 |
                std::uint32_t{c.Blue} >> 3;
     };
-    // The issue's own size: 127 x 64, the fourth byte 0 as most programs write it.
+    // An odd width, the fourth byte 0 as most programs write it.
     const KnownPicture wide = ColorPattern(127, 64);
     const KnownPicture alpha = WithAlpha(colours);
     return {
