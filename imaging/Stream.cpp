@@ -35,30 +35,22 @@ std::vector<std::uint8_t> TStream::ReadRest() {
     return bytes;
 }
 
-TFileStream::TFileStream(const std::string& fileName, Mode mode) {
-    if (mode == Mode::OpenRead) {
-        fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat info {};
-        if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-        if (fd_ < 0) {
-            throw OpenError(fileName);
-        }
-    } else {
-        fd_ = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd_ < 0) {
-            throw CreateError(fileName);
-        }
-    }
-}
-
-TFileStream::~TFileStream() {
-    ::close(fd_);
-}
-
 namespace {
+
+// Opens without waiting for another program: a FIFO's open blocks until its other end is opened.
+// Later reads and writes wait as usual. -1 when the file cannot be had.
+int OpenWithoutWaiting(const std::string& fileName, int flags) {
+    const int fd = ::open(fileName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 // Repeats a positioned read or write until count bytes are done, the end is reached or it fails.
 template <class Byte, class Transfer>
@@ -81,15 +73,44 @@ std::size_t TransferAll(Byte* bytes, std::size_t count, std::uint64_t& position,
 
 } // namespace
 
+TFileStream::TFileStream(const std::string& fileName, Mode mode) {
+    if (mode == Mode::OpenRead) {
+        fd_ = OpenWithoutWaiting(fileName, O_RDONLY);
+        // Pictures are regular files: a FIFO, device or folder could keep a reader waiting or
+        // never end.
+        struct stat info {};
+        if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (fd_ < 0) {
+            throw OpenError(fileName);
+        }
+    } else {
+        // A FIFO without a reader fails here instead of waiting for one.
+        fd_ = OpenWithoutWaiting(fileName, O_WRONLY | O_CREAT | O_TRUNC);
+        if (fd_ < 0) {
+            throw CreateError(fileName);
+        }
+        seekable_ = ::lseek(fd_, 0, SEEK_CUR) >= 0;
+    }
+}
+
+TFileStream::~TFileStream() {
+    ::close(fd_);
+}
+
 std::size_t TFileStream::Read(void* buffer, std::size_t count) {
     return TransferAll(static_cast<char*>(buffer), count, position_,
                        [this](char* p, std::size_t n, off_t at) { return ::pread(fd_, p, n, at); });
 }
 
 std::size_t TFileStream::Write(const void* buffer, std::size_t count) {
-    return TransferAll(
-        static_cast<const char*>(buffer), count, position_,
-        [this](const char* p, std::size_t n, off_t at) { return ::pwrite(fd_, p, n, at); });
+    // A pipe or terminal (/dev/stdout) takes the bytes in order, at no position.
+    return TransferAll(static_cast<const char*>(buffer), count, position_,
+                       [this](const char* p, std::size_t n, off_t at) {
+                           return seekable_ ? ::pwrite(fd_, p, n, at) : ::write(fd_, p, n);
+                       });
 }
 
 std::uint64_t TFileStream::Size() const {

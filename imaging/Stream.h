@@ -30,8 +30,9 @@ public:
     std::vector<std::uint8_t> ReadRest();
 };
 
-// A file opened read-only (others may read it) or created for writing (an existing file is
-// emptied). Closed when destroyed.
+// A regular file opened read-only (others may read it), or a file created for writing (an
+// existing file is emptied; a pipe or device is written in order). Opening never waits for
+// another program. Closed when destroyed.
 class TFileStream final : public TStream {
 public:
     enum class Mode { OpenRead, Create };
@@ -47,6 +48,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool seekable_ = true;
     std::uint64_t position_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
+#include <sys/stat.h>
 
 namespace quarnel::test {
 namespace {
@@ -132,6 +133,27 @@ TEST_F(CommandLineConversion, ASettingsFolderThatCannotBeMadeDoesNotStopTheConve
     const ProgramRun run = Convert({"a.bmp", "b.jpg"});
     EXPECT_EQ(run.ExitCode, 0) << run.Errors;
     EXPECT_THAT(ReadFile(File("b.jpg")), IsJpegFile());
+}
+
+TEST_F(CommandLineConversion, WritesToItsStandardOutputThroughDevStdout) {
+    const std::vector<std::uint8_t> bmp = SmallBmp();
+    WriteFile(File("a.bmp"), bmp);
+    const ProgramRun run = Convert({"a.bmp", "/dev/stdout"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    const std::vector<std::uint8_t> expected = Expected(bmp);
+    EXPECT_EQ(run.Output, std::string(expected.begin(), expected.end()));
+}
+
+// Nothing reads the FIFO: the conversion fails at once instead of waiting for a reader.
+TEST_F(CommandLineConversion, AFifoThatNoOneReadsCannotBeTheDestination) {
+    WriteFile(File("a.bmp"), SmallBmp());
+    ASSERT_EQ(::mkfifo(File("b.jpg").c_str(), 0600), 0);
+    const ProgramRun run = Convert({"a.bmp", "b.jpg"});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(
+        std::regex_match(run.Errors, std::regex("Exception EFCreateError in module quarnel at "
+                                                "[0-9A-F]{8}\\.\nCannot create file b\\.jpg\\.\n")))
+        << run.Errors;
 }
 
 // Any other count of parameters asks for the main window; with no display at all that ends in the

@@ -146,6 +146,26 @@ std::vector<std::uint8_t> PackPixels(int width, int height, int bitCount,
     return pixels;
 }
 
+std::vector<std::uint8_t> PackRle(int width, int height, int bitCount,
+                                  const std::function<std::uint8_t(int x, int y)>& index) {
+    std::vector<std::uint8_t> codes;
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width;) {
+            const std::uint8_t value = index(x, y);
+            int run = 1;
+            while (x + run < width && run < 255 && index(x + run, y) == value) {
+                ++run;
+            }
+            codes.push_back(static_cast<std::uint8_t>(run));
+            codes.push_back(bitCount == 4 ? static_cast<std::uint8_t>(value << 4 | value) : value);
+            x += run;
+        }
+        codes.insert(codes.end(), {0, 0});
+    }
+    codes.insert(codes.end(), {0, 1});
+    return codes;
+}
+
 std::vector<std::uint8_t> WriteBmp24(int width, int height,
                                      const std::function<TColor(int x, int y)>& pixel) {
     BmpLayout layout;

@@ -56,6 +56,12 @@ std::size_t BmpRowBytes(int width, int bitCount);
 std::vector<std::uint8_t> PackPixels(int width, int height, int bitCount,
                                      const std::function<std::uint32_t(int x, int y)>& value);
 
+// Run-length codes (RLE8 for 8 bits, RLE4 for 4) of the palette indices index(x, y), y from the
+// top: runs of equal indices in encoded mode, bottom row first, each row ended, then the end of the
+// picture.
+std::vector<std::uint8_t> PackRle(int width, int height, int bitCount,
+                                  const std::function<std::uint8_t(int x, int y)>& index);
+
 // An uncompressed 24-bit file; negative height stores the rows top row first.
 std::vector<std::uint8_t> WriteBmp24(int width, int height,
                                      const std::function<TColor(int x, int y)>& pixel);

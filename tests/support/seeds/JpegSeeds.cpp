@@ -34,7 +34,8 @@ std::vector<std::uint8_t> Encode(int width, int height, bool grayscale, bool pro
 std::vector<std::uint8_t>
 WriteSamples(int width, int height, int components, J_COLOR_SPACE input, J_COLOR_SPACE stored,
              bool adobeMarker,
-             const std::function<std::uint8_t(int x, int y, int component)>& sample) {
+             const std::function<std::uint8_t(int x, int y, int component)>& sample,
+             int restartRows = 0) {
     jpeg_error_mgr errors{};
     jpeg_compress_struct info{};
     info.err = jpeg_std_error(&errors);
@@ -50,6 +51,7 @@ WriteSamples(int width, int height, int components, J_COLOR_SPACE input, J_COLOR
     jpeg_set_colorspace(&info, stored);
     info.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
     jpeg_set_quality(&info, 100, TRUE);
+    info.restart_in_rows = restartRows;
     jpeg_start_compress(&info, TRUE);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * components);
     for (int y = 0; y < height; ++y) {
@@ -84,6 +86,17 @@ WriteUnknownSpaceJpeg(int width, int height, int components,
     return WriteSamples(width, height, components, JCS_UNKNOWN, JCS_UNKNOWN, false, sample);
 }
 
+std::vector<std::uint8_t> WriteRestartJpeg(int width, int height, int restartRows,
+                                           const std::function<TColor(int x, int y)>& pixel) {
+    return WriteSamples(
+        width, height, 3, JCS_RGB, JCS_YCbCr, false,
+        [&](int x, int y, int c) {
+            const TColor colour = pixel(x, y);
+            return c == 0 ? colour.Red : c == 1 ? colour.Green : colour.Blue;
+        },
+        restartRows);
+}
+
 Seeds JpegSeeds() {
     const auto cyan = [](int x, int y) {
         return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(x * 30), 0,
@@ -98,6 +111,11 @@ Seeds JpegSeeds() {
         WriteFourColourJpeg(8, 8, FourColourSpace::Ycck, true, cyan),
         WriteUnknownSpaceJpeg(
             8, 8, 2, [](int x, int y, int c) { return static_cast<std::uint8_t>(x * 20 + y * c); }),
+        WriteRestartJpeg(24, 40, 1,
+                         [](int x, int y) {
+                             return TColor{static_cast<std::uint8_t>(x * 10),
+                                           static_cast<std::uint8_t>(y * 6), 90};
+                         }),
     };
 }
 

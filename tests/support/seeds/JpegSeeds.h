@@ -1,6 +1,8 @@
 // JPEG fixtures that the program's encoder cannot make, written with libjpeg directly.
 #pragma once
 
+#include "imaging/Types.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -21,5 +23,10 @@ WriteFourColourJpeg(int width, int height, FourColourSpace space, bool adobeMark
 std::vector<std::uint8_t>
 WriteUnknownSpaceJpeg(int width, int height, int components,
                       const std::function<std::uint8_t(int x, int y, int component)>& sample);
+
+// Colours stored as YCbCr with a restart marker after every restartRows rows of blocks, quality
+// 100.
+std::vector<std::uint8_t> WriteRestartJpeg(int width, int height, int restartRows,
+                                           const std::function<TColor(int x, int y)>& pixel);
 
 } // namespace quarnel::test

@@ -8,11 +8,16 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 namespace quarnel::test {
 
@@ -78,6 +83,44 @@ void WhenModal(const char* className, std::function<void(QWidget*)> action) {
     });
     poll->start(10);
     deadline->start(10000);
+}
+
+FailureBoxes::FailureBoxes() : poll_(new QTimer) {
+    QObject::connect(poll_, &QTimer::timeout, poll_, [this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr && box->isVisible()) {
+            texts_ << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    poll_->start(10);
+}
+
+FailureBoxes::~FailureBoxes() {
+    delete poll_;
+}
+
+QStringList FailureBoxes::take() {
+    return std::exchange(texts_, {});
+}
+
+AbortUnlessDoneWithin::AbortUnlessDoneWithin(int seconds, std::string what)
+    : watch_([this, seconds, what = std::move(what)] {
+          std::unique_lock lock(mutex_);
+          if (!doneSignal_.wait_for(lock, std::chrono::seconds(seconds),
+                                    [this] { return done_; })) {
+              std::fprintf(stderr, "Still not done after %d seconds: %s\n", seconds, what.c_str());
+              std::abort();
+          }
+      }) {}
+
+AbortUnlessDoneWithin::~AbortUnlessDoneWithin() {
+    {
+        const std::lock_guard lock(mutex_);
+        done_ = true;
+    }
+    doneSignal_.notify_one();
+    watch_.join();
 }
 
 QStringList ListedNames(QFileDialog* dialog) {

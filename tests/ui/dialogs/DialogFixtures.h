@@ -11,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <ostream>
+#include <string>
+#include <thread>
 #include <vector>
 
 // Readable names in test failures.
@@ -22,6 +26,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 class QFileDialog;
+class QTimer;
 
 namespace quarnel::test {
 
@@ -42,6 +47,39 @@ template <class T> void WhenModal(std::function<void(T*)> action) {
     WhenModal(T::staticMetaObject.className(),
               [action](QWidget* widget) { action(static_cast<T*>(widget)); });
 }
+
+// Answers every failure box (the default failure handler's message box) while it lives, keeping
+// the texts.
+class FailureBoxes {
+public:
+    FailureBoxes();
+    ~FailureBoxes();
+    FailureBoxes(const FailureBoxes&) = delete;
+    FailureBoxes& operator=(const FailureBoxes&) = delete;
+
+    // The texts shown so far, each once; clears them.
+    QStringList take();
+
+private:
+    QTimer* poll_;
+    QStringList texts_;
+};
+
+// Ends the test program with a message when it is still alive after the time given: a window
+// that blocks for good fails its test instead of hanging the run.
+class AbortUnlessDoneWithin {
+public:
+    AbortUnlessDoneWithin(int seconds, std::string what);
+    ~AbortUnlessDoneWithin();
+    AbortUnlessDoneWithin(const AbortUnlessDoneWithin&) = delete;
+    AbortUnlessDoneWithin& operator=(const AbortUnlessDoneWithin&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable doneSignal_;
+    bool done_ = false;
+    std::thread watch_;
+};
 
 // The names the file dialog lists in its current folder, once it has read the folder.
 QStringList ListedNames(QFileDialog* dialog);

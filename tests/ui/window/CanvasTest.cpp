@@ -150,6 +150,33 @@ TEST(QtCanvas, IndexesPastAShortColourTableDrawBlack) {
     EXPECT_EQ(drawn.pixel(1, 0), 0xFF000000);
 }
 
+// The views draw into a transparent picture that is then laid over the background.
+TEST(QtCanvas, APicturesUnusedFourthByteNeverMakesItTransparent) {
+    for (const std::uint32_t fourth : {0x00u, 0x7Fu, 0xFFu}) {
+        BmpLayout layout;
+        layout.Width = 4;
+        layout.Height = 2;
+        layout.BitCount = 32;
+        layout.Pixels = PackPixels(4, 2, 32, [fourth](int x, int) {
+            return fourth << 24 | (x < 2 ? 0xC02010u : 0x2040F0u);
+        });
+        const TBitmap bitmap = ReadBitmap(layout);
+        for (const QSize size : {QSize(4, 2), QSize(8, 4), QSize(2, 1)}) {
+            SCOPED_TRACE(testing::Message() << "fourth byte " << fourth << " drawn " << size.width()
+                                            << "x" << size.height());
+            QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::transparent);
+            {
+                QPainter painter(&drawn);
+                QtCanvas canvas(painter);
+                canvas.StretchDraw({0, 0, size.width(), size.height()}, bitmap);
+            }
+            EXPECT_EQ(drawn.pixel(0, 0), 0xFFC02010);
+            EXPECT_EQ(drawn.pixel(size.width() - 1, size.height() - 1), 0xFF2040F0);
+        }
+    }
+}
+
 TEST(QtCanvas, StretchDrawAlphaBlendsByTheFourthByte) {
     BmpLayout layout;
     layout.Width = 2;

@@ -1,5 +1,5 @@
-// The image control: redraws on every change of its Picture, reduces once per change, and
-// leaves the panel's colour around the picture.
+// The image control: redraws at the next paint after every change of its Picture, reduces once
+// per change, and leaves the panel's colour around the picture.
 #include "ui/controls/window/ImageControl.h"
 
 #include "imaging/Bitmap.h"
@@ -25,15 +25,21 @@ protected:
     void Show(int width, int height, TColor color) {
         image.Picture().SetGraphic(MakeBitmap(width, height, [=](int, int) { return color; }));
     }
+    // The picture as drawn by a paint.
+    const QImage& Painted() {
+        host.grab();
+        return image.rendered();
+    }
 
     QWidget host;
     TImage& image = *new TImage(&host);
 };
 
-TEST_F(ImageControl, ALargePictureIsReducedOnceWhenItArrives) {
+TEST_F(ImageControl, ALargePictureIsReducedOnceByTheNextPaint) {
     Show(640, 480, {255, 0, 0});
     EXPECT_EQ(image.pictureRect(), QRect(0, 0, 200, 150));
-    ASSERT_EQ(image.rendered().size(), QSize(200, 150));
+    EXPECT_TRUE(image.rendered().isNull()) << "drawn when painted, not when changed";
+    ASSERT_EQ(Painted().size(), QSize(200, 150));
     EXPECT_EQ(image.rendered().pixel(199, 149), qRgb(255, 0, 0));
 
     const qint64 before = image.rendered().cacheKey();
@@ -45,21 +51,21 @@ TEST_F(ImageControl, ALargePictureIsReducedOnceWhenItArrives) {
 TEST_F(ImageControl, EveryChangeOfThePictureRedraws) {
     Show(100, 50, {0, 0, 255});
     EXPECT_EQ(image.pictureRect(), QRect(50, 50, 100, 50));
-    EXPECT_EQ(image.rendered().pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(Painted().pixel(0, 0), qRgb(0, 0, 255));
 
     Show(3000, 4000, {0, 255, 0});
     EXPECT_EQ(image.pictureRect(), QRect(44, 0, 112, 150));
-    EXPECT_EQ(image.rendered().pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(Painted().pixel(0, 0), qRgb(0, 255, 0));
 
     image.Picture().Assign(nullptr);
-    EXPECT_TRUE(image.rendered().isNull());
+    EXPECT_TRUE(Painted().isNull());
 }
 
 TEST_F(ImageControl, ANewImageInTheHeldBitmapRedraws) {
     Show(4, 4, {255, 255, 255});
     image.Picture().Bitmap().NewImage(8, 4, quarnel::TPixelFormat::pf24bit); // zeroed: black
     EXPECT_EQ(image.pictureRect(), QRect(96, 73, 8, 4));
-    EXPECT_EQ(image.rendered().pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(Painted().pixel(0, 0), qRgb(0, 0, 0));
 }
 
 TEST_F(ImageControl, ThePanelColourShowsAroundThePicture) {
@@ -97,7 +103,7 @@ TEST_F(ImageControl, OnlyTheVisiblePartOfAnUnscaledPictureIsKept) {
     image.setCenter(false);
     Show(2000, 1000, {9, 9, 9});
     EXPECT_EQ(image.pictureRect(), QRect(0, 0, 2000, 1000));
-    EXPECT_EQ(image.rendered().size(), QSize(200, 150));
+    EXPECT_EQ(Painted().size(), QSize(200, 150));
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QScreen>
 
 namespace {
@@ -29,11 +31,50 @@ QString CaselessPattern(const QString& mask) {
     return pattern;
 }
 
-class PictureFileDialog : public QFileDialog {
+// Entries typed and drawn by their names and kinds alone. Qt's provider reads a file's content
+// when its name does not tell its type (and the platform theme may read it for the icon), which
+// blocks for good on files such as /proc/kmsg.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot()) {
+            return QFileIconProvider::icon(Drive);
+        }
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot()) {
+            return QStringLiteral("Drive");
+        }
+        if (info.isFile()) {
+            const QMimeType byName =
+                names_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+            return byName.comment().isEmpty() ? byName.name() : byName.comment();
+        }
+        if (info.isDir()) {
+            return QStringLiteral("Folder");
+        }
+        return info.isSymLink() ? QStringLiteral("Shortcut") : QStringLiteral("Unknown");
+    }
+
+private:
+    QMimeDatabase names_;
+};
+
+// Made before the file dialog and destroyed after it, so that its file model never outlives the
+// provider it uses.
+struct NameOnlyTypes {
+    NameOnlyIconProvider nameOnlyIcons;
+};
+
+class PictureFileDialog : private NameOnlyTypes, public QFileDialog {
 public:
     PictureFileDialog(QWidget* owner, QFileDialog::AcceptMode mode, const QString& filter)
         : QFileDialog(owner), pane_(new TPicturePreviewPane(this)) {
         setOption(QFileDialog::DontUseNativeDialog);
+        // Before the event loop delivers the entries of the first folder listed.
+        setIconProvider(&nameOnlyIcons);
         setOption(QFileDialog::DontConfirmOverwrite);
         // The filter's own captions show, not Qt's rendering of the patterns.
         setOption(QFileDialog::HideNameFilterDetails);

@@ -28,6 +28,7 @@ QString TPictureView::shownText() const {
 
 void TPictureView::render() {
     stale_ = false;
+    renderedFor_ = size();
     invalid_ = false;
     rendered_ = QImage();
     const QRect area = contentsRect();
@@ -63,7 +64,10 @@ void TPictureView::paintEvent(QPaintEvent*) {
 }
 
 void TPictureView::resizeEvent(QResizeEvent*) {
-    stale_ = true;
+    // Qt repeats the size to a widget painted before it is shown.
+    if (size() != renderedFor_) {
+        stale_ = true;
+    }
 }
 
 void TPictureView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -38,6 +38,7 @@ private:
     QString text_;
     bool stale_ = true;
     bool invalid_ = false;
+    QSize renderedFor_;
     QRect pictureRect_;
     QImage rendered_;
 };

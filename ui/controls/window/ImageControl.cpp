@@ -64,22 +64,24 @@ QRect PlacePicture(QSize area, QSize picture, bool center, bool proportional, bo
 }
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
-    picture_.SetOnChange([this] { renderPicture(); });
+    // Drawn at the next paint, never from inside the notification: drawing may change the
+    // picture again (a JPEG image decodes on its first drawing and signals its palette).
+    picture_.SetOnChange([this] { invalidate(); });
 }
 
 void TImage::setCenter(bool center) {
     center_ = center;
-    renderPicture();
+    invalidate();
 }
 
 void TImage::setProportional(bool proportional) {
     proportional_ = proportional;
-    renderPicture();
+    invalidate();
 }
 
 void TImage::setStretch(bool stretch) {
     stretch_ = stretch;
-    renderPicture();
+    invalidate();
 }
 
 void TImage::setStoredPicture(const QString& resource) {
@@ -92,27 +94,37 @@ QRect TImage::pictureRect() const {
     return PlacePicture(size(), pictureSize, center_, proportional_, stretch_);
 }
 
+void TImage::invalidate() {
+    stale_ = true;
+    update();
+}
+
 void TImage::renderPicture() {
+    // A change signalled while drawing marks the picture stale again, for the next paint.
+    stale_ = false;
     renderedFor_ = size();
-    const QRect placed = pictureRect();
     rendered_ = QImage();
+    const QRect placed = pictureRect();
     renderedAt_ = placed.intersected(rect());
     quarnel::TGraphic* graphic = picture_.Graphic();
-    if (graphic != nullptr && !graphic->Empty() && !renderedAt_.isEmpty()) {
-        // Reduced here once, so that painting only copies the result; only the visible part.
-        rendered_ = QImage(renderedAt_.size(), QImage::Format_ARGB32_Premultiplied);
-        rendered_.fill(Qt::transparent);
-        QPainter painter(&rendered_);
+    if (graphic == nullptr || graphic->Empty() || renderedAt_.isEmpty()) {
+        return;
+    }
+    // Reduced here once, so that painting only copies the result; only the visible part.
+    QImage image(renderedAt_.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
         painter.translate(placed.topLeft() - renderedAt_.topLeft());
         QtCanvas canvas(painter);
         graphic->Draw(canvas, {0, 0, placed.width(), placed.height()});
     }
-    update();
+    rendered_ = image;
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-    if (size() != renderedFor_) {
-        renderPicture(); // resized while hidden
+    if (stale_) {
+        renderPicture();
     }
     if (!rendered_.isNull()) {
         QPainter painter(this);
@@ -121,7 +133,8 @@ void TImage::paintEvent(QPaintEvent*) {
 }
 
 void TImage::resizeEvent(QResizeEvent*) {
+    // Qt repeats the size to a widget painted before it is shown.
     if (size() != renderedFor_) {
-        renderPicture();
+        invalidate();
     }
 }

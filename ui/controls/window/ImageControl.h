@@ -34,7 +34,8 @@ public:
     QString storedPicture() const { return storedPicture_; }
     void setStoredPicture(const QString& resource);
 
-    // Where the picture is placed now, and its visible part as drawn: rendered once per change.
+    // Where the picture is placed now, and its visible part as last painted: drawn at the first
+    // paint after each change, copied by every other paint.
     QRect pictureRect() const;
     const QImage& rendered() const { return rendered_; }
 
@@ -43,6 +44,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void invalidate();
     void renderPicture();
 
     quarnel::TPicture picture_;
@@ -50,7 +52,8 @@ private:
     bool proportional_ = false;
     bool stretch_ = false;
     QString storedPicture_;
-    QRect renderedAt_;
+    bool stale_ = true;
     QSize renderedFor_;
+    QRect renderedAt_;
     QImage rendered_;
 };

@@ -84,7 +84,10 @@ TBitmapView ViewBitmap(const TBitmap& bitmap) {
         return {WrapRows(*image, QImage::Format_BGR888), bottomUp};
     }
     if (image->BitCount == 32 && image->Compression == BI_RGB) {
-        return {WrapRows(*image, QImage::Format_RGB32), bottomUp};
+        // A picture is opaque: its fourth byte, unused or alpha, is set to full in a copy (Qt
+        // takes that byte of Format_RGB32 pixels as it stands).
+        return {WrapRows(*image, QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32),
+                bottomUp};
     }
     if ((image->BitCount == 8 || image->BitCount == 1) && image->Compression == BI_RGB) {
         const bool mono = image->BitCount == 1;

@@ -8,7 +8,7 @@
 
 class QPainter;
 
-// A Bitmap's pixels as a QImage. 24-bit, 32-bit, 8-bit and 1-bit rows are wrapped without a
+// A Bitmap's pixels as a QImage, opaque. 24-bit, 8-bit and 1-bit rows are wrapped without a
 // copy and stay valid as long as the Bitmap's pixels do; other formats are a converted copy.
 // Rows stored bottom row first come out upside down: BottomUp says so.
 struct TBitmapView {

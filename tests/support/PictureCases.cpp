@@ -1,0 +1,605 @@
+#include "tests/support/PictureCases.h"
+
+#include "imaging/Bitmap.h"
+#include "imaging/Stream.h"
+#include "imaging/icon/Icon.h"
+#include "imaging/jpeg/JPEGImage.h"
+#include "tests/support/BmpWriter.h"
+#include "tests/support/IconWriter.h"
+#include "tests/support/MetafileWriter.h"
+#include "tests/support/formats/AutodeskWriter.h"
+#include "tests/support/formats/BitmapPixels.h"
+#include "tests/support/formats/CutWriter.h"
+#include "tests/support/formats/GifWriter.h"
+#include "tests/support/formats/PcdWriter.h"
+#include "tests/support/formats/PcxWriter.h"
+#include "tests/support/formats/PpmWriter.h"
+#include "tests/support/formats/PsdWriter.h"
+#include "tests/support/formats/ReaderChecks.h"
+#include "tests/support/formats/RlaWriter.h"
+#include "tests/support/formats/SgiWriter.h"
+#include "tests/support/formats/TargaWriter.h"
+#include "tests/support/formats/TiffWriter.h"
+#include "tests/support/seeds/JpegSeeds.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace quarnel::test {
+namespace {
+
+using Outcome = PictureOutcome;
+
+std::uint8_t Byte(int value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+TRGBQuad Quad(TColor colour) {
+    return {colour.Blue, colour.Green, colour.Red, 255};
+}
+
+KnownPicture Filled(int width, int height, const std::function<TRGBQuad(int x, int y)>& colour) {
+    KnownPicture picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.At(x, y) = colour(x, y);
+        }
+    }
+    return picture;
+}
+
+// Colours that change slowly, which a JPEG file keeps closely.
+KnownPicture Gradient(int width, int height) {
+    return Filled(width, height, [=](int x, int y) {
+        return Quad({Byte(x * 255 / std::max(width - 1, 1)),
+                     Byte(y * 255 / std::max(height - 1, 1)),
+                     Byte(60 + (x + y) * 100 / (width + height))});
+    });
+}
+
+KnownPicture Greys(KnownPicture picture) {
+    for (TRGBQuad& pixel : picture.Pixels) {
+        pixel.Blue = pixel.Green = pixel.Red;
+    }
+    return picture;
+}
+
+// Alpha that varies from pixel to pixel, 0 included: a picture shows opaque whatever it holds.
+KnownPicture WithAlpha(KnownPicture picture) {
+    for (std::size_t i = 0; i < picture.Pixels.size(); ++i) {
+        picture.Pixels[i].Reserved = static_cast<std::uint8_t>(i * 37 % 256);
+    }
+    return picture;
+}
+
+std::uint32_t Rgb(const TRGBQuad& c) {
+    return std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 | c.Blue;
+}
+
+std::vector<std::uint8_t> Encoded(const KnownPicture& picture, bool grayscale, bool progressive) {
+    TBitmap bitmap;
+    bitmap.NewImage(picture.Width, picture.Height, TPixelFormat::pf24bit);
+    for (int y = 0; y < picture.Height; ++y) {
+        std::uint8_t* row = bitmap.ScanLine(y);
+        for (int x = 0; x < picture.Width; ++x) {
+            const TRGBQuad& c = picture.At(x, y);
+            row[3 * x] = c.Blue;
+            row[3 * x + 1] = c.Green;
+            row[3 * x + 2] = c.Red;
+        }
+    }
+    TJPEGImage jpeg;
+    jpeg.Settings().Grayscale = grayscale;
+    jpeg.Settings().ProgressiveEncoding = progressive;
+    jpeg.AssignBitmap(bitmap);
+    TMemoryStream stream;
+    jpeg.SaveJpegStream(stream);
+    return stream.Bytes();
+}
+
+// Cut three quarters into its scan data: the first rows of blocks stay whole.
+std::vector<std::uint8_t> CutShort(std::vector<std::uint8_t> jpeg) {
+    std::size_t scan = 0;
+    for (std::size_t i = 0; i + 3 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+            scan = i + 2 + (std::size_t{jpeg[i + 2]} << 8 | jpeg[i + 3]);
+        }
+    }
+    jpeg.resize(scan + (jpeg.size() - scan) * 3 / 4);
+    return jpeg;
+}
+
+// A JPEG file whose header reads but whose first Huffman table holds three codes of length 1,
+// which no prefix code can.
+std::vector<std::uint8_t> Undecodable() {
+    std::vector<std::uint8_t> jpeg = Encoded(Gradient(16, 16), false, false);
+    for (std::size_t i = 0; i + 5 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC4) {
+            std::uint8_t* counts = &jpeg[i + 5];
+            for (int length = 15; length > 0 && counts[0] < 3; --length) {
+                const int take = std::min<int>(counts[length], 3 - counts[0]);
+                counts[length] = static_cast<std::uint8_t>(counts[length] - take);
+                counts[0] = static_cast<std::uint8_t>(counts[0] + take);
+            }
+            break;
+        }
+    }
+    return jpeg;
+}
+
+// Four-colour samples without black: the ink of cyan, magenta and yellow is 255 less the red,
+// green and blue; Adobe applications store the ink inverted, which is the colour itself.
+std::vector<std::uint8_t> FourColour(const KnownPicture& picture, bool adobe) {
+    return WriteFourColourJpeg(
+        picture.Width, picture.Height, FourColourSpace::Cmyk, adobe, [&](int x, int y) {
+            const TRGBQuad& c = picture.At(x, y);
+            return adobe ? std::array<std::uint8_t, 4>{c.Red, c.Green, c.Blue, 255}
+                         : std::array<std::uint8_t, 4>{Byte(255 - c.Red), Byte(255 - c.Green),
+                                                       Byte(255 - c.Blue), 0};
+        });
+}
+
+PictureCase Shown(std::string name, std::string fileName, std::vector<std::uint8_t> bytes,
+                  KnownPicture picture, int tolerance = 0) {
+    PictureCase row;
+    row.Name = std::move(name);
+    row.FileName = std::move(fileName);
+    row.Bytes = std::move(bytes);
+    row.Picture = std::move(picture);
+    row.Tolerance = tolerance;
+    return row;
+}
+
+PictureCase Failing(std::string name, std::string fileName, std::vector<std::uint8_t> bytes,
+                    Outcome outcome, std::string failure) {
+    PictureCase row;
+    row.Name = std::move(name);
+    row.FileName = std::move(fileName);
+    row.Bytes = std::move(bytes);
+    row.Outcome = outcome;
+    row.Failure = std::move(failure);
+    return row;
+}
+
+// Bitmap files -------------------------------------------------------------------------------
+
+PictureCase IndexedBmp(std::string name, std::string fileName, int bitCount, int width, int height,
+                       std::uint32_t compression = 0) {
+    const IndexedPicture picture = IndexedPattern(width, height, 1 << bitCount);
+    BmpLayout layout;
+    layout.Width = width;
+    layout.Height = height;
+    layout.BitCount = static_cast<std::uint16_t>(bitCount);
+    layout.Compression = compression;
+    layout.Colors = picture.Palette;
+    const auto index = [&](int x, int y) { return picture.Index(x, y); };
+    layout.Pixels = compression == 0 ? PackPixels(width, height, bitCount, index)
+                                     : PackRle(width, height, bitCount, index);
+    return Shown(std::move(name), std::move(fileName), WriteBmp(layout), picture.Colors());
+}
+
+PictureCase TrueColourBmp(std::string name, std::string fileName, int width, int height,
+                          int bitCount, const KnownPicture& picture,
+                          const std::function<std::uint32_t(const TRGBQuad&)>& value,
+                          std::vector<std::uint32_t> masks = {}, int tolerance = 0) {
+    BmpLayout layout;
+    layout.Width = width;
+    layout.Height = height;
+    layout.BitCount = static_cast<std::uint16_t>(bitCount);
+    layout.Compression = masks.empty() ? 0 : 3;
+    layout.Masks = std::move(masks);
+    layout.Pixels =
+        PackPixels(width, height, bitCount, [&](int x, int y) { return value(picture.At(x, y)); });
+    return Shown(std::move(name), std::move(fileName), WriteBmp(layout), picture, tolerance);
+}
+
+std::vector<PictureCase> BitmapRows() {
+    const KnownPicture colours = ColorPattern(40, 30);
+    const KnownPicture coarse = ColorPattern(40, 30, false, 8);
+    const auto fiveBits = [](const TRGBQuad& c) {
+        return std::uint32_t{c.Red} >> 3 << 10 | std::uint32_t{c.Green} >> 3 << 5 |
+               std::uint32_t{c.Blue} >> 3;
+    };
+    const auto sixGreenBits = [](const TRGBQuad& c) {
+        return std::uint32_t{c.Red} >> 3 << 11 | std::uint32_t{c.Green} >> 2 << 5 |
+               std::uint32_t{c.Blue} >> 3;
+    };
+    // An odd width, the fourth byte 0 as most programs write it.
+    const KnownPicture wide = ColorPattern(127, 64);
+    const KnownPicture alpha = WithAlpha(colours);
+    return {
+        IndexedBmp("Bmp1", "bmp1.bmp", 1, 37, 21),
+        IndexedBmp("Bmp4", "bmp4.bmp", 4, 37, 21),
+        IndexedBmp("Bmp8", "bmp8.bmp", 8, 37, 21),
+        TrueColourBmp("Bmp15", "bmp15.bmp", 40, 30, 16, coarse, fiveBits, {}, 7),
+        TrueColourBmp("Bmp16", "bmp16.bmp", 40, 30, 16, coarse, sixGreenBits,
+                      {0xF800, 0x07E0, 0x001F}, 7),
+        TrueColourBmp("Bmp24", "bmp24.bmp", 40, 30, 24, colours, Rgb),
+        TrueColourBmp("Bmp32FourthByteZero", "bmp32.bmp", 127, 64, 32, wide, Rgb),
+        TrueColourBmp("Bmp32FourthByteSet", "bmp32alpha.bmp", 40, 30, 32, alpha,
+                      [](const TRGBQuad& c) { return std::uint32_t{c.Reserved} << 24 | Rgb(c); }),
+        // Red in the lowest byte: the masks, not the usual order, place the components.
+        TrueColourBmp("BmpBitFields", "bitfields.bmp", 40, 30, 32, alpha,
+                      [](const TRGBQuad& c) {
+                          return std::uint32_t{c.Reserved} << 24 | std::uint32_t{c.Blue} << 16 |
+                                 std::uint32_t{c.Green} << 8 | c.Red;
+                      },
+                      {0x000000FF, 0x0000FF00, 0x00FF0000}),
+        IndexedBmp("BmpRle4", "rle4.bmp", 4, 37, 21, 2),
+        IndexedBmp("BmpRle8", "rle8.bmp", 8, 37, 21, 1),
+        TrueColourBmp("BmpTopDown", "topdown.bmp", 40, -30, 24, colours, Rgb),
+        TrueColourBmp("Dib", "picture.dib", 40, 30, 24, colours, Rgb),
+        IndexedBmp("Rle", "picture.rle", 8, 37, 21, 1),
+    };
+}
+
+// JPEG files ---------------------------------------------------------------------------------
+
+std::vector<PictureCase> JpegRows() {
+    const KnownPicture gradient = Gradient(48, 32);
+    const KnownPicture greys = Greys(gradient);
+    PictureCase truncated = Shown("JpegTruncated", "truncated.jpg",
+                                  CutShort(Encoded(gradient, false, false)), gradient, 12);
+    truncated.RowsHeld = 12;
+    const KnownPicture single = Filled(1, 1, [](int, int) { return Quad({200, 40, 90}); });
+    return {
+        Shown("Jpg", "baseline.jpg", Encoded(gradient, false, false), gradient, 12),
+        Shown("JpegProgressive", "progressive.jpeg", Encoded(gradient, false, true), gradient, 12),
+        Shown("JpegGrayscale", "grey.jpg", Encoded(greys, true, false), greys, 4),
+        Shown("JpegCmyk", "cmyk.jpg", FourColour(gradient, false), gradient, 4),
+        Shown("JpegCmykAdobeInverted", "adobe.jpg", FourColour(gradient, true), gradient, 4),
+        Shown("JpegRestartMarkers", "restart.jpg",
+              WriteRestartJpeg(gradient.Width, gradient.Height, 1,
+                               [&](int x, int y) {
+                                   const TRGBQuad& c = gradient.At(x, y);
+                                   return TColor{c.Red, c.Green, c.Blue};
+                               }),
+              gradient, 12),
+        std::move(truncated),
+        Shown("Jpeg1x1", "single.jpg", Encoded(single, false, false), single, 12),
+        Shown("Jpeg16000x16", "long.jpg", Encoded(Gradient(16000, 16), false, false),
+              Gradient(16000, 16), 12),
+    };
+}
+
+// The other registered extensions --------------------------------------------------------------
+
+PictureCase Icon() {
+    const auto corner = [](int x, int y) { return x + y < 5; };
+    const KnownPicture colours = ColorPattern(16, 16);
+    KnownPicture shown = colours;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            shown.At(x, y).Reserved = corner(x, y) ? 0 : 255;
+        }
+    }
+    PictureCase row =
+        Shown("Ico", "picture.ico",
+              WriteIcon({WriteIconDib(DibImage(
+                  16, 16, 24, [&](int x, int y) { return Rgb(colours.At(x, y)); }, corner))}),
+              shown);
+    row.Transparent = true;
+    return row;
+}
+
+const TRGBQuad kLeft = Quad({200, 30, 40});
+const TRGBQuad kRight = Quad({30, 60, 200});
+
+// The left half of the picture in one colour, the right half in another.
+KnownPicture Halves(int width, int height) {
+    return Filled(width, height, [=](int x, int) { return x < width / 2 ? kLeft : kRight; });
+}
+
+RecordParams Colour(RecordParams params, const TRGBQuad& c) {
+    return params.Color(c.Red, c.Green, c.Blue);
+}
+
+// Two rectangles without outline that overlap the frame, one for each half.
+PictureCase Wmf() {
+    WmfLayout layout; // 1000 x 500 units at 1000 per inch: 96 x 48 pixels
+    layout.Records = {
+        {0x020B, RecordParams().I16(0).I16(0), std::nullopt},
+        {0x020C, RecordParams().I16(500).I16(1000), std::nullopt},
+        {0x02FA, RecordParams().U16(5).I16(0).I16(0).Color(0, 0, 0), std::nullopt},
+        {0x012D, RecordParams().U16(0), std::nullopt},
+        {0x02FC, Colour(RecordParams().U16(0), kLeft).U16(0), std::nullopt},
+        {0x012D, RecordParams().U16(1), std::nullopt},
+        {0x041B, RecordParams().I16(550).I16(500).I16(-50).I16(-50), std::nullopt},
+        {0x02FC, Colour(RecordParams().U16(0), kRight).U16(0), std::nullopt},
+        {0x012D, RecordParams().U16(2), std::nullopt},
+        {0x041B, RecordParams().I16(550).I16(1050).I16(-50).I16(500), std::nullopt},
+    };
+    return Shown("Wmf", "picture.wmf", WriteWmf(layout), Halves(96, 48));
+}
+
+PictureCase Emf() {
+    const auto box = [](int left, int top, int right, int bottom) {
+        return RecordParams().I32(left).I32(top).I32(right).I32(bottom);
+    };
+    EmfLayout layout; // one inch square: 96 x 96 pixels
+    layout.Records = {
+        {38, RecordParams().U32(1).U32(5).I32(0).I32(0).Color(0, 0, 0), std::nullopt},
+        {39, Colour(RecordParams().U32(2).U32(0), kLeft).U32(0), std::nullopt},
+        {37, RecordParams().U32(1), std::nullopt},
+        {37, RecordParams().U32(2), std::nullopt},
+        {43, box(-5, -5, 48, 101), std::nullopt},
+        {39, Colour(RecordParams().U32(3).U32(0), kRight).U32(0), std::nullopt},
+        {37, RecordParams().U32(3), std::nullopt},
+        {43, box(48, -5, 101, 101), std::nullopt},
+    };
+    return Shown("Emf", "picture.emf", WriteEmf(layout), Halves(96, 96));
+}
+
+std::vector<PictureCase> TargaRows() {
+    const auto options = [](int type, int depth, int alphaBits = 0) {
+        TargaOptions o;
+        o.ImageType = type;
+        o.PixelDepth = depth;
+        o.AlphaBits = alphaBits;
+        o.TopToBottom = depth == 32;
+        return o;
+    };
+    const KnownPicture colours = ColorPattern(40, 30);
+    const KnownPicture alpha = WithAlpha(colours);
+    const KnownPicture coarse = ColorPattern(40, 30, false, 8);
+    const KnownPicture greys = GreyPattern(40, 30);
+    const IndexedPicture indexed = IndexedPattern(40, 30, 40);
+    return {
+        Shown("Tga", "picture.tga", WriteTarga(options(2, 24), colours), colours),
+        Shown("Win", "picture.win", WriteTarga(options(10, 32, 8), alpha), alpha),
+        Shown("Vst", "picture.vst", WriteTarga(options(10, 16), coarse), coarse, 7),
+        Shown("Vda", "picture.vda", WriteTarga(options(3, 8), greys), greys),
+        Shown("Icb", "picture.icb", WriteTarga(options(1, 8), indexed), indexed.Colors()),
+    };
+}
+
+std::vector<PictureCase> TiffRows() {
+    const KnownPicture colours = ColorPattern(40, 30);
+    TiffLayout rgb;
+    rgb.Compression = COMPRESSION_LZW;
+    const IndexedPicture indexed = IndexedPattern(40, 30, 16);
+    TiffLayout palette;
+    palette.Photometric = PHOTOMETRIC_PALETTE;
+    palette.BitsPerSample = 4;
+    palette.SamplesPerPixel = 1;
+    palette.Compression = COMPRESSION_PACKBITS;
+    for (const auto component : {&TRGBQuad::Red, &TRGBQuad::Green, &TRGBQuad::Blue}) {
+        for (const TRGBQuad& entry : indexed.Palette) {
+            palette.ColorMap.push_back(static_cast<std::uint16_t>(entry.*component * 257));
+        }
+    }
+    return {
+        Shown("Tif", "picture.tif",
+              WriteTiff(rgb, 40, 30,
+                        [&](int x, int y, int c) -> std::uint32_t {
+                            const TRGBQuad& p = colours.At(x, y);
+                            return c == 0 ? p.Red : c == 1 ? p.Green : p.Blue;
+                        }),
+              colours),
+        Shown("Tiff", "picture.tiff",
+              WriteTiff(palette, 40, 30, [&](int x, int y, int) { return indexed.Index(x, y); }),
+              indexed.Colors()),
+    };
+}
+
+std::vector<PictureCase> SgiRows() {
+    const KnownPicture colours = ColorPattern(40, 30);
+    const KnownPicture alpha = WithAlpha(colours);
+    const KnownPicture greys = GreyPattern(40, 30);
+    return {
+        Shown("Sgi", "picture.sgi", WriteSgi({true, 1, 3, 3}, colours), colours),
+        Shown("Rgb", "picture.rgb", WriteSgi({false, 1, 3, 3}, colours), colours),
+        Shown("Rgba", "picture.rgba", WriteSgi({true, 1, 4, 3}, alpha), alpha),
+        Shown("Bw", "picture.bw", WriteSgi({false, 1, 1, 2}, greys), greys),
+    };
+}
+
+std::vector<PictureCase> PcxRows() {
+    const auto options = [](int bitsPerPixel, int planes) {
+        PcxOptions o;
+        o.BitsPerPixel = bitsPerPixel;
+        o.Planes = planes;
+        return o;
+    };
+    const IndexedPicture indexed = IndexedPattern(40, 30, 256);
+    const IndexedPicture sixteen = IndexedPattern(40, 30, 16);
+    const KnownPicture colours = ColorPattern(40, 30);
+    return {
+        Shown("Pcx", "picture.pcx", WritePcx(options(8, 1), indexed), indexed.Colors()),
+        Shown("Pcc", "picture.pcc", WritePcx(options(8, 3), colours), colours),
+        Shown("Scr", "picture.scr", WritePcx(options(1, 4), sixteen), sixteen.Colors()),
+    };
+}
+
+std::uint32_t Channel(const KnownPicture& picture, int c, int x, int y) {
+    const TRGBQuad& p = picture.At(x, y);
+    const std::uint8_t channels[] = {p.Red, p.Green, p.Blue, p.Reserved};
+    return channels[c];
+}
+
+std::vector<PictureCase> RlaRows() {
+    const KnownPicture colours = ColorPattern(40, 30);
+    const KnownPicture alpha = WithAlpha(colours);
+    RlaLayout layout;
+    layout.Right = 39;
+    layout.Top = 29;
+    RlaLayout matte = layout;
+    matte.MatteChannels = 1;
+    return {
+        Shown("Rla", "picture.rla",
+              WriteRla(layout, [&](int c, int x, int y) { return Channel(colours, c, x, y); }),
+              colours),
+        Shown("Rpf", "picture.rpf",
+              WriteRla(matte, [&](int c, int x, int y) { return Channel(alpha, c, x, y); }), alpha),
+    };
+}
+
+std::vector<PictureCase> PsdRows() {
+    const KnownPicture colours = ColorPattern(40, 30);
+    const KnownPicture greys = GreyPattern(40, 30);
+    PsdLayout rgb;
+    rgb.Width = 40;
+    rgb.Height = 30;
+    rgb.Compression = 1;
+    PsdLayout grey = rgb;
+    grey.Mode = 1;
+    grey.Channels = 1;
+    grey.Compression = 0;
+    return {
+        Shown("Psd", "picture.psd",
+              WritePsd(rgb, [&](int c, int x, int y) { return Channel(colours, c, x, y); }),
+              colours),
+        Shown("Pdd", "picture.pdd",
+              WritePsd(grey, [&](int c, int x, int y) { return Channel(greys, c, x, y); }), greys),
+    };
+}
+
+std::vector<PictureCase> PnmRows() {
+    const KnownPicture colours = ColorPattern(40, 30);
+    const KnownPicture greys = GreyPattern(40, 30);
+    const KnownPicture blackAndWhite = Filled(40, 30, [&](int x, int y) {
+        return colours.At(x, y).Red < 128 ? Quad({0, 0, 0}) : Quad({255, 255, 255});
+    });
+    return {
+        Shown("Ppm", "picture.ppm", WritePnm({6, 255, false}, colours), colours),
+        Shown("Pgm", "picture.pgm", WritePnm({5, 255, false}, greys), greys),
+        Shown("Pbm", "picture.pbm", WritePnm({4, 255, false}, colours), blackAndWhite),
+    };
+}
+
+std::vector<PictureCase> AutodeskRows() {
+    // Six bits a component, as the files store them; shown scaled to eight.
+    IndexedPicture picture = IndexedPattern(40, 30, 64);
+    IndexedPicture shown = picture;
+    for (std::size_t i = 0; i < picture.Palette.size(); ++i) {
+        TRGBQuad& c = picture.Palette[i];
+        c = {Byte(c.Blue & 63), Byte(c.Green & 63), Byte(c.Red & 63), 0};
+        const auto eight = [](int six) { return Byte((six * 255 + 31) / 63); };
+        shown.Palette[i] = {eight(c.Blue), eight(c.Green), eight(c.Red), 0};
+    }
+    return {
+        Shown("Pic", "picture.pic", WriteAutodesk(picture), shown.Colors()),
+        Shown("Cel", "picture.cel", WriteAutodesk(picture), shown.Colors()),
+    };
+}
+
+// Luma 100 throughout; the left half's blue chroma raised: Kodak's equations give the colours.
+PictureCase Pcd() {
+    constexpr std::uint8_t kNeutral1 = 156;
+    constexpr std::uint8_t kNeutral2 = 137;
+    const KnownPicture shown = Filled(768, 512, [](int x, int) {
+        return x < 384 ? TRGBQuad{225, 119, 136, 255} : TRGBQuad{136, 136, 136, 255};
+    });
+    return Shown("Pcd", "picture.pcd",
+                 WritePcd([](int, int) { return std::uint8_t{100}; },
+                          [](int x, int) { return x < 192 ? std::uint8_t{196} : kNeutral1; },
+                          [](int, int) { return kNeutral2; }),
+                 shown);
+}
+
+PictureCase Gif() {
+    const IndexedPicture picture = IndexedPattern(40, 30, 16);
+    GifLayout layout;
+    layout.Width = 40;
+    layout.Height = 30;
+    for (const TRGBQuad& c : picture.Palette) {
+        layout.GlobalColors.push_back({c.Red, c.Green, c.Blue});
+    }
+    return Shown("Gif", "picture.gif",
+                 WriteGif(layout, [&](int x, int y) { return picture.Index(x, y); }),
+                 picture.Colors());
+}
+
+// Without a palette file beside it a cut shows greys, black to white at its highest index.
+PictureCase Cut() {
+    IndexedPicture picture = IndexedPattern(40, 30, 16);
+    const int highest = *std::max_element(picture.Indices.begin(), picture.Indices.end());
+    IndexedPicture shown = picture;
+    for (int i = 0; i <= highest; ++i) {
+        const auto grey = Byte((i * 255 + highest / 2) / highest);
+        shown.Palette[static_cast<std::size_t>(i)] = {grey, grey, grey, 0};
+    }
+    return Shown("Cut", "picture.cut", WriteCut(picture), shown.Colors());
+}
+
+// Files that fail ------------------------------------------------------------------------------
+
+std::vector<PictureCase> FailingRows() {
+    BmpLayout sevenBits;
+    sevenBits.BitCount = 7;
+    sevenBits.Pixels.resize(4);
+    const std::vector<std::uint8_t> text{'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
+    WmfLayout badKey;
+    badKey.Key = 0x12345678;
+    return {
+        Failing("BrokenBmp", "broken.bmp", WriteBmp(sevenBits), Outcome::FailsLoading,
+                "Bitmap image is not valid."),
+        Failing("ZeroByteBmp", "empty.bmp", {}, Outcome::ShowsNothing, {}),
+        Failing("TextAsJpeg", "text.jpg", text, Outcome::FailsLoading, "JPEG error #52."),
+        Failing("ZeroByteJpeg", "empty.jpg", {}, Outcome::FailsDecoding, "JPEG error #41."),
+        Failing("UndecodableJpeg", "undecodable.jpg", Undecodable(), Outcome::FailsDecoding,
+                "JPEG error #8."),
+        Failing("BrokenIcon", "broken.ico", text, Outcome::FailsLoading,
+                "Icon image is not valid."),
+        Failing("BrokenWmf", "broken.wmf", WriteWmf(badKey), Outcome::FailsLoading,
+                "Metafile is not valid."),
+        Failing("ZeroByteTga", "empty.tga", {}, Outcome::FailsLoading, "Truncated Targa file."),
+        Failing("TruncatedGif", "truncated.gif", Truncated(Gif().Bytes, 30), Outcome::FailsLoading,
+                "Not a valid GIF file."),
+        Failing("UnknownExtension", "notes.txt", text, Outcome::FailsLoading,
+                "Unknown picture file extension (.txt)"),
+    };
+}
+
+} // namespace
+
+std::vector<PictureCase> PictureCases() {
+    std::vector<PictureCase> rows;
+    const auto add = [&rows](std::vector<PictureCase> more) {
+        std::move(more.begin(), more.end(), std::back_inserter(rows));
+    };
+    add(BitmapRows());
+    add(JpegRows());
+    add({Icon(), Wmf(), Emf()});
+    add(TargaRows());
+    add(TiffRows());
+    add(SgiRows());
+    add(PcxRows());
+    add(RlaRows());
+    add(PsdRows());
+    add(PnmRows());
+    add(AutodeskRows());
+    add({Pcd(), Gif(), Cut()});
+    add(FailingRows());
+    return rows;
+}
+
+std::optional<KnownPicture> PictureOf(TGraphic& graphic) {
+    const TBitmap* held = dynamic_cast<const TBitmap*>(&graphic);
+    if (auto* jpeg = dynamic_cast<TJPEGImage*>(&graphic)) {
+        held = &jpeg->DecodedBitmap();
+    } else if (const auto* icon = dynamic_cast<const TIcon*>(&graphic)) {
+        held = &icon->Image();
+    }
+    if (held == nullptr) {
+        return std::nullopt;
+    }
+    TBitmap readable(*held);
+    const TPixelFormat format = readable.PixelFormat();
+    if (format != TPixelFormat::pf8bit && format != TPixelFormat::pf24bit &&
+        format != TPixelFormat::pf32bit) {
+        readable.SetPixelFormat(TPixelFormat::pf24bit);
+    }
+    KnownPicture picture(readable.Width(), readable.Height());
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x) {
+            picture.At(x, y) = PixelAt(readable, x, y);
+        }
+    }
+    return picture;
+}
+
+} // namespace quarnel::test

@@ -1,0 +1,153 @@
+// Folders and files that could keep the window waiting: the dialogs type their entries by name
+// and never read them, and a FIFO named like a picture is refused like a file that cannot be
+// opened. The window goes on working after each.
+#include "tests/ui/dialogs/DialogFixtures.h"
+#include "ui/Picture.h"
+#include "ui/controls/dialogs/PictureDialogs.h"
+#include "ui/controls/dialogs/PicturePreviewPane.h"
+#include "ui/controls/dialogs/PictureView.h"
+
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quarnel::test {
+namespace {
+
+class SpecialFilesTest : public ::testing::Test {
+protected:
+    SpecialFilesTest() : saved_(std::filesystem::current_path()) {
+        WriteFile(Path(folder, "good.bmp"), PatternBmp(12, 8));
+        std::filesystem::current_path(folder.Path());
+        form.emplace();
+        form->show();
+    }
+    ~SpecialFilesTest() override {
+        form.reset();
+        std::filesystem::current_path(saved_);
+    }
+
+    // The window still loads and shows a picture.
+    void expectWindowWorks() {
+        bool loaded = false;
+        QTimer::singleShot(0, [&] {
+            form->DoLoad(Path(folder, "good.bmp"));
+            loaded = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }));
+        EXPECT_EQ(form->Image->Picture().Width(), 12);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    TempDir folder;
+    FailureBoxes boxes;
+    std::optional<TForm_Picture> form;
+
+private:
+    std::filesystem::path saved_;
+};
+
+// The content of a PNG file, which nothing in its name says.
+const std::vector<std::uint8_t> kPngContent{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0};
+
+TEST_F(SpecialFilesTest, TheDialogsTypeEntriesByTheirNamesAlone) {
+    WriteFile(Path(folder, "noextension"), kPngContent);
+    TOpenPictureDialog dialog;
+    dialog.Filter = QStringLiteral("Todos|*");
+    dialog.FileName = Path(folder, "good.bmp");
+    WhenModal<QFileDialog>([this](QFileDialog* shown) {
+        ListedNames(shown);
+        const auto* model = shown->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        const QString type = model->type(model->index(Path(folder, "noextension")));
+        EXPECT_FALSE(type.contains(QStringLiteral("PNG"))) << type.toStdString();
+        EXPECT_EQ(model->type(model->index(Path(folder, ""))), QStringLiteral("Folder"));
+        shown->reject();
+    });
+    dialog.Execute();
+}
+
+// /proc/kmsg blocks whoever reads it until the kernel logs something; only root may open it.
+bool CanOpenKernelLog() {
+    const int fd = ::open("/proc/kmsg", O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+TEST_F(SpecialFilesTest, TypingProcIntoTheOpenDialogsNameBoxNeverBlocks) {
+    if (!CanOpenKernelLog()) {
+        GTEST_SKIP() << "/proc/kmsg cannot be opened here";
+    }
+    const AbortUnlessDoneWithin guard(60, "the open dialog showing /proc");
+    WhenModal<QFileDialog>([](QFileDialog* shown) {
+        ListedNames(shown);
+        // The completion shows only in the active window.
+        QApplication::setActiveWindow(shown);
+        auto* edit = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("/proc/"));
+        // Long enough for the folder to be listed and typed, and the completion to show.
+        QTest::qWait(1500);
+        shown->reject();
+    });
+    QTest::mouseClick(form->SpeedButton_Ouvrir, Qt::LeftButton);
+    EXPECT_TRUE(boxes.take().isEmpty());
+    expectWindowWorks();
+}
+
+TEST_F(SpecialFilesTest, TheSaveDialogReopenedOnProcAfterAFailedSaveNeverBlocks) {
+    if (!CanOpenKernelLog()) {
+        GTEST_SKIP() << "/proc/kmsg cannot be opened here";
+    }
+    const AbortUnlessDoneWithin guard(60, "the save dialog showing /proc");
+    WhenModal<QFileDialog>(
+        [](QFileDialog* shown) { TypeAndAccept(shown, QStringLiteral("/proc/version")); });
+    QTest::mouseClick(form->SpeedButton_Enreg, Qt::LeftButton);
+    EXPECT_EQ(boxes.take(), QStringList{"Cannot create file /proc/version.jpg."});
+
+    WhenModal<QFileDialog>([](QFileDialog* shown) {
+        EXPECT_EQ(shown->directory().absolutePath(), QStringLiteral("/proc"));
+        ListedNames(shown);
+        QTest::qWait(1000);
+        shown->reject();
+    });
+    QTest::mouseClick(form->SpeedButton_Enreg, Qt::LeftButton);
+    expectWindowWorks();
+}
+
+TEST_F(SpecialFilesTest, AFifoNamedLikeAPictureIsRefusedWithoutWaiting) {
+    const QString fifo = Path(folder, "x.bmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const AbortUnlessDoneWithin guard(60, "a FIFO named x.bmp");
+    const QString refused = "Cannot open file " + fifo + ".";
+
+    // Neither list shows it; named to the dialog's pane, the pane shows nothing; typed and
+    // confirmed, it is refused.
+    WhenModal<QFileDialog>([fifo](QFileDialog* shown) {
+        auto* pane = shown->findChild<TPicturePreviewPane*>();
+        pane->showFile(fifo);
+        EXPECT_EQ(pane->caption()->text(), QStringLiteral("Picture:"));
+        pane->view()->grab();
+        EXPECT_EQ(pane->view()->shownText(), QStringLiteral("(None)"));
+        TypeAndAccept(shown, QStringLiteral("x.bmp"));
+    });
+    QTest::mouseClick(form->SpeedButton_Ouvrir, Qt::LeftButton);
+    EXPECT_EQ(boxes.take(), QStringList{refused});
+    EXPECT_EQ(form->Image->Picture().Graphic(), nullptr);
+    expectWindowWorks();
+}
+
+} // namespace
+} // namespace quarnel::test
