@@ -85,7 +85,8 @@ void WhenModal(const char* className, std::function<void(QWidget*)> action) {
     deadline->start(10000);
 }
 
-FailureBoxes::FailureBoxes() : poll_(new QTimer) {
+FailureBoxes::FailureBoxes()
+    : previous_(SetFailureBoxShower(ShowFailureInMessageBox)), poll_(new QTimer) {
     QObject::connect(poll_, &QTimer::timeout, poll_, [this] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box != nullptr && box->isVisible()) {
@@ -98,6 +99,7 @@ FailureBoxes::FailureBoxes() : poll_(new QTimer) {
 
 FailureBoxes::~FailureBoxes() {
     delete poll_;
+    SetFailureBoxShower(std::move(previous_));
 }
 
 QStringList FailureBoxes::take() {

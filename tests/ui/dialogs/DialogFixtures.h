@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/support/TempDir.h"
+#include "ui/controls/dialogs/FailureHandler.h"
 
 #include <QApplication>
 #include <QString>
@@ -48,8 +49,8 @@ template <class T> void WhenModal(std::function<void(T*)> action) {
               [action](QWidget* widget) { action(static_cast<T*>(widget)); });
 }
 
-// Answers every failure box (the default failure handler's message box) while it lives, keeping
-// the texts.
+// Lets the default failure handler show its real message box while it lives, answers every one,
+// and keeps their texts.
 class FailureBoxes {
 public:
     FailureBoxes();
@@ -61,6 +62,7 @@ public:
     QStringList take();
 
 private:
+    FailureBoxShower previous_;
     QTimer* poll_;
     QStringList texts_;
 };
