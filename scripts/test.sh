@@ -24,8 +24,10 @@ for stage in "${stages[@]}"; do
     case $stage in
     quick)
         echo "== Tests"
+        # -O2 without debug information: g++ 12 at -O3 reports overflows that are not there in
+        # the fixture writers' strings and vectors.
         cmake -S "$root" -B "$root/build/ci" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DQUARNEL_WERROR=ON >/dev/null
+            -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DQUARNEL_WERROR=ON >/dev/null
         cmake --build "$root/build/ci"
         ctest --test-dir "$root/build/ci" --output-on-failure -j "$jobs"
         ;;

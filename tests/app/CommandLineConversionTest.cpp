@@ -233,10 +233,10 @@ TEST_P(CommandLineFailure, ReportsOnStandardErrorAndExitsWithOne) {
                             " in module quarnel at ([0-9A-F]{8})\\.\n" + c.Report + "\n");
     std::smatch match;
     ASSERT_TRUE(std::regex_match(run.Errors, match, report)) << run.Errors;
-    // An offset into the program's own code, not an absolute address.
+    // An offset into the code that raised it, the conversion library's, not an absolute address.
     const unsigned long offset = std::stoul(match[1].str(), nullptr, 16);
     EXPECT_GT(offset, 0u);
-    EXPECT_LT(offset, std::filesystem::file_size(QUARNEL_PROGRAM));
+    EXPECT_LT(offset, std::filesystem::file_size(QUARNEL_IMAGING_LIBRARY));
 }
 
 INSTANTIATE_TEST_SUITE_P(
