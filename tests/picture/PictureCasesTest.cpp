@@ -15,11 +15,10 @@
 namespace quarnel::test {
 namespace {
 
-class PictureCaseFile : public ::testing::TestWithParam<PictureCase> {
+class PictureCaseFile : public ::testing::TestWithParam<PictureCaseRow> {
 protected:
     // Loads the row's file as the window does, decoding a JPEG file; the failure's message.
     std::string Load(TPicture& picture) {
-        const PictureCase& row = GetParam();
         WriteFile(folder.File(row.FileName), row.Bytes);
         try {
             picture.LoadFromFile(folder.File(row.FileName));
@@ -32,6 +31,7 @@ protected:
         return {};
     }
 
+    const PictureCase row = GetParam().Make();
     TempDir folder;
 };
 
@@ -49,7 +49,6 @@ testing::AssertionResult Near(const TRGBQuad& got, const TRGBQuad& want, int tol
 }
 
 TEST_P(PictureCaseFile, LoadsAsItsPictureOrFailsWithItsMessage) {
-    const PictureCase& row = GetParam();
     TPicture picture;
     const std::string failure = Load(picture);
     switch (row.Outcome) {
@@ -85,7 +84,7 @@ TEST_P(PictureCaseFile, LoadsAsItsPictureOrFailsWithItsMessage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPictureCase, PictureCaseFile, ::testing::ValuesIn(PictureCases()),
+INSTANTIATE_TEST_SUITE_P(EveryPictureCase, PictureCaseFile, ::testing::ValuesIn(PictureCaseRows()),
                          [](const auto& row) { return row.param.Name; });
 
 } // namespace

@@ -142,10 +142,9 @@ std::vector<std::uint8_t> FourColour(const KnownPicture& picture, bool adobe) {
         });
 }
 
-PictureCase Shown(std::string name, std::string fileName, std::vector<std::uint8_t> bytes,
-                  KnownPicture picture, int tolerance = 0) {
+PictureCase Shown(std::string fileName, std::vector<std::uint8_t> bytes, KnownPicture picture,
+                  int tolerance = 0) {
     PictureCase row;
-    row.Name = std::move(name);
     row.FileName = std::move(fileName);
     row.Bytes = std::move(bytes);
     row.Picture = std::move(picture);
@@ -153,10 +152,9 @@ PictureCase Shown(std::string name, std::string fileName, std::vector<std::uint8
     return row;
 }
 
-PictureCase Failing(std::string name, std::string fileName, std::vector<std::uint8_t> bytes,
-                    Outcome outcome, std::string failure) {
+PictureCase Failing(std::string fileName, std::vector<std::uint8_t> bytes, Outcome outcome,
+                    std::string failure) {
     PictureCase row;
-    row.Name = std::move(name);
     row.FileName = std::move(fileName);
     row.Bytes = std::move(bytes);
     row.Outcome = outcome;
@@ -166,7 +164,7 @@ PictureCase Failing(std::string name, std::string fileName, std::vector<std::uin
 
 // Bitmap files -------------------------------------------------------------------------------
 
-PictureCase IndexedBmp(std::string name, std::string fileName, int bitCount, int width, int height,
+PictureCase IndexedBmp(std::string fileName, int bitCount, int width, int height,
                        std::uint32_t compression = 0) {
     const IndexedPicture picture = IndexedPattern(width, height, 1 << bitCount);
     BmpLayout layout;
@@ -178,11 +176,11 @@ PictureCase IndexedBmp(std::string name, std::string fileName, int bitCount, int
     const auto index = [&](int x, int y) { return picture.Index(x, y); };
     layout.Pixels = compression == 0 ? PackPixels(width, height, bitCount, index)
                                      : PackRle(width, height, bitCount, index);
-    return Shown(std::move(name), std::move(fileName), WriteBmp(layout), picture.Colors());
+    return Shown(std::move(fileName), WriteBmp(layout), picture.Colors());
 }
 
-PictureCase TrueColourBmp(std::string name, std::string fileName, int width, int height,
-                          int bitCount, const KnownPicture& picture,
+PictureCase TrueColourBmp(std::string fileName, int width, int height, int bitCount,
+                          const KnownPicture& picture,
                           const std::function<std::uint32_t(const TRGBQuad&)>& value,
                           std::vector<std::uint32_t> masks = {}, int tolerance = 0) {
     BmpLayout layout;
@@ -193,75 +191,122 @@ PictureCase TrueColourBmp(std::string name, std::string fileName, int width, int
     layout.Masks = std::move(masks);
     layout.Pixels =
         PackPixels(width, height, bitCount, [&](int x, int y) { return value(picture.At(x, y)); });
-    return Shown(std::move(name), std::move(fileName), WriteBmp(layout), picture, tolerance);
+    return Shown(std::move(fileName), WriteBmp(layout), picture, tolerance);
 }
 
-std::vector<PictureCase> BitmapRows() {
-    const KnownPicture colours = ColorPattern(40, 30);
-    const KnownPicture coarse = ColorPattern(40, 30, false, 8);
-    const auto fiveBits = [](const TRGBQuad& c) {
-        return std::uint32_t{c.Red} >> 3 << 10 | std::uint32_t{c.Green} >> 3 << 5 |
-               std::uint32_t{c.Blue} >> 3;
-    };
-    const auto sixGreenBits = [](const TRGBQuad& c) {
-        return std::uint32_t{c.Red} >> 3 << 11 | std::uint32_t{c.Green} >> 2 << 5 |
-               std::uint32_t{c.Blue} >> 3;
-    };
-    // An odd width, the fourth byte 0 as most programs write it.
-    const KnownPicture wide = ColorPattern(127, 64);
-    const KnownPicture alpha = WithAlpha(colours);
+std::uint32_t FiveBits(const TRGBQuad& c) {
+    return std::uint32_t{c.Red} >> 3 << 10 | std::uint32_t{c.Green} >> 3 << 5 |
+           std::uint32_t{c.Blue} >> 3;
+}
+
+std::uint32_t SixGreenBits(const TRGBQuad& c) {
+    return std::uint32_t{c.Red} >> 3 << 11 | std::uint32_t{c.Green} >> 2 << 5 |
+           std::uint32_t{c.Blue} >> 3;
+}
+
+std::vector<PictureCaseRow> BitmapRows() {
     return {
-        IndexedBmp("Bmp1", "bmp1.bmp", 1, 37, 21),
-        IndexedBmp("Bmp4", "bmp4.bmp", 4, 37, 21),
-        IndexedBmp("Bmp8", "bmp8.bmp", 8, 37, 21),
-        TrueColourBmp("Bmp15", "bmp15.bmp", 40, 30, 16, coarse, fiveBits, {}, 7),
-        TrueColourBmp("Bmp16", "bmp16.bmp", 40, 30, 16, coarse, sixGreenBits,
-                      {0xF800, 0x07E0, 0x001F}, 7),
-        TrueColourBmp("Bmp24", "bmp24.bmp", 40, 30, 24, colours, Rgb),
-        TrueColourBmp("Bmp32FourthByteZero", "bmp32.bmp", 127, 64, 32, wide, Rgb),
-        TrueColourBmp("Bmp32FourthByteSet", "bmp32alpha.bmp", 40, 30, 32, alpha,
-                      [](const TRGBQuad& c) { return std::uint32_t{c.Reserved} << 24 | Rgb(c); }),
+        {"Bmp1", [] { return IndexedBmp("bmp1.bmp", 1, 37, 21); }},
+        {"Bmp4", [] { return IndexedBmp("bmp4.bmp", 4, 37, 21); }},
+        {"Bmp8", [] { return IndexedBmp("bmp8.bmp", 8, 37, 21); }},
+        {"Bmp15",
+         [] {
+             return TrueColourBmp("bmp15.bmp", 40, 30, 16, ColorPattern(40, 30, false, 8), FiveBits,
+                                  {}, 7);
+         }},
+        {"Bmp16",
+         [] {
+             return TrueColourBmp("bmp16.bmp", 40, 30, 16, ColorPattern(40, 30, false, 8),
+                                  SixGreenBits, {0xF800, 0x07E0, 0x001F}, 7);
+         }},
+        {"Bmp24", [] { return TrueColourBmp("bmp24.bmp", 40, 30, 24, ColorPattern(40, 30), Rgb); }},
+        // An odd width, the fourth byte 0 as most programs write it.
+        {"Bmp32FourthByteZero",
+         [] { return TrueColourBmp("bmp32.bmp", 127, 64, 32, ColorPattern(127, 64), Rgb); }},
+        {"Bmp32FourthByteSet",
+         [] {
+             return TrueColourBmp(
+                 "bmp32alpha.bmp", 40, 30, 32, WithAlpha(ColorPattern(40, 30)),
+                 [](const TRGBQuad& c) { return std::uint32_t{c.Reserved} << 24 | Rgb(c); });
+         }},
         // Red in the lowest byte: the masks, not the usual order, place the components.
-        TrueColourBmp("BmpBitFields", "bitfields.bmp", 40, 30, 32, alpha,
-                      [](const TRGBQuad& c) {
-                          return std::uint32_t{c.Reserved} << 24 | std::uint32_t{c.Blue} << 16 |
-                                 std::uint32_t{c.Green} << 8 | c.Red;
-                      },
-                      {0x000000FF, 0x0000FF00, 0x00FF0000}),
-        IndexedBmp("BmpRle4", "rle4.bmp", 4, 37, 21, 2),
-        IndexedBmp("BmpRle8", "rle8.bmp", 8, 37, 21, 1),
-        TrueColourBmp("BmpTopDown", "topdown.bmp", 40, -30, 24, colours, Rgb),
-        TrueColourBmp("Dib", "picture.dib", 40, 30, 24, colours, Rgb),
-        IndexedBmp("Rle", "picture.rle", 8, 37, 21, 1),
+        {"BmpBitFields",
+         [] {
+             return TrueColourBmp("bitfields.bmp", 40, 30, 32, WithAlpha(ColorPattern(40, 30)),
+                                  [](const TRGBQuad& c) {
+                                      return std::uint32_t{c.Reserved} << 24 |
+                                             std::uint32_t{c.Blue} << 16 |
+                                             std::uint32_t{c.Green} << 8 | c.Red;
+                                  },
+                                  {0x000000FF, 0x0000FF00, 0x00FF0000});
+         }},
+        {"BmpRle4", [] { return IndexedBmp("rle4.bmp", 4, 37, 21, 2); }},
+        {"BmpRle8", [] { return IndexedBmp("rle8.bmp", 8, 37, 21, 1); }},
+        {"BmpTopDown",
+         [] { return TrueColourBmp("topdown.bmp", 40, -30, 24, ColorPattern(40, 30), Rgb); }},
+        {"Dib", [] { return TrueColourBmp("picture.dib", 40, 30, 24, ColorPattern(40, 30), Rgb); }},
+        {"Rle", [] { return IndexedBmp("picture.rle", 8, 37, 21, 1); }},
     };
 }
 
 // JPEG files ---------------------------------------------------------------------------------
 
-std::vector<PictureCase> JpegRows() {
-    const KnownPicture gradient = Gradient(48, 32);
-    const KnownPicture greys = Greys(gradient);
-    PictureCase truncated = Shown("JpegTruncated", "truncated.jpg",
-                                  CutShort(Encoded(gradient, false, false)), gradient, 12);
-    truncated.RowsHeld = 12;
-    const KnownPicture single = Filled(1, 1, [](int, int) { return Quad({200, 40, 90}); });
+std::vector<PictureCaseRow> JpegRows() {
     return {
-        Shown("Jpg", "baseline.jpg", Encoded(gradient, false, false), gradient, 12),
-        Shown("JpegProgressive", "progressive.jpeg", Encoded(gradient, false, true), gradient, 12),
-        Shown("JpegGrayscale", "grey.jpg", Encoded(greys, true, false), greys, 4),
-        Shown("JpegCmyk", "cmyk.jpg", FourColour(gradient, false), gradient, 4),
-        Shown("JpegCmykAdobeInverted", "adobe.jpg", FourColour(gradient, true), gradient, 4),
-        Shown("JpegRestartMarkers", "restart.jpg",
-              WriteRestartJpeg(gradient.Width, gradient.Height, 1,
-                               [&](int x, int y) {
-                                   const TRGBQuad& c = gradient.At(x, y);
-                                   return TColor{c.Red, c.Green, c.Blue};
-                               }),
-              gradient, 12),
-        std::move(truncated),
-        Shown("Jpeg1x1", "single.jpg", Encoded(single, false, false), single, 12),
-        Shown("Jpeg16000x16", "long.jpg", Encoded(Gradient(16000, 16), false, false),
-              Gradient(16000, 16), 12),
+        {"Jpg",
+         [] {
+             const KnownPicture gradient = Gradient(48, 32);
+             return Shown("baseline.jpg", Encoded(gradient, false, false), gradient, 12);
+         }},
+        {"JpegProgressive",
+         [] {
+             const KnownPicture gradient = Gradient(48, 32);
+             return Shown("progressive.jpeg", Encoded(gradient, false, true), gradient, 12);
+         }},
+        {"JpegGrayscale",
+         [] {
+             const KnownPicture greys = Greys(Gradient(48, 32));
+             return Shown("grey.jpg", Encoded(greys, true, false), greys, 4);
+         }},
+        {"JpegCmyk",
+         [] {
+             const KnownPicture gradient = Gradient(48, 32);
+             return Shown("cmyk.jpg", FourColour(gradient, false), gradient, 4);
+         }},
+        {"JpegCmykAdobeInverted",
+         [] {
+             const KnownPicture gradient = Gradient(48, 32);
+             return Shown("adobe.jpg", FourColour(gradient, true), gradient, 4);
+         }},
+        {"JpegRestartMarkers",
+         [] {
+             const KnownPicture gradient = Gradient(48, 32);
+             return Shown("restart.jpg",
+                          WriteRestartJpeg(gradient.Width, gradient.Height, 1,
+                                           [&](int x, int y) {
+                                               const TRGBQuad& c = gradient.At(x, y);
+                                               return TColor{c.Red, c.Green, c.Blue};
+                                           }),
+                          gradient, 12);
+         }},
+        {"JpegTruncated",
+         [] {
+             const KnownPicture gradient = Gradient(48, 32);
+             PictureCase truncated =
+                 Shown("truncated.jpg", CutShort(Encoded(gradient, false, false)), gradient, 12);
+             truncated.RowsHeld = 12;
+             return truncated;
+         }},
+        {"Jpeg1x1",
+         [] {
+             const KnownPicture single = Filled(1, 1, [](int, int) { return Quad({200, 40, 90}); });
+             return Shown("single.jpg", Encoded(single, false, false), single, 12);
+         }},
+        {"Jpeg16000x16",
+         [] {
+             const KnownPicture gradient = Gradient(16000, 16);
+             return Shown("long.jpg", Encoded(gradient, false, false), gradient, 12);
+         }},
     };
 }
 
@@ -277,7 +322,7 @@ PictureCase Icon() {
         }
     }
     PictureCase row =
-        Shown("Ico", "picture.ico",
+        Shown("picture.ico",
               WriteIcon({WriteIconDib(DibImage(
                   16, 16, 24, [&](int x, int y) { return Rgb(colours.At(x, y)); }, corner))}),
               shown);
@@ -312,7 +357,7 @@ PictureCase Wmf() {
         {0x012D, RecordParams().U16(2), std::nullopt},
         {0x041B, RecordParams().I16(550).I16(1050).I16(-50).I16(500), std::nullopt},
     };
-    return Shown("Wmf", "picture.wmf", WriteWmf(layout), Halves(96, 48));
+    return Shown("picture.wmf", WriteWmf(layout), Halves(96, 48));
 }
 
 PictureCase Emf() {
@@ -330,36 +375,62 @@ PictureCase Emf() {
         {37, RecordParams().U32(3), std::nullopt},
         {43, box(48, -5, 101, 101), std::nullopt},
     };
-    return Shown("Emf", "picture.emf", WriteEmf(layout), Halves(96, 96));
+    return Shown("picture.emf", WriteEmf(layout), Halves(96, 96));
 }
 
-std::vector<PictureCase> TargaRows() {
-    const auto options = [](int type, int depth, int alphaBits = 0) {
-        TargaOptions o;
-        o.ImageType = type;
-        o.PixelDepth = depth;
-        o.AlphaBits = alphaBits;
-        o.TopToBottom = depth == 32;
-        return o;
-    };
-    const KnownPicture colours = ColorPattern(40, 30);
-    const KnownPicture alpha = WithAlpha(colours);
-    const KnownPicture coarse = ColorPattern(40, 30, false, 8);
-    const KnownPicture greys = GreyPattern(40, 30);
-    const IndexedPicture indexed = IndexedPattern(40, 30, 40);
+TargaOptions Targa(int type, int depth, int alphaBits = 0) {
+    TargaOptions o;
+    o.ImageType = type;
+    o.PixelDepth = depth;
+    o.AlphaBits = alphaBits;
+    o.TopToBottom = depth == 32;
+    return o;
+}
+
+std::vector<PictureCaseRow> TargaRows() {
     return {
-        Shown("Tga", "picture.tga", WriteTarga(options(2, 24), colours), colours),
-        Shown("Win", "picture.win", WriteTarga(options(10, 32, 8), alpha), alpha),
-        Shown("Vst", "picture.vst", WriteTarga(options(10, 16), coarse), coarse, 7),
-        Shown("Vda", "picture.vda", WriteTarga(options(3, 8), greys), greys),
-        Shown("Icb", "picture.icb", WriteTarga(options(1, 8), indexed), indexed.Colors()),
+        {"Tga",
+         [] {
+             const KnownPicture colours = ColorPattern(40, 30);
+             return Shown("picture.tga", WriteTarga(Targa(2, 24), colours), colours);
+         }},
+        {"Win",
+         [] {
+             const KnownPicture alpha = WithAlpha(ColorPattern(40, 30));
+             return Shown("picture.win", WriteTarga(Targa(10, 32, 8), alpha), alpha);
+         }},
+        {"Vst",
+         [] {
+             const KnownPicture coarse = ColorPattern(40, 30, false, 8);
+             return Shown("picture.vst", WriteTarga(Targa(10, 16), coarse), coarse, 7);
+         }},
+        {"Vda",
+         [] {
+             const KnownPicture greys = GreyPattern(40, 30);
+             return Shown("picture.vda", WriteTarga(Targa(3, 8), greys), greys);
+         }},
+        {"Icb",
+         [] {
+             const IndexedPicture indexed = IndexedPattern(40, 30, 40);
+             return Shown("picture.icb", WriteTarga(Targa(1, 8), indexed), indexed.Colors());
+         }},
     };
 }
 
-std::vector<PictureCase> TiffRows() {
+PictureCase RgbTiff() {
     const KnownPicture colours = ColorPattern(40, 30);
     TiffLayout rgb;
     rgb.Compression = COMPRESSION_LZW;
+    return Shown("picture.tif",
+                 WriteTiff(rgb, 40, 30,
+                           [&](int x, int y, int c) -> std::uint32_t {
+                               const TRGBQuad& p = colours.At(x, y);
+                               return c == 0 ? p.Red : c == 1 ? p.Green : p.Blue;
+                           }),
+                 colours);
+}
+
+PictureCase PaletteTiff() {
     const IndexedPicture indexed = IndexedPattern(40, 30, 16);
     TiffLayout palette;
     palette.Photometric = PHOTOMETRIC_PALETTE;
@@ -371,46 +442,60 @@ std::vector<PictureCase> TiffRows() {
             palette.ColorMap.push_back(static_cast<std::uint16_t>(entry.*component * 257));
         }
     }
+    return Shown("picture.tiff",
+                 WriteTiff(palette, 40, 30, [&](int x, int y, int) { return indexed.Index(x, y); }),
+                 indexed.Colors());
+}
+
+std::vector<PictureCaseRow> SgiRows() {
     return {
-        Shown("Tif", "picture.tif",
-              WriteTiff(rgb, 40, 30,
-                        [&](int x, int y, int c) -> std::uint32_t {
-                            const TRGBQuad& p = colours.At(x, y);
-                            return c == 0 ? p.Red : c == 1 ? p.Green : p.Blue;
-                        }),
-              colours),
-        Shown("Tiff", "picture.tiff",
-              WriteTiff(palette, 40, 30, [&](int x, int y, int) { return indexed.Index(x, y); }),
-              indexed.Colors()),
+        {"Sgi",
+         [] {
+             const KnownPicture colours = ColorPattern(40, 30);
+             return Shown("picture.sgi", WriteSgi({true, 1, 3, 3}, colours), colours);
+         }},
+        {"Rgb",
+         [] {
+             const KnownPicture colours = ColorPattern(40, 30);
+             return Shown("picture.rgb", WriteSgi({false, 1, 3, 3}, colours), colours);
+         }},
+        {"Rgba",
+         [] {
+             const KnownPicture alpha = WithAlpha(ColorPattern(40, 30));
+             return Shown("picture.rgba", WriteSgi({true, 1, 4, 3}, alpha), alpha);
+         }},
+        {"Bw",
+         [] {
+             const KnownPicture greys = GreyPattern(40, 30);
+             return Shown("picture.bw", WriteSgi({false, 1, 1, 2}, greys), greys);
+         }},
     };
 }
 
-std::vector<PictureCase> SgiRows() {
-    const KnownPicture colours = ColorPattern(40, 30);
-    const KnownPicture alpha = WithAlpha(colours);
-    const KnownPicture greys = GreyPattern(40, 30);
-    return {
-        Shown("Sgi", "picture.sgi", WriteSgi({true, 1, 3, 3}, colours), colours),
-        Shown("Rgb", "picture.rgb", WriteSgi({false, 1, 3, 3}, colours), colours),
-        Shown("Rgba", "picture.rgba", WriteSgi({true, 1, 4, 3}, alpha), alpha),
-        Shown("Bw", "picture.bw", WriteSgi({false, 1, 1, 2}, greys), greys),
-    };
+PcxOptions Pcx(int bitsPerPixel, int planes) {
+    PcxOptions o;
+    o.BitsPerPixel = bitsPerPixel;
+    o.Planes = planes;
+    return o;
 }
 
-std::vector<PictureCase> PcxRows() {
-    const auto options = [](int bitsPerPixel, int planes) {
-        PcxOptions o;
-        o.BitsPerPixel = bitsPerPixel;
-        o.Planes = planes;
-        return o;
-    };
-    const IndexedPicture indexed = IndexedPattern(40, 30, 256);
-    const IndexedPicture sixteen = IndexedPattern(40, 30, 16);
-    const KnownPicture colours = ColorPattern(40, 30);
+std::vector<PictureCaseRow> PcxRows() {
     return {
-        Shown("Pcx", "picture.pcx", WritePcx(options(8, 1), indexed), indexed.Colors()),
-        Shown("Pcc", "picture.pcc", WritePcx(options(8, 3), colours), colours),
-        Shown("Scr", "picture.scr", WritePcx(options(1, 4), sixteen), sixteen.Colors()),
+        {"Pcx",
+         [] {
+             const IndexedPicture indexed = IndexedPattern(40, 30, 256);
+             return Shown("picture.pcx", WritePcx(Pcx(8, 1), indexed), indexed.Colors());
+         }},
+        {"Pcc",
+         [] {
+             const KnownPicture colours = ColorPattern(40, 30);
+             return Shown("picture.pcc", WritePcx(Pcx(8, 3), colours), colours);
+         }},
+        {"Scr",
+         [] {
+             const IndexedPicture sixteen = IndexedPattern(40, 30, 16);
+             return Shown("picture.scr", WritePcx(Pcx(1, 4), sixteen), sixteen.Colors());
+         }},
     };
 }
 
@@ -420,58 +505,94 @@ std::uint32_t Channel(const KnownPicture& picture, int c, int x, int y) {
     return channels[c];
 }
 
-std::vector<PictureCase> RlaRows() {
-    const KnownPicture colours = ColorPattern(40, 30);
-    const KnownPicture alpha = WithAlpha(colours);
+RlaLayout Rla40x30() {
     RlaLayout layout;
     layout.Right = 39;
     layout.Top = 29;
-    RlaLayout matte = layout;
-    matte.MatteChannels = 1;
+    return layout;
+}
+
+std::vector<PictureCaseRow> RlaRows() {
     return {
-        Shown("Rla", "picture.rla",
-              WriteRla(layout, [&](int c, int x, int y) { return Channel(colours, c, x, y); }),
-              colours),
-        Shown("Rpf", "picture.rpf",
-              WriteRla(matte, [&](int c, int x, int y) { return Channel(alpha, c, x, y); }), alpha),
+        {"Rla",
+         [] {
+             const KnownPicture colours = ColorPattern(40, 30);
+             return Shown("picture.rla",
+                          WriteRla(Rla40x30(),
+                                   [&](int c, int x, int y) { return Channel(colours, c, x, y); }),
+                          colours);
+         }},
+        {"Rpf",
+         [] {
+             const KnownPicture alpha = WithAlpha(ColorPattern(40, 30));
+             RlaLayout matte = Rla40x30();
+             matte.MatteChannels = 1;
+             return Shown(
+                 "picture.rpf",
+                 WriteRla(matte, [&](int c, int x, int y) { return Channel(alpha, c, x, y); }),
+                 alpha);
+         }},
     };
 }
 
-std::vector<PictureCase> PsdRows() {
-    const KnownPicture colours = ColorPattern(40, 30);
-    const KnownPicture greys = GreyPattern(40, 30);
-    PsdLayout rgb;
-    rgb.Width = 40;
-    rgb.Height = 30;
-    rgb.Compression = 1;
-    PsdLayout grey = rgb;
-    grey.Mode = 1;
-    grey.Channels = 1;
-    grey.Compression = 0;
+PsdLayout Psd40x30() {
+    PsdLayout layout;
+    layout.Width = 40;
+    layout.Height = 30;
+    return layout;
+}
+
+std::vector<PictureCaseRow> PsdRows() {
     return {
-        Shown("Psd", "picture.psd",
-              WritePsd(rgb, [&](int c, int x, int y) { return Channel(colours, c, x, y); }),
-              colours),
-        Shown("Pdd", "picture.pdd",
-              WritePsd(grey, [&](int c, int x, int y) { return Channel(greys, c, x, y); }), greys),
+        {"Psd",
+         [] {
+             const KnownPicture colours = ColorPattern(40, 30);
+             PsdLayout rgb = Psd40x30();
+             rgb.Compression = 1;
+             return Shown(
+                 "picture.psd",
+                 WritePsd(rgb, [&](int c, int x, int y) { return Channel(colours, c, x, y); }),
+                 colours);
+         }},
+        {"Pdd",
+         [] {
+             const KnownPicture greys = GreyPattern(40, 30);
+             PsdLayout grey = Psd40x30();
+             grey.Mode = 1;
+             grey.Channels = 1;
+             return Shown(
+                 "picture.pdd",
+                 WritePsd(grey, [&](int c, int x, int y) { return Channel(greys, c, x, y); }),
+                 greys);
+         }},
     };
 }
 
-std::vector<PictureCase> PnmRows() {
-    const KnownPicture colours = ColorPattern(40, 30);
-    const KnownPicture greys = GreyPattern(40, 30);
-    const KnownPicture blackAndWhite = Filled(40, 30, [&](int x, int y) {
-        return colours.At(x, y).Red < 128 ? Quad({0, 0, 0}) : Quad({255, 255, 255});
-    });
+std::vector<PictureCaseRow> PnmRows() {
     return {
-        Shown("Ppm", "picture.ppm", WritePnm({6, 255, false}, colours), colours),
-        Shown("Pgm", "picture.pgm", WritePnm({5, 255, false}, greys), greys),
-        Shown("Pbm", "picture.pbm", WritePnm({4, 255, false}, colours), blackAndWhite),
+        {"Ppm",
+         [] {
+             const KnownPicture colours = ColorPattern(40, 30);
+             return Shown("picture.ppm", WritePnm({6, 255, false}, colours), colours);
+         }},
+        {"Pgm",
+         [] {
+             const KnownPicture greys = GreyPattern(40, 30);
+             return Shown("picture.pgm", WritePnm({5, 255, false}, greys), greys);
+         }},
+        {"Pbm",
+         [] {
+             const KnownPicture colours = ColorPattern(40, 30);
+             const KnownPicture blackAndWhite = Filled(40, 30, [&](int x, int y) {
+                 return colours.At(x, y).Red < 128 ? Quad({0, 0, 0}) : Quad({255, 255, 255});
+             });
+             return Shown("picture.pbm", WritePnm({4, 255, false}, colours), blackAndWhite);
+         }},
     };
 }
 
-std::vector<PictureCase> AutodeskRows() {
-    // Six bits a component, as the files store them; shown scaled to eight.
+// Six bits a component, as the files store them; shown scaled to eight.
+PictureCase Autodesk(std::string fileName) {
     IndexedPicture picture = IndexedPattern(40, 30, 64);
     IndexedPicture shown = picture;
     for (std::size_t i = 0; i < picture.Palette.size(); ++i) {
@@ -480,10 +601,7 @@ std::vector<PictureCase> AutodeskRows() {
         const auto eight = [](int six) { return Byte((six * 255 + 31) / 63); };
         shown.Palette[i] = {eight(c.Blue), eight(c.Green), eight(c.Red), 0};
     }
-    return {
-        Shown("Pic", "picture.pic", WriteAutodesk(picture), shown.Colors()),
-        Shown("Cel", "picture.cel", WriteAutodesk(picture), shown.Colors()),
-    };
+    return Shown(std::move(fileName), WriteAutodesk(picture), shown.Colors());
 }
 
 // Luma 100 throughout; the left half's blue chroma raised: Kodak's equations give the colours.
@@ -493,7 +611,7 @@ PictureCase Pcd() {
     const KnownPicture shown = Filled(768, 512, [](int x, int) {
         return x < 384 ? TRGBQuad{225, 119, 136, 255} : TRGBQuad{136, 136, 136, 255};
     });
-    return Shown("Pcd", "picture.pcd",
+    return Shown("picture.pcd",
                  WritePcd([](int, int) { return std::uint8_t{100}; },
                           [](int x, int) { return x < 192 ? std::uint8_t{196} : kNeutral1; },
                           [](int, int) { return kNeutral2; }),
@@ -508,8 +626,7 @@ PictureCase Gif() {
     for (const TRGBQuad& c : picture.Palette) {
         layout.GlobalColors.push_back({c.Red, c.Green, c.Blue});
     }
-    return Shown("Gif", "picture.gif",
-                 WriteGif(layout, [&](int x, int y) { return picture.Index(x, y); }),
+    return Shown("picture.gif", WriteGif(layout, [&](int x, int y) { return picture.Index(x, y); }),
                  picture.Colors());
 }
 
@@ -522,57 +639,84 @@ PictureCase Cut() {
         const auto grey = Byte((i * 255 + highest / 2) / highest);
         shown.Palette[static_cast<std::size_t>(i)] = {grey, grey, grey, 0};
     }
-    return Shown("Cut", "picture.cut", WriteCut(picture), shown.Colors());
+    return Shown("picture.cut", WriteCut(picture), shown.Colors());
 }
 
 // Files that fail ------------------------------------------------------------------------------
 
-std::vector<PictureCase> FailingRows() {
-    BmpLayout sevenBits;
-    sevenBits.BitCount = 7;
-    sevenBits.Pixels.resize(4);
-    const std::vector<std::uint8_t> text{'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
-    WmfLayout badKey;
-    badKey.Key = 0x12345678;
+std::vector<std::uint8_t> NotAPicture() {
+    return {'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
+}
+
+std::vector<PictureCaseRow> FailingRows() {
     return {
-        Failing("BrokenBmp", "broken.bmp", WriteBmp(sevenBits), Outcome::FailsLoading,
-                "Bitmap image is not valid."),
-        Failing("ZeroByteBmp", "empty.bmp", {}, Outcome::ShowsNothing, {}),
-        Failing("TextAsJpeg", "text.jpg", text, Outcome::FailsLoading, "JPEG error #52."),
-        Failing("ZeroByteJpeg", "empty.jpg", {}, Outcome::FailsDecoding, "JPEG error #41."),
-        Failing("UndecodableJpeg", "undecodable.jpg", Undecodable(), Outcome::FailsDecoding,
-                "JPEG error #8."),
-        Failing("BrokenIcon", "broken.ico", text, Outcome::FailsLoading,
-                "Icon image is not valid."),
-        Failing("BrokenWmf", "broken.wmf", WriteWmf(badKey), Outcome::FailsLoading,
-                "Metafile is not valid."),
-        Failing("ZeroByteTga", "empty.tga", {}, Outcome::FailsLoading, "Truncated Targa file."),
-        Failing("TruncatedGif", "truncated.gif", Truncated(Gif().Bytes, 30), Outcome::FailsLoading,
-                "Not a valid GIF file."),
-        Failing("UnknownExtension", "notes.txt", text, Outcome::FailsLoading,
-                "Unknown picture file extension (.txt)"),
+        {"BrokenBmp",
+         [] {
+             BmpLayout sevenBits;
+             sevenBits.BitCount = 7;
+             sevenBits.Pixels.resize(4);
+             return Failing("broken.bmp", WriteBmp(sevenBits), Outcome::FailsLoading,
+                            "Bitmap image is not valid.");
+         }},
+        {"ZeroByteBmp", [] { return Failing("empty.bmp", {}, Outcome::ShowsNothing, {}); }},
+        {"TextAsJpeg",
+         [] {
+             return Failing("text.jpg", NotAPicture(), Outcome::FailsLoading, "JPEG error #52.");
+         }},
+        {"ZeroByteJpeg",
+         [] { return Failing("empty.jpg", {}, Outcome::FailsDecoding, "JPEG error #41."); }},
+        {"UndecodableJpeg",
+         [] {
+             return Failing("undecodable.jpg", Undecodable(), Outcome::FailsDecoding,
+                            "JPEG error #8.");
+         }},
+        {"BrokenIcon",
+         [] {
+             return Failing("broken.ico", NotAPicture(), Outcome::FailsLoading,
+                            "Icon image is not valid.");
+         }},
+        {"BrokenWmf",
+         [] {
+             WmfLayout badKey;
+             badKey.Key = 0x12345678;
+             return Failing("broken.wmf", WriteWmf(badKey), Outcome::FailsLoading,
+                            "Metafile is not valid.");
+         }},
+        {"ZeroByteTga",
+         [] { return Failing("empty.tga", {}, Outcome::FailsLoading, "Truncated Targa file."); }},
+        {"TruncatedGif",
+         [] {
+             return Failing("truncated.gif", Truncated(Gif().Bytes, 30), Outcome::FailsLoading,
+                            "Not a valid GIF file.");
+         }},
+        {"UnknownExtension",
+         [] {
+             return Failing("notes.txt", NotAPicture(), Outcome::FailsLoading,
+                            "Unknown picture file extension (.txt)");
+         }},
     };
 }
 
 } // namespace
 
-std::vector<PictureCase> PictureCases() {
-    std::vector<PictureCase> rows;
-    const auto add = [&rows](std::vector<PictureCase> more) {
+std::vector<PictureCaseRow> PictureCaseRows() {
+    std::vector<PictureCaseRow> rows;
+    const auto add = [&rows](std::vector<PictureCaseRow> more) {
         std::move(more.begin(), more.end(), std::back_inserter(rows));
     };
     add(BitmapRows());
     add(JpegRows());
-    add({Icon(), Wmf(), Emf()});
+    add({{"Ico", Icon}, {"Wmf", Wmf}, {"Emf", Emf}});
     add(TargaRows());
-    add(TiffRows());
+    add({{"Tif", RgbTiff}, {"Tiff", PaletteTiff}});
     add(SgiRows());
     add(PcxRows());
     add(RlaRows());
     add(PsdRows());
     add(PnmRows());
-    add(AutodeskRows());
-    add({Pcd(), Gif(), Cut()});
+    add({{"Pic", [] { return Autodesk("picture.pic"); }},
+         {"Cel", [] { return Autodesk("picture.cel"); }}});
+    add({{"Pcd", Pcd}, {"Gif", Gif}, {"Cut", Cut}});
     add(FailingRows());
     return rows;
 }

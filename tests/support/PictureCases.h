@@ -1,12 +1,14 @@
 // One table of picture files for every view that shows pictures: a file of each registered
 // extension, each kind of JPEG file, each stored format of a bitmap file, and files that fail.
-// Each row is made by the fixture writers and says what a view must show of it.
+// Listing the rows makes nothing: only the test that uses a row has the fixture writers make its
+// file and what a view must show of it.
 #pragma once
 
 #include "imaging/Graphic.h"
 #include "tests/support/formats/KnownPicture.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,7 +24,6 @@ enum class PictureOutcome {
 };
 
 struct PictureCase {
-    std::string Name; // letters and digits, for the test's name
     std::string FileName;
     std::vector<std::uint8_t> Bytes;
     PictureOutcome Outcome = PictureOutcome::Shows;
@@ -38,12 +39,19 @@ struct PictureCase {
     std::string Failure;
 };
 
+// A row of the table: its name, and how to make its file and what shows of it, run only by the
+// test that uses it.
+struct PictureCaseRow {
+    std::string Name; // letters and digits, for the test's name
+    std::function<PictureCase()> Make;
+};
+
 // Readable rows in test failures.
-inline void PrintTo(const PictureCase& row, std::ostream* out) {
-    *out << row.FileName;
+inline void PrintTo(const PictureCaseRow& row, std::ostream* out) {
+    *out << row.Name;
 }
 
-std::vector<PictureCase> PictureCases();
+std::vector<PictureCaseRow> PictureCaseRows();
 
 // The picture a loaded graphic holds, as its reader gave it; none for a metafile, which holds
 // drawing records.

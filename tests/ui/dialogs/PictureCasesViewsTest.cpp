@@ -97,15 +97,16 @@ void ExpectShown(const PictureCase& row, TPictureView* view) {
 }
 
 // The row's file and a good bitmap in the current folder.
-class PictureCaseViews : public ::testing::TestWithParam<PictureCase> {
+class PictureCaseViews : public ::testing::TestWithParam<PictureCaseRow> {
 protected:
     PictureCaseViews() : saved_(std::filesystem::current_path()) {
         WriteFile(Path(folder, kGood), PatternBmp(12, 8));
-        WriteFile(Path(folder, GetParam().FileName.c_str()), GetParam().Bytes);
+        WriteFile(Path(folder, row.FileName.c_str()), row.Bytes);
         std::filesystem::current_path(folder.Path());
     }
     ~PictureCaseViews() override { std::filesystem::current_path(saved_); }
 
+    const PictureCase row = GetParam().Make();
     TempDir folder;
     FailureBoxes boxes;
 
@@ -135,14 +136,13 @@ protected:
 
     void expectGoodPicture() {
         ASSERT_EQ(form->Image->Picture().Width(), 12);
-        ExpectShown(GetParam(), form->Image);
+        ExpectShown(row, form->Image);
     }
 
     std::optional<TForm_Picture> form;
 };
 
 TEST_P(MainWindowViews, ShowsThePictureOrItsFailureAndGoesOnWorking) {
-    const PictureCase& row = GetParam();
     TImage* image = form->Image;
     load(kGood);
     load(row.FileName);
@@ -197,11 +197,10 @@ void ExpectPreviewWindowShows(const PictureCase& row, TPicturePreviewPane* pane)
 using DialogViews = PictureCaseViews;
 
 TEST_P(DialogViews, ThePaneAndThePreviewWindowShowThePictureOrNothing) {
-    const PictureCase& row = GetParam();
     TOpenPictureDialog dialog;
     dialog.Filter = QStringLiteral("Todos|*");
     dialog.FileName = Path(folder, kGood);
-    WhenModal<QFileDialog>([&row](QFileDialog* shown) {
+    WhenModal<QFileDialog>([this](QFileDialog* shown) {
         auto* pane = shown->findChild<TPicturePreviewPane*>();
         TPictureView* view = pane->view();
         SelectListed(shown, QString::fromStdString(row.FileName));
@@ -245,13 +244,13 @@ TEST_P(DialogViews, ThePaneAndThePreviewWindowShowThePictureOrNothing) {
     EXPECT_EQ(boxes.take(), QStringList()) << "the pane reports nothing";
 }
 
-std::string RowName(const testing::TestParamInfo<PictureCase>& row) {
+std::string RowName(const testing::TestParamInfo<PictureCaseRow>& row) {
     return row.param.Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPictureCase, MainWindowViews, ::testing::ValuesIn(PictureCases()),
+INSTANTIATE_TEST_SUITE_P(EveryPictureCase, MainWindowViews, ::testing::ValuesIn(PictureCaseRows()),
                          RowName);
-INSTANTIATE_TEST_SUITE_P(EveryPictureCase, DialogViews, ::testing::ValuesIn(PictureCases()),
+INSTANTIATE_TEST_SUITE_P(EveryPictureCase, DialogViews, ::testing::ValuesIn(PictureCaseRows()),
                          RowName);
 
 } // namespace
