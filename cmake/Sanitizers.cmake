@@ -1,8 +1,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer for the whole build, optimised enough to run the
-# suite quickly and still report exact lines.
+# suite quickly; line tables are all the reports need.
 if(QUARNEL_SANITIZE)
-    add_compile_options(-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=undefined)
+    add_compile_options(-O1 -gline-tables-only -fsanitize=address,undefined
+                        -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -15,7 +15,7 @@ stages=("$@")
 "$root/scripts/setup.sh"
 
 configure_sanitize() {
-    cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE= \
         -DQUARNEL_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DQUARNEL_SANITIZE=ON -DQUARNEL_FUZZ=ON >/dev/null
 }
