@@ -99,6 +99,26 @@ TEST_F(PictureDialogTest, AConfirmedUseKeepsTheFullNameAndFilterForTheNextUse) {
     EXPECT_EQ(dialog.FilterIndex, 2);
 }
 
+TEST_F(PictureDialogTest, ANameConfirmedInAMissingFolderIsProposedWhereItWas) {
+    const QString missing = Path(folder, "missing/foto.jpg");
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        TSavePictureDialog saveDialog;
+        TOpenPictureDialog openDialog;
+        TOpenPictureDialog& dialog = save ? saveDialog : openDialog;
+        dialog.Filter = kJpegFilter;
+        dialog.FileName = Path(folder, "e.jpg");
+        WhenModal<QFileDialog>([&missing](QFileDialog* shown) { TypeAndAccept(shown, missing); });
+        ASSERT_TRUE(dialog.Execute());
+        ASSERT_EQ(dialog.FileName, missing);
+
+        // Confirming the proposed name as it stands names the same file again.
+        WhenModal<QFileDialog>([](QFileDialog* shown) { TypeAndAccept(shown, QString()); });
+        ASSERT_TRUE(dialog.Execute());
+        EXPECT_EQ(dialog.FileName, missing);
+    }
+}
+
 TEST_F(PictureDialogTest, ACancelledUseChangesNeitherNameNorFilter) {
     const TempDir other;
     for (const bool save : {false, true}) {

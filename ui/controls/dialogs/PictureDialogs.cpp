@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMimeDatabase>
@@ -159,6 +160,17 @@ private:
     QString nameBeforeFilterChange_;
 };
 
+QString NearestExistingFolder(QString folder) {
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder) {
+            break;
+        }
+        folder = parent;
+    }
+    return folder;
+}
+
 } // namespace
 
 QStringList NameFiltersFromFilter(const QString& filter) {
@@ -181,10 +193,15 @@ QPoint PictureDialogPosition(const QRect& monitor, QSize outer) {
 
 bool TOpenPictureDialog::Execute(QWidget* owner) {
     PictureFileDialog dialog(owner, mode_, Filter);
-    // Without a name, the process's current folder, which the folder list follows.
-    dialog.setDirectory(QDir::currentPath());
-    if (!FileName.isEmpty()) {
-        dialog.selectFile(FileName);
+    if (FileName.isEmpty()) {
+        // The process's current folder, which the folder list follows.
+        dialog.setDirectory(QDir::currentPath());
+    } else {
+        // Proposed from the nearest folder that exists, so that confirming the proposal as it
+        // stands names the same file even when its own folder is missing.
+        const QString folder = NearestExistingFolder(QFileInfo(FileName).absolutePath());
+        dialog.setDirectory(folder);
+        dialog.selectFile(QDir(folder).relativeFilePath(FileName));
     }
     dialog.setFilterIndex(FilterIndex);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
