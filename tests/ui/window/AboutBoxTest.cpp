@@ -2,9 +2,12 @@
 #include "ui/Propos.h"
 
 #include "tests/ui/window/WindowFixtures.h"
+#include "ui/controls/window/FormScaling.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -106,6 +110,55 @@ TEST_F(AboutBox, LabelsInCreationOrderOpaqueAndInTheirFonts) {
     const QObjectList children = box->children();
     EXPECT_LT(children.indexOf(box->Image1), children.indexOf(box->Name_App));
     EXPECT_LT(children.indexOf(box->Name_App), children.indexOf(box->Label_Beta));
+}
+
+// Wherever the forms ask for their families, a wide one answers while this lives: as on a system
+// without the metric-compatible families, where Debian falls back to DejaVu Sans.
+class WideFallbackFont {
+public:
+    static inline const QString kFamily = QStringLiteral("DejaVu Sans");
+
+    WideFallbackFont() {
+        UseFormFontSubstitutes();
+        for (const QString& family : kFormFamilies) {
+            kept_ << QFont::substitutes(family);
+            QFont::removeSubstitutions(family);
+            QFont::insertSubstitution(family, kFamily);
+        }
+    }
+    ~WideFallbackFont() {
+        for (qsizetype i = 0; i < kFormFamilies.size(); ++i) {
+            QFont::removeSubstitutions(kFormFamilies[i]);
+            QFont::insertSubstitutions(kFormFamilies[i], kept_[i]);
+        }
+    }
+    WideFallbackFont(const WideFallbackFont&) = delete;
+    WideFallbackFont& operator=(const WideFallbackFont&) = delete;
+
+private:
+    const QStringList kFormFamilies = {QStringLiteral("MS Sans Serif"),
+                                       QStringLiteral("Arial Black")};
+    QList<QStringList> kept_;
+};
+
+TEST(AboutBoxTexts, EveryLabelShowsItsWholeTextInsideTheBox) {
+    ASSERT_TRUE(QFontDatabase::hasFamily(WideFallbackFont::kFamily))
+        << "installed by scripts/setup.sh";
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "a wide fallback font" : "the fonts the system has");
+        const std::optional<WideFallbackFont> fallback =
+            wide ? std::make_optional<WideFallbackFont>() : std::nullopt;
+        const TForm_Propos box;
+        if (wide) {
+            ASSERT_EQ(QFontInfo(box.Label4->font()).family(), WideFallbackFont::kFamily);
+        }
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_GE(label->width(), label->sizeHint().width());
+            EXPECT_GE(label->height(), label->sizeHint().height());
+            EXPECT_TRUE(box.rect().contains(label->geometry()));
+        }
+    }
 }
 
 TEST_F(AboutBox, LogoIsTheStoredPictureStretchedOverItsArea) {
