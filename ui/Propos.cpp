@@ -1,6 +1,7 @@
 #include "ui/Propos.h"
 
 #include "ui/controls/window/FormScaling.h"
+#include "ui/controls/window/WindowManagerHints.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -31,8 +32,7 @@ TForm_Propos::TForm_Propos(QWidget* parent) : QDialog(parent), Timer1(new QTimer
 }
 
 void TForm_Propos::FormCreate() {
-    // X11 window managers own the window menu and moving; no hint asks them to stop offering Move
-    // for a single window, so the box stays movable.
+    OfferNoMove(*Form_Propos);
     SplashMode = false;
     Ticks = 0;
 }
@@ -48,6 +48,9 @@ void TForm_Propos::Timer1Timer() {
         if (QWindow* window = windowHandle()) {
             window->setFlags(withoutClose);
         }
+        // Qt's hints for the new flags would offer Move again, and would drop the title bar and
+        // window menu of a window without buttons.
+        OfferNoMove(*Form_Propos);
     }
     if (Ticks >= kSplashTicks) {
         close();

@@ -3,6 +3,7 @@
 
 #include "tests/ui/window/WindowFixtures.h"
 #include "ui/controls/window/FormScaling.h"
+#include "ui/controls/window/WindowManagerHints.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -191,6 +192,23 @@ TEST_F(AboutBox, SplashLosesItsCloseButtonAtTheFirstTickAndClosesAtTheSixth) {
     box->Timer1Timer();
     EXPECT_FALSE(box->isVisible());
     EXPECT_FALSE(box->SplashMode) << "cleared on closing";
+}
+
+TEST_F(AboutBox, NoMoveIsOfferedAndTheSplashKeepsItsFrameAfterItsFirstTick) {
+    using H = TMotifHints;
+    const std::uint32_t frame = H::kDecorBorder | H::kDecorTitle | H::kDecorMenu;
+    box->SplashMode = true;
+    box->show();
+    EXPECT_EQ(MotifHintsWithoutMove(*box),
+              (TMotifHints{H::kFunctions | H::kDecorations, H::kFuncClose, frame}));
+
+    box->Timer1Timer();
+    for (const Qt::WindowFlags flags : {box->windowFlags(), box->windowHandle()->flags()}) {
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    }
+    EXPECT_EQ(MotifHintsWithoutMove(*box),
+              (TMotifHints{H::kFunctions | H::kDecorations, 0, frame}));
 }
 
 TEST_F(AboutBox, ModalSplashEndsByItselfOnTheTimer) {
