@@ -32,6 +32,7 @@ TForm_Propos::TForm_Propos(QWidget* parent) : QDialog(parent), Timer1(new QTimer
 }
 
 void TForm_Propos::FormCreate() {
+    // Now if the window exists already, else as soon as it does.
     OfferNoMove(*Form_Propos);
     SplashMode = false;
     Ticks = 0;
@@ -66,6 +67,14 @@ void TForm_Propos::FormClose() {
 void TForm_Propos::closeEvent(QCloseEvent* event) {
     FormClose();
     QDialog::closeEvent(event);
+}
+
+bool TForm_Propos::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WinIdChange) {
+        OfferNoMove(*this);
+    }
+    return handled;
 }
 
 void TForm_Propos::keyPressEvent(QKeyEvent* event) {

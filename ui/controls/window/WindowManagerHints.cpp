@@ -64,11 +64,16 @@ void OfferNoMove(QWidget& window) {
     if (atom == XCB_ATOM_NONE) {
         return;
     }
+    // Never winId(): it makes the window native by attribute, and with it every child of its
+    // parent.
+    const WId id = window.internalWinId();
+    if (id == 0) {
+        return;
+    }
     const TMotifHints hints = MotifHintsWithoutMove(window);
     const std::uint32_t values[] = {hints.Flags, hints.Functions, hints.Decorations,
                                     hints.InputMode, hints.Status};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
-                        static_cast<xcb_window_t>(window.winId()), atom, atom, 32,
-                        std::size(values), values);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(id), atom,
+                        atom, 32, std::size(values), values);
     xcb_flush(connection);
 }

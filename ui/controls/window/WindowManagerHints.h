@@ -39,6 +39,7 @@ struct TMotifHints {
 // Move.
 TMotifHints MotifHintsWithoutMove(const QWidget& window);
 
-// Writes MotifHintsWithoutMove on the window, creating its native window if there is none yet,
-// where that is an X11 window; elsewhere it does nothing.
+// Writes MotifHintsWithoutMove on the window's native window, where it has one and that is an X11
+// window; elsewhere it does nothing. Call it again whenever the window gets its native window
+// (QEvent::WinIdChange) and whenever its flags change, which makes Qt write its own hints.
 void OfferNoMove(QWidget& window);
