@@ -28,6 +28,9 @@ chroot "$fresh" /bin/bash -euo pipefail -c '
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq /tmp/quarnel.deb >/dev/null
+    # The forms ask for their fonts by family; the package brings a family that answers.
+    [[ -n $(find /usr/share/fonts -name "LiberationSans-Regular.ttf") ]]
+    echo "fonts: Liberation Sans"
     cd /tmp
     quarnel logo.bmp logo.jpg
     [[ $(head -c 3 logo.jpg | od -An -tx1 | tr -d " ") == ffd8ff ]]

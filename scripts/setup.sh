@@ -4,9 +4,10 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-    qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
+    qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev libxcb1-dev
     libjpeg62-turbo-dev libjpeg-turbo-progs libtiff-dev libgif-dev libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-liberation2 fonts-dejavu-core
     xvfb xauth
 )
 

@@ -1,5 +1,7 @@
 #include "ui/Module.h"
 
+#include "ui/Startup.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -8,5 +10,6 @@ void QuarnelShowFailureBox(const char* title, const char* text) {
     char name[] = "quarnel";
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
+    NameApplication();
     QMessageBox::critical(nullptr, QString::fromUtf8(title), QString::fromUtf8(text));
 }

@@ -6,11 +6,9 @@
 #include "platform/Settings.h"
 #include "ui/Propos.h"
 #include "ui/controls/dialogs/PictureDialogs.h"
-#include "ui/controls/window/Artwork.h"
 #include "ui/controls/window/FormScaling.h"
 #include "ui/controls/window/HintController.h"
 #include "ui/controls/window/MenuPresentation.h"
-#include "ui/controls/window/QtCanvas.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -60,7 +58,6 @@ TForm_Picture::TForm_Picture(QWidget* parent)
     FileListBox1->Loaded();
     FilterComboBox1->Loaded();
 
-    setWindowIcon(QPixmap::fromImage(BitmapToImage(*LoadResourceBitmap(":/resources/icon.bmp"))));
     for (TSpeedButton* button : ToolBar1->findChildren<TSpeedButton*>()) {
         hints_->watch(button);
     }

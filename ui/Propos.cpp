@@ -1,6 +1,7 @@
 #include "ui/Propos.h"
 
 #include "ui/controls/window/FormScaling.h"
+#include "ui/controls/window/WindowManagerHints.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -31,8 +32,8 @@ TForm_Propos::TForm_Propos(QWidget* parent) : QDialog(parent), Timer1(new QTimer
 }
 
 void TForm_Propos::FormCreate() {
-    // X11 window managers own the window menu and moving; no hint asks them to stop offering Move
-    // for a single window, so the box stays movable.
+    // Now if the window exists already, else as soon as it does.
+    OfferNoMove(*Form_Propos);
     SplashMode = false;
     Ticks = 0;
 }
@@ -48,6 +49,9 @@ void TForm_Propos::Timer1Timer() {
         if (QWindow* window = windowHandle()) {
             window->setFlags(withoutClose);
         }
+        // Qt's hints for the new flags would offer Move again, and would drop the title bar and
+        // window menu of a window without buttons.
+        OfferNoMove(*Form_Propos);
     }
     if (Ticks >= kSplashTicks) {
         close();
@@ -63,6 +67,14 @@ void TForm_Propos::FormClose() {
 void TForm_Propos::closeEvent(QCloseEvent* event) {
     FormClose();
     QDialog::closeEvent(event);
+}
+
+bool TForm_Propos::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WinIdChange) {
+        OfferNoMove(*this);
+    }
+    return handled;
 }
 
 void TForm_Propos::keyPressEvent(QKeyEvent* event) {

@@ -3,14 +3,21 @@
 #include "imaging/jpeg/JpegDefaults.h"
 #include "imaging/picture/FileFormats.h"
 #include "platform/HelpManager.h"
+#include "ui/controls/window/Artwork.h"
 
 #include <QApplication>
 #include <QScreen>
 
-void StartApplication() {
+void NameApplication() {
     QApplication::setApplicationName(QStringLiteral("Quarnel"));
     QApplication::setOrganizationName(QStringLiteral("Tovask"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tovask.Quarnel"));
+    QApplication::setWindowIcon(ApplicationIcon());
+}
+
+void StartApplication() {
+    NameApplication();
     quarnel::platform::HelpManager::Instance().SetHelpFile("QUARNEL.HLP");
     quarnel::SetJpegDefaultPixelFormat(QGuiApplication::primaryScreen()->depth());
     // The formats are registered when the list is first used: here, before any window can look.

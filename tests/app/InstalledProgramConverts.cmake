@@ -26,6 +26,18 @@ if(NOT start STREQUAL "ffd8ff")
     message(FATAL_ERROR "The program wrote no JPEG file")
 endif()
 
+# What a desktop needs to list the program: its entry, its AppStream data, its icon in every size.
+set(desktopFiles applications/com.tovask.Quarnel.desktop metainfo/com.tovask.Quarnel.metainfo.xml
+    icons/hicolor/scalable/apps/com.tovask.Quarnel.svg)
+foreach(size 16 24 32 48 64 128 256)
+    list(APPEND desktopFiles icons/hicolor/${size}x${size}/apps/com.tovask.Quarnel.png)
+endforeach()
+foreach(file ${desktopFiles})
+    if(NOT EXISTS ${prefix}/share/${file})
+        message(FATAL_ERROR "Not in place: share/${file}")
+    endif()
+endforeach()
+
 # The window side must find everything it links from where it lies.
 file(GLOB_RECURSE module ${prefix}/lib*/libquarnel_ui.so)
 if(NOT module)

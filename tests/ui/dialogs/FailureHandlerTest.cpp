@@ -122,7 +122,7 @@ TEST(FailureHandlerTest, FailuresInsideAndAfterAModalDialogAreEachReportedOnce) 
     EXPECT_EQ(recorded.boxes[1].second, QStringLiteral("Cannot open file outer."));
 }
 
-TEST(FailureHandlerTest, TheBoxHasTheStopIconTitleTextAndOnlyAnOkButton) {
+TEST(FailureHandlerTest, TheBoxHasTheStopIconTitleTextOnlyAnOkButtonAndTheApplicationsIcon) {
     const FailureBoxShower testsOwn = SetFailureBoxShower(ShowFailureInMessageBox);
     WhenModal<QMessageBox>([](QMessageBox* box) {
         EXPECT_EQ(box->icon(), QMessageBox::Critical);
@@ -130,6 +130,8 @@ TEST(FailureHandlerTest, TheBoxHasTheStopIconTitleTextAndOnlyAnOkButton) {
         EXPECT_EQ(box->text(), QStringLiteral("Cannot open file /x/b.bmp."));
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
         EXPECT_EQ(box->parentWidget(), nullptr);
+        EXPECT_FALSE(box->windowIcon().isNull()) << "the application's icon";
+        EXPECT_EQ(box->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
         box->button(QMessageBox::Ok)->click();
     });
     Thrower thrower([] { throw OpenError("/x/b.bmp"); });

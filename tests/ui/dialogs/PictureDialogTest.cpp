@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTreeView>
 
 namespace quarnel::test {
 namespace {
@@ -99,6 +101,26 @@ TEST_F(PictureDialogTest, AConfirmedUseKeepsTheFullNameAndFilterForTheNextUse) {
     EXPECT_EQ(dialog.FilterIndex, 2);
 }
 
+TEST_F(PictureDialogTest, ANameConfirmedInAMissingFolderIsProposedWhereItWas) {
+    const QString missing = Path(folder, "missing/foto.jpg");
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        TSavePictureDialog saveDialog;
+        TOpenPictureDialog openDialog;
+        TOpenPictureDialog& dialog = save ? saveDialog : openDialog;
+        dialog.Filter = kJpegFilter;
+        dialog.FileName = Path(folder, "e.jpg");
+        WhenModal<QFileDialog>([&missing](QFileDialog* shown) { TypeAndAccept(shown, missing); });
+        ASSERT_TRUE(dialog.Execute());
+        ASSERT_EQ(dialog.FileName, missing);
+
+        // Confirming the proposed name as it stands names the same file again.
+        WhenModal<QFileDialog>([](QFileDialog* shown) { TypeAndAccept(shown, QString()); });
+        ASSERT_TRUE(dialog.Execute());
+        EXPECT_EQ(dialog.FileName, missing);
+    }
+}
+
 TEST_F(PictureDialogTest, ACancelledUseChangesNeitherNameNorFilter) {
     const TempDir other;
     for (const bool save : {false, true}) {
@@ -149,6 +171,39 @@ TEST_F(PictureDialogTest, TheOpenDialogAcceptsTypedNamesOfMissingFilesAsTheyAre)
         ASSERT_TRUE(dialog.Execute());
         // No extension of the dialog's own either.
         EXPECT_EQ(dialog.FileName, Path(folder, name));
+    }
+}
+
+TEST_F(PictureDialogTest, TheDefaultSizeShowsEveryColumnOfTheDetailViewWithItsTexts) {
+    ASSERT_TRUE(QDir(Path(folder, "")).mkdir(QStringLiteral("folder")));
+    WriteFile(Path(folder, "h.jpg"), std::vector<std::uint8_t>(1000));
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        TSavePictureDialog saveDialog;
+        TOpenPictureDialog openDialog;
+        TOpenPictureDialog& dialog = save ? saveDialog : openDialog;
+        dialog.Filter = save ? kJpegFilter : kBmpFilter;
+        dialog.FileName = Path(folder, "x");
+        WhenModal<QFileDialog>([](QFileDialog* shown) {
+            ListedNames(shown);
+            const QAbstractItemView* details =
+                shown->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_TRUE(details->isVisible());
+            const QHeaderView* header = static_cast<const QTreeView*>(details)->header();
+            ASSERT_EQ(header->count(), 4);
+            for (int column = 0; column < header->count(); ++column) {
+                SCOPED_TRACE(
+                    header->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+                const int size = header->sectionSize(column);
+                EXPECT_LE(header->sectionViewportPosition(column) + size,
+                          details->viewport()->width())
+                    << "in view";
+                EXPECT_GE(size, header->sectionSizeHint(column)) << "its title";
+                EXPECT_GE(size, details->sizeHintForColumn(column)) << "its entries";
+            }
+            shown->reject();
+        });
+        EXPECT_FALSE(dialog.Execute());
     }
 }
 

@@ -2,9 +2,13 @@
 #include "ui/Propos.h"
 
 #include "tests/ui/window/WindowFixtures.h"
+#include "ui/controls/window/FormScaling.h"
+#include "ui/controls/window/WindowManagerHints.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -108,6 +113,55 @@ TEST_F(AboutBox, LabelsInCreationOrderOpaqueAndInTheirFonts) {
     EXPECT_LT(children.indexOf(box->Name_App), children.indexOf(box->Label_Beta));
 }
 
+// Wherever the forms ask for their families, a wide one answers while this lives: as on a system
+// without the metric-compatible families, where Debian falls back to DejaVu Sans.
+class WideFallbackFont {
+public:
+    static inline const QString kFamily = QStringLiteral("DejaVu Sans");
+
+    WideFallbackFont() {
+        UseFormFontSubstitutes();
+        for (const QString& family : kFormFamilies) {
+            kept_ << QFont::substitutes(family);
+            QFont::removeSubstitutions(family);
+            QFont::insertSubstitution(family, kFamily);
+        }
+    }
+    ~WideFallbackFont() {
+        for (qsizetype i = 0; i < kFormFamilies.size(); ++i) {
+            QFont::removeSubstitutions(kFormFamilies[i]);
+            QFont::insertSubstitutions(kFormFamilies[i], kept_[i]);
+        }
+    }
+    WideFallbackFont(const WideFallbackFont&) = delete;
+    WideFallbackFont& operator=(const WideFallbackFont&) = delete;
+
+private:
+    const QStringList kFormFamilies = {QStringLiteral("MS Sans Serif"),
+                                       QStringLiteral("Arial Black")};
+    QList<QStringList> kept_;
+};
+
+TEST(AboutBoxTexts, EveryLabelShowsItsWholeTextInsideTheBox) {
+    ASSERT_TRUE(QFontDatabase::hasFamily(WideFallbackFont::kFamily))
+        << "installed by scripts/setup.sh";
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "a wide fallback font" : "the fonts the system has");
+        const std::optional<WideFallbackFont> fallback =
+            wide ? std::make_optional<WideFallbackFont>() : std::nullopt;
+        const TForm_Propos box;
+        if (wide) {
+            ASSERT_EQ(QFontInfo(box.Label4->font()).family(), WideFallbackFont::kFamily);
+        }
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_GE(label->width(), label->sizeHint().width());
+            EXPECT_GE(label->height(), label->sizeHint().height());
+            EXPECT_TRUE(box.rect().contains(label->geometry()));
+        }
+    }
+}
+
 TEST_F(AboutBox, LogoIsTheStoredPictureStretchedOverItsArea) {
     EXPECT_EQ(box->Image1->Picture().Width(), 125);
     EXPECT_EQ(box->Image1->Picture().Height(), 125);
@@ -138,6 +192,23 @@ TEST_F(AboutBox, SplashLosesItsCloseButtonAtTheFirstTickAndClosesAtTheSixth) {
     box->Timer1Timer();
     EXPECT_FALSE(box->isVisible());
     EXPECT_FALSE(box->SplashMode) << "cleared on closing";
+}
+
+TEST_F(AboutBox, NoMoveIsOfferedAndTheSplashKeepsItsFrameAfterItsFirstTick) {
+    using H = TMotifHints;
+    const std::uint32_t frame = H::kDecorBorder | H::kDecorTitle | H::kDecorMenu;
+    box->SplashMode = true;
+    box->show();
+    EXPECT_EQ(MotifHintsWithoutMove(*box),
+              (TMotifHints{H::kFunctions | H::kDecorations, H::kFuncClose, frame}));
+
+    box->Timer1Timer();
+    for (const Qt::WindowFlags flags : {box->windowFlags(), box->windowHandle()->flags()}) {
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    }
+    EXPECT_EQ(MotifHintsWithoutMove(*box),
+              (TMotifHints{H::kFunctions | H::kDecorations, 0, frame}));
 }
 
 TEST_F(AboutBox, ModalSplashEndsByItselfOnTheTimer) {

@@ -4,6 +4,7 @@
 #include "tests/ui/window/WindowFixtures.h"
 #include "ui/controls/window/Panel.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QWidget>
 
@@ -23,6 +24,18 @@ TEST(MulDiv, RoundsHalfAwayFromZero) {
         SCOPED_TRACE(testing::Message()
                      << c.Value << " * " << c.Numerator << " / " << c.Denominator);
         EXPECT_EQ(MulDiv(c.Value, c.Numerator, c.Denominator), c.Expected);
+    }
+}
+
+TEST(FormFonts, AMetricCompatibleFamilyAnswersForEachFamilyTheFormsAskFor) {
+    UseFormFontSubstitutes();
+    const QStringList metricCompatible = {QStringLiteral("Liberation Sans"),
+                                          QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans")};
+    for (const char* family : {"MS Sans Serif", "Arial Black"}) {
+        SCOPED_TRACE(family);
+        const QString answered = QFontInfo(QFont(QString::fromLatin1(family))).family();
+        EXPECT_TRUE(metricCompatible.contains(answered))
+            << answered.toStdString() << ": scripts/setup.sh installs fonts-liberation2";
     }
 }
 
@@ -72,6 +85,40 @@ TEST_F(FormScaling, SelfSizingLabelsFollowTheirText) {
     ScaleForm(&form, 16);
     EXPECT_EQ(label->size(), label->sizeHint());
     EXPECT_GT(label->width(), QFontMetrics(label->font()).horizontalAdvance(u'C') * 5);
+}
+
+TEST_F(FormScaling, ALabelWhoseTextIsWiderThanItsRoomWidensTheFormAcrossOnly) {
+    const struct {
+        const char* what;
+        bool autoSize;
+        QRect rect; // the room is its width, or up to the form's right edge when it sizes itself
+    } cases[] = {
+        {"a label of fixed size", false, {10, 100, 40, 25}},
+        {"a label that sizes itself", true, {260, 100, 40, 25}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget wide;
+        wide.resize(300, 200);
+        wide.setProperty("FontHeight", -11);
+        auto* other = new QWidget(&wide);
+        other->setGeometry(10, 20, 30, 40);
+        auto* text = new QLabel(QStringLiteral("Conversor de Imagens"), &wide);
+        text->setGeometry(c.rect);
+        text->setProperty("FontHeight", -16);
+        text->setProperty("AutoSize", c.autoSize);
+
+        ScaleForm(&wide, kReferenceTextHeight);
+        const int needed = text->sizeHint().width();
+        ASSERT_GT(needed, 40);
+        EXPECT_GE(text->width(), needed) << "the text fits its label";
+        EXPECT_LE(text->geometry().right(), wide.rect().right()) << "and the label its form";
+        EXPECT_EQ(text->font().pixelSize(), 16) << "fonts follow the text height alone";
+        EXPECT_EQ(wide.height(), 200) << "and so do heights";
+        EXPECT_EQ(text->y(), 100);
+        EXPECT_EQ(other->geometry(), QRect(MulDiv(10, needed, 40), 20, MulDiv(30, needed, 40), 40));
+        EXPECT_EQ(wide.width(), MulDiv(300, needed, 40));
+    }
 }
 
 TEST_F(FormScaling, ScaleByItsFontUsesTheStoredFontsTextHeight) {

@@ -4,12 +4,19 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 
 namespace {
 
@@ -48,9 +55,7 @@ public:
             return QStringLiteral("Drive");
         }
         if (info.isFile()) {
-            const QMimeType byName =
-                names_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
-            return byName.comment().isEmpty() ? byName.name() : byName.comment();
+            return fileType(info.fileName());
         }
         if (info.isDir()) {
             return QStringLiteral("Folder");
@@ -58,9 +63,25 @@ public:
         return info.isSymLink() ? QStringLiteral("Shortcut") : QStringLiteral("Unknown");
     }
 
+    // The type shown for a file of that name.
+    QString fileType(const QString& fileName) const {
+        const QMimeType byName = names_.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+        return byName.comment().isEmpty() ? byName.name() : byName.comment();
+    }
+
 private:
     QMimeDatabase names_;
 };
+
+// The width an entry of the view needs to show the text whole.
+int EntryWidth(const QAbstractItemView& view, const QString& text) {
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.text = text;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    return view.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &view).width();
+}
 
 // Made before the file dialog and destroyed after it, so that its file model never outlives the
 // provider it uses.
@@ -82,6 +103,7 @@ public:
         setFileMode(QFileDialog::AnyFile);
         setNameFilters(NameFiltersFromFilter(filter));
         captions_ = Captions(filter);
+        masks_ = Masks(filter);
         relabelFilters();
         QMargins margins = layout()->contentsMargins();
         margins.setRight(kPaneMargin + kPaneWidth + kPaneMargin);
@@ -110,6 +132,7 @@ protected:
         QFileDialog::showEvent(event);
         const QWidget* active = QApplication::activeWindow();
         const QScreen* monitor = active != nullptr ? active->screen() : screen();
+        showDetailColumnsWhole(monitor->availableGeometry().width());
         move(PictureDialogPosition(monitor->geometry(), frameGeometry().size()));
     }
 
@@ -127,6 +150,63 @@ private:
             captions << parts.at(i);
         }
         return captions;
+    }
+
+    // Each column of the detail view as wide as its title and the texts it shows for the filter's
+    // files, and the dialog wide enough to show them all, as far as the monitor allows.
+    void showDetailColumnsWhole(int widest) {
+        auto* details = findChild<QTreeView*>(QStringLiteral("treeView"));
+        QHeaderView* header = details->header();
+        const QLocale locale = QLocale::system();
+        QStringList types = {QStringLiteral("Folder")};
+        for (const QString& mask : masks_) {
+            types << nameOnlyIcons.fileType(QString(mask).replace(QLatin1Char('*'), u'x'));
+        }
+        QStringList dates;
+        for (int month = 1; month <= 12; ++month) {
+            for (const QTime time : {QTime(10, 58, 58), QTime(22, 58, 58)}) {
+                dates << locale.toString(QDateTime(QDate(2000, month, 28), time),
+                                         QLocale::ShortFormat);
+            }
+        }
+        const QStringList texts[] = {
+            {},
+            {locale.formattedDataSize(1023), locale.formattedDataSize(1024 * 1024 - 11)},
+            types,
+            dates,
+        };
+        int columnsWidth =
+            details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, details);
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column)) {
+                continue;
+            }
+            int width = std::max(header->sectionSize(column), header->sectionSizeHint(column));
+            if (column < static_cast<int>(std::size(texts))) {
+                for (const QString& text : texts[column]) {
+                    width = std::max(width, EntryWidth(*details, text));
+                }
+            }
+            header->resizeSection(column, width);
+            columnsWidth += width;
+        }
+        const int missing = columnsWidth - details->viewport()->width();
+        if (missing > 0) {
+            const int wanted = width() + missing;
+            resize(std::min(wanted, widest), height());
+            // Where the monitor is too narrow, the names give way.
+            const int names = header->sectionSize(0) - (wanted - width());
+            header->resizeSection(0, std::max(names, header->sectionSizeHint(0)));
+        }
+    }
+
+    static QStringList Masks(const QString& filter) {
+        const QStringList parts = filter.split(QLatin1Char('|'));
+        QStringList masks;
+        for (qsizetype i = 1; i < parts.size(); i += 2) {
+            masks << parts.at(i).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        }
+        return masks;
     }
 
     QLineEdit* nameEdit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
@@ -156,8 +236,20 @@ private:
 
     TPicturePreviewPane* pane_;
     QStringList captions_;
+    QStringList masks_;
     QString nameBeforeFilterChange_;
 };
+
+QString NearestExistingFolder(QString folder) {
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder) {
+            break;
+        }
+        folder = parent;
+    }
+    return folder;
+}
 
 } // namespace
 
@@ -181,10 +273,15 @@ QPoint PictureDialogPosition(const QRect& monitor, QSize outer) {
 
 bool TOpenPictureDialog::Execute(QWidget* owner) {
     PictureFileDialog dialog(owner, mode_, Filter);
-    // Without a name, the process's current folder, which the folder list follows.
-    dialog.setDirectory(QDir::currentPath());
-    if (!FileName.isEmpty()) {
-        dialog.selectFile(FileName);
+    if (FileName.isEmpty()) {
+        // The process's current folder, which the folder list follows.
+        dialog.setDirectory(QDir::currentPath());
+    } else {
+        // Proposed from the nearest folder that exists, so that confirming the proposal as it
+        // stands names the same file even when its own folder is missing.
+        const QString folder = NearestExistingFolder(QFileInfo(FileName).absolutePath());
+        dialog.setDirectory(folder);
+        dialog.selectFile(QDir(folder).relativeFilePath(FileName));
     }
     dialog.setFilterIndex(FilterIndex);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

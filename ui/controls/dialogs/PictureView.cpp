@@ -29,6 +29,7 @@ QString TPictureView::shownText() const {
 void TPictureView::render() {
     stale_ = false;
     renderedFor_ = size();
+    renderedRatio_ = devicePixelRatioF();
     invalid_ = false;
     rendered_ = QImage();
     const QRect area = contentsRect();
@@ -37,12 +38,12 @@ void TPictureView::render() {
             .translated(area.topLeft());
     quarnel::TGraphic* graphic = picture_.Graphic();
     if (graphic != nullptr && !graphic->Empty() && !pictureRect_.isEmpty()) {
-        QImage image(pictureRect_.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
+        // In the screen's own pixels.
+        QImage image = DeviceImage(pictureRect_.size(), renderedRatio_);
         try {
             QPainter painter(&image);
             QtCanvas canvas(painter);
-            graphic->Draw(canvas, {0, 0, image.width(), image.height()});
+            graphic->Draw(canvas, {0, 0, pictureRect_.width(), pictureRect_.height()});
             rendered_ = image;
         } catch (...) {
             // A picture that cannot be drawn is only a preview's loss.
@@ -52,7 +53,7 @@ void TPictureView::render() {
 }
 
 void TPictureView::paintEvent(QPaintEvent*) {
-    if (stale_) {
+    if (stale_ || devicePixelRatioF() != renderedRatio_) {
         render();
     }
     QPainter painter(this);

@@ -39,6 +39,7 @@ private:
     bool stale_ = true;
     bool invalid_ = false;
     QSize renderedFor_;
+    qreal renderedRatio_ = 0;
     QRect pictureRect_;
     QImage rendered_;
 };

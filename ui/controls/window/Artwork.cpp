@@ -5,6 +5,7 @@
 #include "ui/controls/window/QtCanvas.h"
 
 #include <QFile>
+#include <QPixmap>
 
 std::unique_ptr<quarnel::TBitmap> LoadResourceBitmap(const QString& path) {
     QFile file(path);
@@ -16,6 +17,14 @@ std::unique_ptr<quarnel::TBitmap> LoadResourceBitmap(const QString& path) {
     auto bitmap = std::make_unique<quarnel::TBitmap>();
     bitmap->LoadFromStream(stream);
     return bitmap;
+}
+
+QIcon ApplicationIcon() {
+    QIcon icon(QPixmap::fromImage(BitmapToImage(*LoadResourceBitmap(":/resources/icon.bmp"))));
+    for (const int size : {16, 24, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
 }
 
 QImage TransparentGlyph(const quarnel::TBitmap& bitmap) {

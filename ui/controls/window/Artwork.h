@@ -4,6 +4,7 @@
 
 #include "imaging/Bitmap.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
@@ -11,6 +12,10 @@
 
 // Throws EFOpenError when the resource does not exist, or the reader's failure.
 std::unique_ptr<quarnel::TBitmap> LoadResourceBitmap(const QString& path);
+
+// The program's icon: the stored 32 x 32 bitmap, and the renderings of its design in the other
+// sizes that the desktop files install.
+QIcon ApplicationIcon();
 
 // The bitmap as an image whose pixels of the bottom-left pixel's colour are transparent.
 QImage TransparentGlyph(const quarnel::TBitmap& bitmap);

@@ -15,11 +15,38 @@ QFont FontWithStoredHeight(const QWidget& widget, int textHeight) {
     return font;
 }
 
-QRect Scaled(const QRect& rect, int textHeight) {
-    return {MulDiv(rect.x(), textHeight, kReferenceTextHeight),
-            MulDiv(rect.y(), textHeight, kReferenceTextHeight),
-            MulDiv(rect.width(), textHeight, kReferenceTextHeight),
-            MulDiv(rect.height(), textHeight, kReferenceTextHeight)};
+// A scaling ratio: numerator / denominator.
+struct Ratio {
+    int Numerator;
+    int Denominator;
+
+    int Of(int value) const { return MulDiv(value, Numerator, Denominator); }
+    bool operator>(const Ratio& other) const {
+        return static_cast<long long>(Numerator) * other.Denominator >
+               static_cast<long long>(other.Numerator) * Denominator;
+    }
+};
+
+QRect Scaled(const QRect& rect, Ratio across, Ratio down) {
+    return {across.Of(rect.x()), down.Of(rect.y()), across.Of(rect.width()),
+            down.Of(rect.height())};
+}
+
+// The least ratio across, at least the one down, at which every label's text fits the room the
+// reference layout gives it: its own width, or up to its parent's right edge for a label that
+// sizes itself. A font wider than the layout's own needs more room than its height gives.
+Ratio AcrossRatio(const QWidget& form, Ratio down) {
+    Ratio across = down;
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+        const int room = label->property("AutoSize").toBool()
+                             ? label->parentWidget()->contentsRect().right() + 1 - label->x()
+                             : label->width();
+        const Ratio needed{label->sizeHint().width(), room};
+        if (room > 0 && needed > across) {
+            across = needed;
+        }
+    }
+    return across;
 }
 
 } // namespace
@@ -56,12 +83,14 @@ void ScaleForm(QWidget* form, int textHeight) {
             widget->setFont(FontWithStoredHeight(*widget, textHeight));
         }
     }
-    form->resize(Scaled(QRect(QPoint(), form->size()), textHeight).size());
+    const Ratio down{textHeight, kReferenceTextHeight};
+    const Ratio across = AcrossRatio(*form, down);
+    form->resize(Scaled(QRect(QPoint(), form->size()), across, down).size());
     for (QWidget* widget : widgets.mid(1)) {
         if (!widget->isWindow()) {
             // Positions count from the parent's client area, inside any border it draws.
             const QPoint client = widget->parentWidget()->contentsRect().topLeft();
-            const QRect scaled = Scaled(widget->geometry().translated(-client), textHeight);
+            const QRect scaled = Scaled(widget->geometry().translated(-client), across, down);
             widget->setGeometry(scaled.translated(client));
         }
     }
@@ -73,6 +102,7 @@ void ScaleForm(QWidget* form, int textHeight) {
 }
 
 int ScaleFormByItsFont(QWidget* form) {
+    UseFormFontSubstitutes();
     const int textHeight = TextHeight(FontWithStoredHeight(*form, kReferenceTextHeight));
     ScaleForm(form, textHeight);
     return textHeight;

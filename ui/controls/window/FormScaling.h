@@ -1,7 +1,9 @@
 // Forms are laid out for a form font whose text is 13 pixels high. Each form is scaled once, at
 // creation, by the ratio of its font's actual text height to that: positions, sizes and font
-// heights alike. Font heights are stored as the dynamic property "FontHeight" in pixels (negative:
-// the character height, as the layouts give them).
+// heights alike. Across, a font wider than the layout's own takes more: positions and widths are
+// scaled by a larger ratio where a label's text needs it to fit. Font heights are stored as the
+// dynamic property "FontHeight" in pixels (negative: the character height, as the layouts give
+// them).
 #pragma once
 
 #include <QFont>
@@ -24,12 +26,14 @@ int MulDiv(int value, int numerator, int denominator);
 int TextHeight(const QFont& font);
 
 // Applies the stored font heights multiplied by textHeight / 13 to the form and its widgets,
-// multiplies every widget's position and size and the form's size by the same ratio, then fits
-// labels marked "AutoSize" to their text.
+// multiplies every widget's vertical position and height and the form's height by the same ratio,
+// and horizontal positions and widths by the least ratio, no smaller, at which every label's text
+// fits the room the layout gives it (its width, or up to its parent's right edge for a label
+// marked "AutoSize"), then fits labels marked "AutoSize" to their text.
 void ScaleForm(QWidget* form, int textHeight);
 
-// The form's font as stored (family and "FontHeight") measured, then ScaleForm with its text
-// height, which it returns.
+// The form's font as stored (family and "FontHeight") measured, its substitutes in force, then
+// ScaleForm with its text height, which it returns.
 int ScaleFormByItsFont(QWidget* form);
 
 // Where a window of the given outer size goes when centred on the screen: the top left corner of

@@ -63,6 +63,13 @@ QRect PlacePicture(QSize area, QSize picture, bool center, bool proportional, bo
     return {origin, size};
 }
 
+QImage DeviceImage(QSize logical, qreal ratio) {
+    QImage image((QSizeF(logical) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 TImage::TImage(QWidget* parent) : QWidget(parent) {
     // Drawn at the next paint, never from inside the notification: drawing may change the
     // picture again (a JPEG image decodes on its first drawing and signals its palette).
@@ -103,6 +110,7 @@ void TImage::renderPicture() {
     // A change signalled while drawing marks the picture stale again, for the next paint.
     stale_ = false;
     renderedFor_ = size();
+    renderedRatio_ = devicePixelRatioF();
     rendered_ = QImage();
     const QRect placed = pictureRect();
     renderedAt_ = placed.intersected(rect());
@@ -110,9 +118,9 @@ void TImage::renderPicture() {
     if (graphic == nullptr || graphic->Empty() || renderedAt_.isEmpty()) {
         return;
     }
-    // Reduced here once, so that painting only copies the result; only the visible part.
-    QImage image(renderedAt_.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    // Reduced here once, so that painting only copies the result; only the visible part, in the
+    // screen's own pixels.
+    QImage image = DeviceImage(renderedAt_.size(), renderedRatio_);
     {
         QPainter painter(&image);
         painter.translate(placed.topLeft() - renderedAt_.topLeft());
@@ -123,7 +131,7 @@ void TImage::renderPicture() {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-    if (stale_) {
+    if (stale_ || devicePixelRatioF() != renderedRatio_) {
         renderPicture();
     }
     if (!rendered_.isNull()) {

@@ -12,6 +12,10 @@
 // also enlarges a smaller one); Stretch alone fills the area; Center centres the result.
 QRect PlacePicture(QSize area, QSize picture, bool center, bool proportional, bool stretch);
 
+// A transparent image to draw on in logical pixels, of the given logical size, holding as many
+// pixels as the device pixel ratio gives.
+QImage DeviceImage(QSize logical, qreal ratio);
+
 class TImage : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool Center READ center WRITE setCenter)
@@ -34,8 +38,8 @@ public:
     QString storedPicture() const { return storedPicture_; }
     void setStoredPicture(const QString& resource);
 
-    // Where the picture is placed now, and its visible part as last painted: drawn at the first
-    // paint after each change, copied by every other paint.
+    // Where the picture is placed now, and its visible part as last painted: drawn in the
+    // screen's pixels at the first paint after each change, copied by every other paint.
     QRect pictureRect() const;
     const QImage& rendered() const { return rendered_; }
 
@@ -54,6 +58,7 @@ private:
     QString storedPicture_;
     bool stale_ = true;
     QSize renderedFor_;
+    qreal renderedRatio_ = 0;
     QRect renderedAt_;
     QImage rendered_;
 };

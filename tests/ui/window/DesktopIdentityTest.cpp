@@ -1,0 +1,61 @@
+// What the desktop knows the program by: the application's icon on every window, and a desktop
+// entry that names the running application, so that a dock matches its windows to the entry.
+#include "ui/Picture.h"
+#include "ui/Propos.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QMap<QString, QString> DesktopEntryKeys(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+    QMap<QString, QString> keys;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0) {
+            keys.insert(QString::fromUtf8(line.left(equals)),
+                        QString::fromUtf8(line.mid(equals + 1)));
+        }
+    }
+    return keys;
+}
+
+TEST(DesktopIdentity, TheApplicationIconComesInTheSizesOfTheInstalledIcons) {
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+    }
+}
+
+TEST(DesktopIdentity, EveryWindowShowsTheApplicationIcon) {
+    const TForm_Picture form;
+    const TForm_Propos box;
+    for (const QWidget* window :
+         {static_cast<const QWidget*>(&form), static_cast<const QWidget*>(&box)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_EQ(window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    }
+}
+
+TEST(DesktopIdentity, TheDesktopEntryNamesTheRunningApplication) {
+    const QString entry = QStringLiteral(QUARNEL_DESKTOP_ENTRY);
+    const QMap<QString, QString> keys = DesktopEntryKeys(entry);
+    const QString desktopFileName = QGuiApplication::desktopFileName();
+    EXPECT_EQ(QFileInfo(entry).fileName().toStdString(),
+              (desktopFileName + ".desktop").toStdString());
+    EXPECT_EQ(keys.value(QStringLiteral("Icon")).toStdString(), desktopFileName.toStdString());
+    // Qt's X11 windows carry the application's name as the class of their WM_CLASS.
+    EXPECT_EQ(keys.value(QStringLiteral("StartupWMClass")).toStdString(),
+              QGuiApplication::applicationName().toStdString());
+}
+
+} // namespace
