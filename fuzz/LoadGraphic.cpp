@@ -1,4 +1,4 @@
-// Loads the input as the graphic class registered for QUARNEL_FUZZ_EXTENSION, then draws it (which
+// Loads the input as the graphic class registered for the target's extension, then draws it (which
 // decodes a JPEG image and plays a metafile) and converts a Bitmap to 24 bits.
 #include "fuzz/ReadingCanvas.h"
 #include "imaging/Bitmap.h"
@@ -11,9 +11,11 @@
 
 using namespace quarnel;
 
+// Defined by each target.
+extern const char* const kFuzzExtension;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const TGraphicClass* graphicClass =
-        TFileFormatsList::Instance().FindExt(QUARNEL_FUZZ_EXTENSION);
+    const TGraphicClass* graphicClass = TFileFormatsList::Instance().FindExt(kFuzzExtension);
     std::unique_ptr<TGraphic> graphic = graphicClass->Create();
     TMemoryStream stream(std::vector<std::uint8_t>(data, data + size));
     try {

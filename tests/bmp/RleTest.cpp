@@ -19,7 +19,7 @@ struct RleCase {
     std::optional<std::uint32_t> SizeImage = std::nullopt;
 };
 
-const std::vector<TRGBQuad> kColors = DistinctColors(16);
+const std::vector<TRGBQuad> kPalette = DistinctColors(16);
 
 TColor Expected(const std::vector<std::string>& rows, int x, int y) {
     const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
@@ -27,10 +27,10 @@ TColor Expected(const std::vector<std::string>& rows, int x, int y) {
         return {};
     }
     const int index = c <= '9' ? c - '0' : c - 'a' + 10;
-    return ColorOf(kColors[static_cast<std::size_t>(index)]);
+    return ColorOf(kPalette[static_cast<std::size_t>(index)]);
 }
 
-const std::vector<RleCase> kCases = {
+const std::vector<RleCase> kRleCases = {
     // 8 bits, pictures 4 × 3.
     {"rle8_runs", BI_RLE8, {3, 1, 1, 2, 0, 0, 4, 5, 0, 0, 2, 7, 0, 1}, {"77..", "5555", "1112"}},
     {"rle8_end_of_line", BI_RLE8, {1, 3, 0, 0, 2, 4, 0, 1}, {"....", "44..", "3..."}},
@@ -93,7 +93,7 @@ TEST_P(RleTest, DecodesIntoADevicePicture) {
     layout.Height = static_cast<int>(c.Expected.size());
     layout.BitCount = c.Compression == BI_RLE8 ? 8 : 4;
     layout.Compression = c.Compression;
-    layout.Colors = kColors;
+    layout.Colors = kPalette;
     layout.Pixels = c.Codes;
     layout.SizeImage = c.SizeImage;
     const auto image = ReadImage(WriteBmp(layout));
@@ -107,7 +107,7 @@ TEST_P(RleTest, DecodesIntoADevicePicture) {
     EXPECT_TRUE(CheckPicture(*image, [&](int x, int y) { return Expected(c.Expected, x, y); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCodes, RleTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(AllCodes, RleTest, ::testing::ValuesIn(kRleCases),
                          [](const auto& row) { return row.param.Name; });
 
 TEST(RleFileTest, RunsAreCodedAgainstTheWholePicture) {
@@ -127,12 +127,12 @@ TEST(RleFileTest, RunsAreCodedAgainstTheWholePicture) {
     layout.Height = kHeight;
     layout.BitCount = 8;
     layout.Compression = BI_RLE8;
-    layout.Colors = kColors;
+    layout.Colors = kPalette;
     layout.Pixels = codes;
     const auto image = ReadImage(WriteBmp(layout));
     EXPECT_TRUE(CheckPicture(*image, [](int x, int y) {
         const int line = kHeight - 1 - y;
-        return ColorOf(kColors[static_cast<std::size_t>((line + x / 200) % 16)]);
+        return ColorOf(kPalette[static_cast<std::size_t>((line + x / 200) % 16)]);
     }));
 }
 

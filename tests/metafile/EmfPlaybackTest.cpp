@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace quarnel {
+namespace quarnel::emf {
 namespace {
 
 using namespace test;
@@ -779,4 +779,4 @@ TEST(EmfPlaybackTest, DamagedRecordsStopThePlaybackAndUnknownOnesAreSkipped) {
 }
 
 } // namespace
-} // namespace quarnel
+} // namespace quarnel::emf

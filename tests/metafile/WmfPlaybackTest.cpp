@@ -3,7 +3,7 @@
 #include "tests/metafile/MetafileTestTools.h"
 #include "tests/support/BmpWriter.h"
 
-namespace quarnel {
+namespace quarnel::wmf {
 namespace {
 
 using namespace test;
@@ -390,4 +390,4 @@ TEST(WmfPlaybackTest, DamagedRecordsStopThePlaybackAndUnknownOnesAreSkipped) {
 }
 
 } // namespace
-} // namespace quarnel
+} // namespace quarnel::wmf

@@ -1,59 +1,41 @@
 #include "tests/support/BmpWriter.h"
 
+#include "tests/support/formats/ByteWriter.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace quarnel::test {
 namespace {
 
-class ByteWriter {
-public:
-    void U8(std::uint32_t v) { bytes_.push_back(static_cast<std::uint8_t>(v)); }
-    void U16(std::uint32_t v) {
-        U8(v & 0xFF);
-        U8((v >> 8) & 0xFF);
-    }
-    void U32(std::uint32_t v) {
-        U16(v & 0xFFFF);
-        U16(v >> 16);
-    }
-    void Bytes(const std::vector<std::uint8_t>& v) {
-        bytes_.insert(bytes_.end(), v.begin(), v.end());
-    }
-    std::vector<std::uint8_t>& Result() { return bytes_; }
-
-private:
-    std::vector<std::uint8_t> bytes_;
-};
-
 std::vector<std::uint8_t> InfoHeader(const BmpLayout& layout) {
     ByteWriter header;
     if (layout.HeaderSize == 12) {
-        header.U32(12);
-        header.U16(static_cast<std::uint32_t>(layout.Width));
-        header.U16(static_cast<std::uint32_t>(layout.Height));
-        header.U16(layout.Planes);
-        header.U16(layout.BitCount);
-        return header.Result();
+        header.U32LE(12);
+        header.U16LE(static_cast<std::uint32_t>(layout.Width));
+        header.U16LE(static_cast<std::uint32_t>(layout.Height));
+        header.U16LE(layout.Planes);
+        header.U16LE(layout.BitCount);
+        return header.Bytes;
     }
-    header.U32(layout.HeaderSize);
-    header.U32(static_cast<std::uint32_t>(layout.Width));
-    header.U32(static_cast<std::uint32_t>(layout.Height));
-    header.U16(layout.Planes);
-    header.U16(layout.BitCount);
-    header.U32(layout.Compression);
-    header.U32(layout.SizeImage.value_or(static_cast<std::uint32_t>(layout.Pixels.size())));
-    header.U32(static_cast<std::uint32_t>(layout.XPelsPerMeter));
-    header.U32(static_cast<std::uint32_t>(layout.YPelsPerMeter));
-    header.U32(layout.ClrUsed.value_or(static_cast<std::uint32_t>(layout.Colors.size())));
-    header.U32(layout.ClrImportant);
+    header.U32LE(layout.HeaderSize);
+    header.U32LE(static_cast<std::uint32_t>(layout.Width));
+    header.U32LE(static_cast<std::uint32_t>(layout.Height));
+    header.U16LE(layout.Planes);
+    header.U16LE(layout.BitCount);
+    header.U32LE(layout.Compression);
+    header.U32LE(layout.SizeImage.value_or(static_cast<std::uint32_t>(layout.Pixels.size())));
+    header.U32LE(static_cast<std::uint32_t>(layout.XPelsPerMeter));
+    header.U32LE(static_cast<std::uint32_t>(layout.YPelsPerMeter));
+    header.U32LE(layout.ClrUsed.value_or(static_cast<std::uint32_t>(layout.Colors.size())));
+    header.U32LE(layout.ClrImportant);
     if (layout.HeaderSize > 40) {
         for (std::size_t i = 0; i < 3; ++i) {
-            header.U32(i < layout.Masks.size() ? layout.Masks[i] : 0);
+            header.U32LE(i < layout.Masks.size() ? layout.Masks[i] : 0);
         }
-        header.Bytes(layout.HeaderExtra);
+        header.Append(layout.HeaderExtra);
     }
-    std::vector<std::uint8_t>& bytes = header.Result();
+    std::vector<std::uint8_t>& bytes = header.Bytes;
     bytes.resize(std::max<std::size_t>(layout.HeaderSize, 4), 0);
     return bytes;
 }
@@ -69,10 +51,10 @@ std::size_t BmpRowBytes(int width, int bitCount) {
 std::vector<std::uint8_t> WriteBmp(const BmpLayout& layout) {
     const std::vector<std::uint8_t> info = InfoHeader(layout);
     ByteWriter body;
-    body.Bytes(info);
+    body.Append(info);
     if (layout.HeaderSize == 40) {
         for (const std::uint32_t mask : layout.Masks) {
-            body.U32(mask);
+            body.U32LE(mask);
         }
     }
     for (const TRGBQuad& color : layout.Colors) {
@@ -83,18 +65,18 @@ std::vector<std::uint8_t> WriteBmp(const BmpLayout& layout) {
             body.U8(color.Reserved);
         }
     }
-    const auto offBits = static_cast<std::uint32_t>(14 + body.Result().size());
-    body.Bytes(layout.Pixels);
-    body.Bytes(layout.Trailer);
+    const auto offBits = static_cast<std::uint32_t>(14 + body.Bytes.size());
+    body.Append(layout.Pixels);
+    body.Append(layout.Trailer);
 
     ByteWriter file;
-    file.U16(layout.Signature);
-    file.U32(layout.FileSize.value_or(static_cast<std::uint32_t>(14 + body.Result().size())));
-    file.U16(0);
-    file.U16(0);
-    file.U32(layout.OffBits.value_or(offBits));
-    file.Bytes(body.Result());
-    std::vector<std::uint8_t>& bytes = file.Result();
+    file.U16LE(layout.Signature);
+    file.U32LE(layout.FileSize.value_or(static_cast<std::uint32_t>(14 + body.Bytes.size())));
+    file.U16LE(0);
+    file.U16LE(0);
+    file.U32LE(layout.OffBits.value_or(offBits));
+    file.Append(body.Bytes);
+    std::vector<std::uint8_t>& bytes = file.Bytes;
     if (layout.TruncateAt) {
         bytes.resize(std::min(*layout.TruncateAt, bytes.size()));
     }

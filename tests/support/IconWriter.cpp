@@ -12,11 +12,6 @@
 namespace quarnel::test {
 namespace {
 
-void U32LE(ByteWriter& out, std::uint32_t value) {
-    out.U16LE(value & 0xFFFF);
-    out.U16LE(value >> 16);
-}
-
 void PngChunk(ByteWriter& out, std::string_view type, const std::vector<std::uint8_t>& data) {
     ByteWriter body;
     body.Text(type);
@@ -47,19 +42,19 @@ std::vector<std::uint8_t> WriteIconDib(const IconDibLayout& layout) {
     const auto mask = PackPixels(layout.Width, layout.Height, 1,
                                  [&](int x, int y) { return layout.Transparent(x, y) ? 1u : 0u; });
     ByteWriter out;
-    U32LE(out, 40);
-    U32LE(out, static_cast<std::uint32_t>(layout.Width));
-    U32LE(out, static_cast<std::uint32_t>(layout.HeaderHeight.value_or(2 * layout.Height)));
+    out.U32LE(40);
+    out.U32LE(static_cast<std::uint32_t>(layout.Width));
+    out.U32LE(static_cast<std::uint32_t>(layout.HeaderHeight.value_or(2 * layout.Height)));
     out.U16LE(1);
     out.U16LE(static_cast<unsigned>(layout.BitCount));
-    U32LE(out, layout.Compression);
-    U32LE(out, static_cast<std::uint32_t>(colors.size() + (layout.WithMask ? mask.size() : 0)));
-    U32LE(out, 0);
-    U32LE(out, 0);
-    U32LE(out, static_cast<std::uint32_t>(layout.Palette.size()));
-    U32LE(out, 0);
+    out.U32LE(layout.Compression);
+    out.U32LE(static_cast<std::uint32_t>(colors.size() + (layout.WithMask ? mask.size() : 0)));
+    out.U32LE(0);
+    out.U32LE(0);
+    out.U32LE(static_cast<std::uint32_t>(layout.Palette.size()));
+    out.U32LE(0);
     for (const std::uint32_t color : layout.Palette) {
-        U32LE(out, color);
+        out.U32LE(color);
     }
     out.Append(colors);
     if (layout.WithMask) {
@@ -140,8 +135,8 @@ std::vector<std::uint8_t> WriteIcon(const IconFileLayout& layout) {
         out.Zeros(4);
         out.U16LE(1);
         out.U16LE(32);
-        U32LE(out, entry.Size.value_or(static_cast<std::uint32_t>(entry.Data.size())));
-        U32LE(out, entry.Offset.value_or(offset));
+        out.U32LE(entry.Size.value_or(static_cast<std::uint32_t>(entry.Data.size())));
+        out.U32LE(entry.Offset.value_or(offset));
         offset += static_cast<std::uint32_t>(entry.Data.size());
     }
     for (const IconEntryLayout& entry : layout.Entries) {

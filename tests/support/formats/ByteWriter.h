@@ -21,6 +21,10 @@ public:
         U8(value >> 8);
         U8(value);
     }
+    void U32LE(std::uint32_t value) {
+        U16LE(value & 0xFFFF);
+        U16LE(value >> 16);
+    }
     void U32BE(std::uint32_t value) {
         U16BE(value >> 16);
         U16BE(value);

@@ -17,7 +17,7 @@ int Output(GifFileType* gif, const GifByteType* data, int size) {
     return size;
 }
 
-void Check(bool ok, const char* what) {
+void CheckGif(bool ok, const char* what) {
     if (!ok) {
         throw std::runtime_error(std::string("GIF writer: ") + what);
     }
@@ -37,7 +37,7 @@ ColorMap MakeMap(const std::vector<TColor>& colors) {
         entries.push_back({c.Red, c.Green, c.Blue});
     }
     ColorMap map(GifMakeMapObject(static_cast<int>(entries.size()), entries.data()));
-    Check(map != nullptr, "colour table size");
+    CheckGif(map != nullptr, "colour table size");
     return map;
 }
 
@@ -60,40 +60,40 @@ std::vector<std::uint8_t> WriteGif(const GifLayout& layout,
     std::vector<std::uint8_t> bytes;
     int error = 0;
     GifFileType* gif = EGifOpen(&bytes, Output, &error);
-    Check(gif != nullptr, "open");
+    CheckGif(gif != nullptr, "open");
     const ColorMap global = MakeMap(layout.GlobalColors);
     const ColorMap local = MakeMap(layout.LocalColors);
     const int bits = global ? global->BitsPerPixel : local ? local->BitsPerPixel : 8;
-    Check(EGifPutScreenDesc(gif, layout.ScreenWidth != 0 ? layout.ScreenWidth : layout.Width,
-                            layout.ScreenHeight != 0 ? layout.ScreenHeight : layout.Height, bits, 0,
-                            global.get()) == GIF_OK,
-          "screen");
+    CheckGif(EGifPutScreenDesc(gif, layout.ScreenWidth != 0 ? layout.ScreenWidth : layout.Width,
+                               layout.ScreenHeight != 0 ? layout.ScreenHeight : layout.Height, bits,
+                               0, global.get()) == GIF_OK,
+             "screen");
     if (layout.Extensions) {
         GifByteType control[] = {0, 10, 0, 0};
-        Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK, "control");
+        CheckGif(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK, "control");
         GifByteType comment[] = {'h', 'e', 'l', 'l', 'o'};
-        Check(EGifPutExtension(gif, COMMENT_EXT_FUNC_CODE, 5, comment) == GIF_OK, "comment");
+        CheckGif(EGifPutExtension(gif, COMMENT_EXT_FUNC_CODE, 5, comment) == GIF_OK, "comment");
     }
-    Check(EGifPutImageDesc(gif, layout.Left, layout.Top, layout.Width, layout.Height,
-                           layout.Interlaced, local.get()) == GIF_OK,
-          "image");
+    CheckGif(EGifPutImageDesc(gif, layout.Left, layout.Top, layout.Width, layout.Height,
+                              layout.Interlaced, local.get()) == GIF_OK,
+             "image");
     std::vector<GifPixelType> row(static_cast<std::size_t>(layout.Width));
     for (const int y : StoredRows(layout.Height, layout.Interlaced)) {
         for (int x = 0; x < layout.Width; ++x) {
             row[static_cast<std::size_t>(x)] = index(x, y);
         }
-        Check(EGifPutLine(gif, row.data(), layout.Width) == GIF_OK, "line");
+        CheckGif(EGifPutLine(gif, row.data(), layout.Width) == GIF_OK, "line");
     }
     if (layout.SecondImage) {
-        Check(EGifPutImageDesc(gif, 0, 0, layout.Width, layout.Height, false,
-                               global ? nullptr : local.get()) == GIF_OK,
-              "second image");
+        CheckGif(EGifPutImageDesc(gif, 0, 0, layout.Width, layout.Height, false,
+                                  global ? nullptr : local.get()) == GIF_OK,
+                 "second image");
         std::fill(row.begin(), row.end(), GifPixelType{0});
         for (int y = 0; y < layout.Height; ++y) {
-            Check(EGifPutLine(gif, row.data(), layout.Width) == GIF_OK, "second line");
+            CheckGif(EGifPutLine(gif, row.data(), layout.Width) == GIF_OK, "second line");
         }
     }
-    Check(EGifCloseFile(gif, &error) == GIF_OK, "close");
+    CheckGif(EGifCloseFile(gif, &error) == GIF_OK, "close");
     return bytes;
 }
 

@@ -106,7 +106,7 @@ std::vector<std::uint8_t> PackRow(const TiffLayout& layout, int width, int y, in
     return row;
 }
 
-void Check(bool ok, const char* what) {
+void CheckTiff(bool ok, const char* what) {
     if (!ok) {
         throw std::runtime_error(std::string("TIFF writer: ") + what);
     }
@@ -119,7 +119,7 @@ std::vector<std::uint8_t> WriteTiff(const TiffLayout& layout, int width, int hei
     Buffer buffer;
     TIFF* tiff =
         TIFFClientOpen("fixture", "w", &buffer, Read, Write, Seek, Close, Size, Map, Unmap);
-    Check(tiff != nullptr, "open");
+    CheckTiff(tiff != nullptr, "open");
     const bool separate = layout.Planar == PLANARCONFIG_SEPARATE;
     const int planes = separate ? layout.SamplesPerPixel : 1;
     const int perPlane = separate ? 1 : layout.SamplesPerPixel;
@@ -163,10 +163,10 @@ std::vector<std::uint8_t> WriteTiff(const TiffLayout& layout, int width, int hei
                                              : PackRow(layout, 0, 0, 0, tile, 0, perPlane, samples);
                         data.insert(data.end(), row.begin(), row.end());
                     }
-                    Check(TIFFWriteTile(tiff, data.data(), static_cast<std::uint32_t>(tx),
-                                        static_cast<std::uint32_t>(ty), 0,
-                                        static_cast<std::uint16_t>(plane)) >= 0,
-                          "tile");
+                    CheckTiff(TIFFWriteTile(tiff, data.data(), static_cast<std::uint32_t>(tx),
+                                            static_cast<std::uint32_t>(ty), 0,
+                                            static_cast<std::uint16_t>(plane)) >= 0,
+                              "tile");
                 }
             }
         }
@@ -175,13 +175,13 @@ std::vector<std::uint8_t> WriteTiff(const TiffLayout& layout, int width, int hei
         for (int plane = 0; plane < planes; ++plane) {
             for (int y = 0; y < height; ++y) {
                 auto row = PackRow(layout, width, y, 0, width, plane * perPlane, perPlane, samples);
-                Check(TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y),
-                                        static_cast<std::uint16_t>(plane)) == 1,
-                      "scan line");
+                CheckTiff(TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y),
+                                            static_cast<std::uint16_t>(plane)) == 1,
+                          "scan line");
             }
         }
     }
-    Check(TIFFWriteDirectory(tiff) == 1, "directory");
+    CheckTiff(TIFFWriteDirectory(tiff) == 1, "directory");
     if (layout.SecondPage) {
         TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2u);
         TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2u);
@@ -191,9 +191,9 @@ std::vector<std::uint8_t> WriteTiff(const TiffLayout& layout, int width, int hei
         TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 2u);
         std::uint8_t row[2] = {7, 7};
         for (std::uint32_t y = 0; y < 2; ++y) {
-            Check(TIFFWriteScanline(tiff, row, y, 0) == 1, "second page");
+            CheckTiff(TIFFWriteScanline(tiff, row, y, 0) == 1, "second page");
         }
-        Check(TIFFWriteDirectory(tiff) == 1, "second directory");
+        CheckTiff(TIFFWriteDirectory(tiff) == 1, "second directory");
     }
     TIFFClose(tiff);
     return std::move(buffer.Bytes);

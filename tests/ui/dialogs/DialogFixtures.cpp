@@ -85,6 +85,14 @@ void WhenModal(const char* className, std::function<void(QWidget*)> action) {
     deadline->start(10000);
 }
 
+RecordedBoxes::RecordedBoxes()
+    : previous_(SetFailureBoxShower(
+          [this](const QString& title, const QString& text) { boxes << title + ": " + text; })) {}
+
+RecordedBoxes::~RecordedBoxes() {
+    SetFailureBoxShower(std::move(previous_));
+}
+
 FailureBoxes::FailureBoxes()
     : previous_(SetFailureBoxShower(ShowFailureInMessageBox)), poll_(new QTimer) {
     QObject::connect(poll_, &QTimer::timeout, poll_, [this] {

@@ -49,6 +49,20 @@ template <class T> void WhenModal(std::function<void(T*)> action) {
               [action](QWidget* widget) { action(static_cast<T*>(widget)); });
 }
 
+// Records the failure boxes, as "title: text", instead of showing them while it lives.
+class RecordedBoxes {
+public:
+    RecordedBoxes();
+    ~RecordedBoxes();
+    RecordedBoxes(const RecordedBoxes&) = delete;
+    RecordedBoxes& operator=(const RecordedBoxes&) = delete;
+
+    QStringList boxes;
+
+private:
+    FailureBoxShower previous_;
+};
+
 // Lets the default failure handler show its real message box while it lives, answers every one,
 // and keeps their texts.
 class FailureBoxes {

@@ -36,21 +36,6 @@ TEST(FailureBoxTextTest, AppendsAFullStopAfterCharactersSortingAfterTheDot) {
     }
 }
 
-// Records the boxes instead of showing them.
-class RecordedBoxes {
-public:
-    RecordedBoxes()
-        : previous_(SetFailureBoxShower([this](const QString& title, const QString& text) {
-              boxes.push_back({title, text});
-          })) {}
-    ~RecordedBoxes() { SetFailureBoxShower(std::move(previous_)); }
-
-    std::vector<std::pair<QString, QString>> boxes;
-
-private:
-    FailureBoxShower previous_;
-};
-
 // An object whose event handler throws what it is given.
 class Thrower : public QObject {
 public:
@@ -85,9 +70,7 @@ TEST(FailureHandlerTest, EachKindOfFailureShowsItsMessageUnderTheApplicationsTit
         Thrower thrower(c.raise);
         QEvent event(QEvent::User);
         EXPECT_FALSE(QApplication::sendEvent(&thrower, &event));
-        ASSERT_EQ(recorded.boxes.size(), 1u);
-        EXPECT_EQ(recorded.boxes[0].first, QStringLiteral("Quarnel"));
-        EXPECT_EQ(recorded.boxes[0].second, QString::fromUtf8(c.text));
+        EXPECT_EQ(recorded.boxes, QStringList{"Quarnel: " + QString::fromUtf8(c.text)});
     }
 }
 
@@ -97,7 +80,7 @@ TEST(FailureHandlerTest, TheEventLoopGoesOnAfterAFailure) {
     QApplication::postEvent(&thrower, new QEvent(QEvent::User));
     QApplication::postEvent(&thrower, new QEvent(QEvent::User));
     QApplication::processEvents();
-    EXPECT_EQ(recorded.boxes.size(), 2u);
+    EXPECT_EQ(recorded.boxes.size(), 2);
 }
 
 TEST(FailureHandlerTest, FailuresInsideAndAfterAModalDialogAreEachReportedOnce) {
@@ -117,9 +100,8 @@ TEST(FailureHandlerTest, FailuresInsideAndAfterAModalDialogAreEachReportedOnce) 
     QEvent event(QEvent::User);
     QApplication::sendEvent(&outer, &event);
     EXPECT_TRUE(dialogWentOn);
-    ASSERT_EQ(recorded.boxes.size(), 2u);
-    EXPECT_EQ(recorded.boxes[0].second, QStringLiteral("Cannot open file inner."));
-    EXPECT_EQ(recorded.boxes[1].second, QStringLiteral("Cannot open file outer."));
+    EXPECT_EQ(recorded.boxes, (QStringList{"Quarnel: Cannot open file inner.",
+                                           "Quarnel: Cannot open file outer."}));
 }
 
 TEST(FailureHandlerTest, TheBoxHasTheStopIconTitleTextOnlyAnOkButtonAndTheApplicationsIcon) {

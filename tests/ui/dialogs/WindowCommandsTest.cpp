@@ -23,20 +23,6 @@
 namespace quarnel::test {
 namespace {
 
-class RecordedBoxes {
-public:
-    RecordedBoxes()
-        : previous_(SetFailureBoxShower([this](const QString& title, const QString& text) {
-              boxes << title + ": " + text;
-          })) {}
-    ~RecordedBoxes() { SetFailureBoxShower(std::move(previous_)); }
-
-    QStringList boxes;
-
-private:
-    FailureBoxShower previous_;
-};
-
 class WindowCommandsTest : public ::testing::Test {
 protected:
     WindowCommandsTest() : saved_(std::filesystem::current_path()) {
