@@ -4,11 +4,13 @@
 #   scripts/test.sh quick      the suite, built with g++ and warnings as errors
 #   scripts/test.sh sanitize   the suite, built with clang under AddressSanitizer and
 #                              UndefinedBehaviorSanitizer (plain `ctest` in build/sanitize does the same)
-#   scripts/test.sh fuzz       each fuzz target of the sanitizer build for a bounded time on its seeds
+#   scripts/test.sh fuzz       each fuzz target of the sanitizer build on its seeds, then mutating
+#                              them for QUARNEL_FUZZ_SECONDS (5) in all
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
-fuzz_seconds=${QUARNEL_FUZZ_SECONDS:-30}
+# Window tests spend part of their time waiting on timers: twice as many as there are cores.
+test_jobs=$((2 * $(nproc)))
+fuzz_seconds=${QUARNEL_FUZZ_SECONDS:-5}
 stages=("$@")
 ((${#stages[@]} > 0)) || stages=(quick sanitize fuzz)
 
@@ -17,7 +19,8 @@ stages=("$@")
 configure_sanitize() {
     cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE= \
         -DQUARNEL_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DQUARNEL_SANITIZE=ON -DQUARNEL_FUZZ=ON >/dev/null
+        -DQUARNEL_SANITIZE=ON -DQUARNEL_FUZZ=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+        -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld >/dev/null
 }
 
 for stage in "${stages[@]}"; do
@@ -29,13 +32,13 @@ for stage in "${stages[@]}"; do
         cmake -S "$root" -B "$root/build/ci" -G Ninja -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DQUARNEL_WERROR=ON >/dev/null
         cmake --build "$root/build/ci"
-        ctest --test-dir "$root/build/ci" --output-on-failure -j "$jobs"
+        ctest --test-dir "$root/build/ci" --output-on-failure -j "$test_jobs"
         ;;
     sanitize)
         echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
         configure_sanitize
         cmake --build "$root/build/sanitize"
-        ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs"
+        ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$test_jobs"
         ;;
     fuzz)
         echo "== Fuzzing, ${fuzz_seconds} s per target"

@@ -15,9 +15,8 @@ void PrintTo(const TMotifHints& hints, std::ostream* out) {
 
 namespace {
 
-using Hints = TMotifHints;
-
 TEST(MotifHints, TheFrameTheFlagsAskForAndTheirButtonsCommandsButNeverMove) {
+    using H = TMotifHints;
     const struct {
         const char* what;
         Qt::WindowFlags flags;
@@ -28,18 +27,17 @@ TEST(MotifHints, TheFrameTheFlagsAskForAndTheirButtonsCommandsButNeverMove) {
         {"sizeable, with every button",
          Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
              Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint,
-         false,
-         Hints::kFuncResize | Hints::kFuncMinimize | Hints::kFuncMaximize | Hints::kFuncClose,
-         Hints::kDecorBorder | Hints::kDecorResizeHandle | Hints::kDecorTitle | Hints::kDecorMenu |
-             Hints::kDecorMinimize | Hints::kDecorMaximize},
+         false, H::kFuncResize | H::kFuncMinimize | H::kFuncMaximize | H::kFuncClose,
+         H::kDecorBorder | H::kDecorResizeHandle | H::kDecorTitle | H::kDecorMenu |
+             H::kDecorMinimize | H::kDecorMaximize},
         {"fixed, with the window menu and the close button",
          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
              Qt::WindowCloseButtonHint,
-         true, Hints::kFuncClose, Hints::kDecorBorder | Hints::kDecorTitle | Hints::kDecorMenu},
+         true, H::kFuncClose, H::kDecorBorder | H::kDecorTitle | H::kDecorMenu},
         // Qt's own hints drop the whole frame for a title bar without buttons.
         {"fixed, a title bar and window menu without buttons",
          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint,
-         true, 0, Hints::kDecorBorder | Hints::kDecorTitle | Hints::kDecorMenu},
+         true, 0, H::kDecorBorder | H::kDecorTitle | H::kDecorMenu},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -47,8 +45,7 @@ TEST(MotifHints, TheFrameTheFlagsAskForAndTheirButtonsCommandsButNeverMove) {
         if (c.fixedSize) {
             window.setFixedSize(100, 50);
         }
-        const TMotifHints expected{Hints::kFunctions | Hints::kDecorations, c.functions,
-                                   c.decorations};
+        const TMotifHints expected{H::kFunctions | H::kDecorations, c.functions, c.decorations};
         EXPECT_EQ(MotifHintsWithoutMove(window), expected);
     }
 }
