@@ -10,7 +10,9 @@ file(RELATIVE_PATH QUARNEL_LIBDIR_FROM_BINDIR
 # quarnel_add_library(<target> <source>...): a shared library named libquarnel_<target>.so.
 function(quarnel_add_library target)
     add_library(${target} SHARED ${ARGN})
-    set_target_properties(${target} PROPERTIES OUTPUT_NAME quarnel_${target} INSTALL_RPATH $ORIGIN)
+    # Standard headers make most of each file's compile time: the files compile in batches.
+    set_target_properties(${target} PROPERTIES
+        OUTPUT_NAME quarnel_${target} INSTALL_RPATH $ORIGIN UNITY_BUILD ON)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC quarnel_warnings)
     install(TARGETS ${target} LIBRARY DESTINATION ${QUARNEL_INSTALL_LIBDIR})

@@ -8,10 +8,6 @@
 namespace quarnel::icon {
 namespace {
 
-[[noreturn]] void Invalid() {
-    throw EInvalidGraphic(messages::kInvalidIcon);
-}
-
 bool Bit(const std::uint8_t* row, int x) {
     return (row[x / 8] >> (7 - x % 8) & 1) != 0;
 }

@@ -2,6 +2,7 @@
 
 #include "imaging/Exceptions.h"
 #include "imaging/formats/ByteReader.h"
+#include "imaging/icon/IconImage.h"
 
 #include <algorithm>
 #include <array>
@@ -10,12 +11,6 @@ namespace quarnel::icon {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-// Far beyond any real icon, small enough that a picture of this size fits in memory.
-constexpr std::uint32_t kMaxSide = 4096;
-
-[[noreturn]] void Invalid() {
-    throw EInvalidGraphic(messages::kInvalidIcon);
-}
 
 int Channels(std::uint8_t pngColorType) {
     switch (pngColorType) {

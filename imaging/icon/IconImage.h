@@ -2,12 +2,20 @@
 #pragma once
 
 #include "imaging/Bitmap.h"
+#include "imaging/Exceptions.h"
 
 #include <cstdint>
 #include <memory>
 #include <span>
 
 namespace quarnel::icon {
+
+// Far beyond any real icon, small enough that a picture of this size fits in memory.
+inline constexpr std::uint32_t kMaxSide = 4096;
+
+[[noreturn]] inline void Invalid() {
+    throw EInvalidGraphic(messages::kInvalidIcon);
+}
 
 // A device-independent bitmap whose height counts the colour rows and the AND mask rows. A set
 // mask bit makes its pixel transparent, unless the 32-bit colours carry an alpha of their own.

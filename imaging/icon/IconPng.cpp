@@ -10,12 +10,6 @@
 namespace quarnel::icon {
 namespace {
 
-constexpr png_uint_32 kMaxSide = 4096;
-
-[[noreturn]] void Invalid() {
-    throw EInvalidGraphic(messages::kInvalidIcon);
-}
-
 // libpng's errors jump back to the guarded call; its warnings are dropped.
 [[noreturn]] void JumpOut(png_structp png, png_const_charp) {
     png_longjmp(png, 1);

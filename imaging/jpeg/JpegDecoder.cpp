@@ -115,17 +115,17 @@ void CmykToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool in
     }
 }
 
-constexpr JDIMENSION kRowsPerCall = 16;
+constexpr JDIMENSION kRowsPerRead = 16;
 
 // Hands the bitmap's rows to the library, top row first, or converts four-colour rows into them.
 void ReadRows(Decompressor& decompressor, TBitmap& bitmap) {
     jpeg_decompress_struct& info = decompressor.Info;
     const bool fourColour = info.out_color_space == JCS_CMYK;
-    std::vector<JSAMPLE> cmyk(fourColour ? std::size_t{info.output_width} * 4 * kRowsPerCall : 0);
-    std::array<JSAMPROW, kRowsPerCall> rows{};
+    std::vector<JSAMPLE> cmyk(fourColour ? std::size_t{info.output_width} * 4 * kRowsPerRead : 0);
+    std::array<JSAMPROW, kRowsPerRead> rows{};
     while (info.output_scanline < info.output_height) {
         const JDIMENSION first = info.output_scanline;
-        const JDIMENSION count = std::min(kRowsPerCall, info.output_height - first);
+        const JDIMENSION count = std::min(kRowsPerRead, info.output_height - first);
         for (JDIMENSION i = 0; i < count; ++i) {
             rows[i] = fourColour ? cmyk.data() + std::size_t{i} * info.output_width * 4
                                  : bitmap.ScanLine(static_cast<int>(first + i));

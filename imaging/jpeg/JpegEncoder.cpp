@@ -29,7 +29,7 @@ struct Compressor {
 };
 
 // Rows handed to the library per call.
-constexpr JDIMENSION kRowsPerCall = 16;
+constexpr JDIMENSION kRowsPerWrite = 16;
 
 } // namespace
 
@@ -69,10 +69,10 @@ TJPEGData CompressBitmap(const TBitmap& source, const TJPEGSettings& settings) {
         }
         jpeg_start_compress(&info, TRUE);
     });
-    std::array<JSAMPROW, kRowsPerCall> rows{};
+    std::array<JSAMPROW, kRowsPerWrite> rows{};
     while (info.next_scanline < info.image_height) {
         const JDIMENSION first = info.next_scanline;
-        const JDIMENSION count = std::min(kRowsPerCall, info.image_height - first);
+        const JDIMENSION count = std::min(kRowsPerWrite, info.image_height - first);
         for (JDIMENSION i = 0; i < count; ++i) {
             rows[i] = image.Row(static_cast<int>(first + i));
         }

@@ -69,7 +69,6 @@ constexpr std::size_t kBoundsSize = 16;
 constexpr std::uint32_t kStockFlag = 0x80000000;
 constexpr std::size_t kFaceNameChars = 32;
 constexpr std::uint32_t PS_GEOMETRIC = 0x10000;
-constexpr std::uint32_t BS_NULL = 1;
 
 TBox ReadBox(ByteReader& reader) {
     const double left = I32(reader);

@@ -4,7 +4,6 @@ namespace quarnel::metafile {
 namespace {
 
 constexpr std::uint32_t PS_STYLE_MASK = 0x0F;
-constexpr std::uint32_t BS_NULL = 1;
 constexpr std::uint32_t BS_HATCHED = 2;
 constexpr std::uint32_t TA_UPDATECP = 1;
 constexpr std::uint32_t TA_BOTTOM = 8;

@@ -11,6 +11,7 @@ namespace quarnel::metafile {
 
 inline constexpr std::uint32_t TRANSPARENT = 1;
 inline constexpr std::uint32_t WINDING = 2;
+inline constexpr std::uint32_t BS_NULL = 1;
 inline constexpr std::uint32_t AD_CLOCKWISE = 2;
 inline constexpr std::uint32_t ETO_OPAQUE = 0x2;
 inline constexpr std::uint32_t ETO_CLIPPED = 0x4;

@@ -1,7 +1,6 @@
 #include "tests/support/PictureCases.h"
 
 #include "imaging/Bitmap.h"
-#include "imaging/Stream.h"
 #include "imaging/icon/Icon.h"
 #include "imaging/jpeg/JPEGImage.h"
 #include "tests/support/BmpWriter.h"
@@ -91,13 +90,7 @@ std::vector<std::uint8_t> Encoded(const KnownPicture& picture, bool grayscale, b
             row[3 * x + 2] = c.Red;
         }
     }
-    TJPEGImage jpeg;
-    jpeg.Settings().Grayscale = grayscale;
-    jpeg.Settings().ProgressiveEncoding = progressive;
-    jpeg.AssignBitmap(bitmap);
-    TMemoryStream stream;
-    jpeg.SaveJpegStream(stream);
-    return stream.Bytes();
+    return EncodeJpeg(bitmap, grayscale, progressive);
 }
 
 // Cut three quarters into its scan data: the first rows of blocks stay whole.

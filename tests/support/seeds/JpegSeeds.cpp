@@ -21,6 +21,12 @@ std::vector<std::uint8_t> Encode(int width, int height, bool grayscale, bool pro
             row[x] = static_cast<std::uint8_t>(x * 29 + y * 13);
         }
     }
+    return EncodeJpeg(bitmap, grayscale, progressive);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bitmap, bool grayscale, bool progressive) {
     TJPEGImage jpeg;
     jpeg.Settings().Grayscale = grayscale;
     jpeg.Settings().ProgressiveEncoding = progressive;
@@ -29,6 +35,8 @@ std::vector<std::uint8_t> Encode(int width, int height, bool grayscale, bool pro
     jpeg.SaveJpegStream(stream);
     return stream.Bytes();
 }
+
+namespace {
 
 // Samples as given, one byte per component, quality 100.
 std::vector<std::uint8_t>

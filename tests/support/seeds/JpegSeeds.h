@@ -1,6 +1,8 @@
-// JPEG fixtures that the program's encoder cannot make, written with libjpeg directly.
+// JPEG fixtures: those the program's encoder makes, and those it cannot, written with libjpeg
+// directly.
 #pragma once
 
+#include "imaging/Bitmap.h"
 #include "imaging/Types.h"
 
 #include <array>
@@ -9,6 +11,9 @@
 #include <vector>
 
 namespace quarnel::test {
+
+// The bitmap as the program's encoder writes it.
+std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bitmap, bool grayscale, bool progressive);
 
 enum class FourColourSpace { Cmyk, Ycck };
 

@@ -24,6 +24,15 @@ protected:
     static int volumeOf(const std::vector<Volume>& volumes, const QString& folder) {
         return VolumeHolding(volumes, QFile::encodeName(folder).toStdString());
     }
+    // Finds the entries of the work folder's volume and of /dev/shm; false where /dev/shm is no
+    // volume of its own.
+    bool findTwoVolumes() {
+        const auto volumes = MountedVolumes();
+        home = volumeOf(volumes, path("work"));
+        other = volumeOf(volumes, QStringLiteral("/dev/shm"));
+        return other >= 0 && other != home &&
+               volumes[static_cast<std::size_t>(other)].mountPoint == "/dev/shm";
+    }
     // Chooses entry index as a user does, with the keyboard on the closed box.
     static void choose(TDriveComboBox& box, int index) {
         box.setFocus();
@@ -31,6 +40,9 @@ protected:
             QTest::keyClick(&box, box.currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
         }
     }
+
+    int home = -1;
+    int other = -1;
 };
 
 TEST_F(DriveComboBoxTest, ListsTheVolumesAndSelectsTheOneHoldingTheCurrentFolder) {
@@ -62,11 +74,7 @@ TEST_F(DriveComboBoxTest, EntriesAreAsHighAsTheTextButAtLeastTheIcon) {
 }
 
 TEST_F(DriveComboBoxTest, ChoosingAnotherVolumeEntersItAndReturningFindsTheLastFolder) {
-    const auto volumes = MountedVolumes();
-    const int home = volumeOf(volumes, path("work"));
-    const int other = volumeOf(volumes, QStringLiteral("/dev/shm"));
-    if (other < 0 || other == home ||
-        volumes[static_cast<std::size_t>(other)].mountPoint != "/dev/shm") {
+    if (!findTwoVolumes()) {
         GTEST_SKIP() << "needs /dev/shm as a volume of its own";
     }
     BrowserForm form;
@@ -84,11 +92,7 @@ TEST_F(DriveComboBoxTest, ChoosingAnotherVolumeEntersItAndReturningFindsTheLastF
 }
 
 TEST_F(DriveComboBoxTest, KeysInTheOpenListSwitchAtOnceHoveringOnlyHighlights) {
-    const auto volumes = MountedVolumes();
-    const int home = volumeOf(volumes, path("work"));
-    const int other = volumeOf(volumes, QStringLiteral("/dev/shm"));
-    if (other < 0 || other == home ||
-        volumes[static_cast<std::size_t>(other)].mountPoint != "/dev/shm") {
+    if (!findTwoVolumes()) {
         GTEST_SKIP() << "needs /dev/shm as a volume of its own";
     }
     BrowserForm form;
@@ -125,11 +129,8 @@ TEST_F(DriveComboBoxTest, KeysInTheOpenListSwitchAtOnceHoveringOnlyHighlights) {
 }
 
 TEST_F(DriveComboBoxTest, EnteringAFolderOnAnotherVolumeMovesTheBox) {
-    const auto volumes = MountedVolumes();
-    const int home = volumeOf(volumes, path("work"));
-    const int other = volumeOf(volumes, QStringLiteral("/dev/shm"));
-    if (other < 0 || other == home) {
-        GTEST_SKIP() << "needs /dev/shm on a volume of its own";
+    if (!findTwoVolumes()) {
+        GTEST_SKIP() << "needs /dev/shm as a volume of its own";
     }
     BrowserForm form;
     form.window.show();
