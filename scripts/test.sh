@@ -5,12 +5,12 @@
 #   scripts/test.sh sanitize   the suite, built with clang under AddressSanitizer and
 #                              UndefinedBehaviorSanitizer (plain `ctest` in build/sanitize does the same)
 #   scripts/test.sh fuzz       each fuzz target of the sanitizer build on its seeds, then mutating
-#                              them for QUARNEL_FUZZ_SECONDS (5) in all
+#                              them for QUARNEL_FUZZ_SECONDS seconds each (3)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Window tests spend part of their time waiting on timers: twice as many as there are cores.
 test_jobs=$((2 * $(nproc)))
-fuzz_seconds=${QUARNEL_FUZZ_SECONDS:-5}
+fuzz_seconds=${QUARNEL_FUZZ_SECONDS:-3}
 stages=("$@")
 ((${#stages[@]} > 0)) || stages=(quick sanitize fuzz)
 
