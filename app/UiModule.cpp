@@ -14,18 +14,16 @@ namespace {
 
 constexpr const char* kModuleName = "libquarnel_ui.so";
 
-// Beside the executable in the build tree; in the program's library folder once installed.
+// In the program's library folder, in the build tree as once installed.
 void* LoadModule(std::string& error) {
-    const std::string folder = platform::ProgramFolder();
-    for (const std::string& candidate :
-         {folder + "/" + kModuleName, folder + "/" QUARNEL_LIBDIR_FROM_BINDIR "/" + kModuleName}) {
-        if (void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-            return module;
-        }
+    const std::string path =
+        platform::ProgramFolder() + "/" QUARNEL_LIBDIR_FROM_BINDIR "/" + kModuleName;
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
         const char* reason = dlerror();
-        error = reason != nullptr ? reason : candidate;
+        error = reason != nullptr ? reason : path;
     }
-    return nullptr;
+    return module;
 }
 
 template <class Function> Function* Entry(void* module, const char* name) {

@@ -9,4 +9,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQUARNEL_TESTS=OFF >/dev/null
 cmake --build "$root/build/release" >&2
-exec "$root/build/release/quarnel" "$@"
+exec "$root/build/release/bin/quarnel" "$@"

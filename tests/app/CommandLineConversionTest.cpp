@@ -88,6 +88,19 @@ TEST_F(CommandLineConversion, LoadsOnlyWhatTheConversionUses) {
     }
 }
 
+// Files in the current folder named like the libraries it needs are none of the program's: the
+// loader looks only in the program's own library folder and the system's.
+TEST_F(CommandLineConversion, NeverLoadsLibrariesFromTheCurrentFolder) {
+    for (const char* library : {"libstdc++.so.6", "libc.so.6", "libgcc_s.so.1", "libm.so.6",
+                                "libjpeg.so.62", "libquarnel_imaging.so"}) {
+        WriteFile(File(library), kOldContent);
+    }
+    WriteFile(File("a.bmp"), SmallBmp());
+    const ProgramRun run = Convert({"a.bmp", "b.jpg"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_THAT(ReadFile(File("b.jpg")), IsJpegFile());
+}
+
 TEST_F(CommandLineConversion, WritesTheNameExactlyAsGiven) {
     WriteFile(File("a b.bmp"), SmallBmp());
     WriteFile(File("out"), kOldContent);
