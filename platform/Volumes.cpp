@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -10,24 +11,29 @@ namespace quarnel::platform {
 
 namespace {
 
-// Kernel interfaces and helper mounts: nothing a user browses.
-const std::set<std::string_view> pseudoFileSystems = {
+// Kernel interfaces and helper mounts: nothing a user browses. Constant tables, so that loading
+// the library runs no code.
+constexpr std::string_view pseudoFileSystems[] = {
     "autofs",          "binfmt_misc", "bpf",         "cgroup",   "cgroup2",
     "configfs",        "debugfs",     "devpts",      "devtmpfs", "efivarfs",
     "fuse.gvfsd-fuse", "fuse.lxcfs",  "fuse.portal", "fusectl",  "hugetlbfs",
     "mqueue",          "nsfs",        "proc",        "pstore",   "rpc_pipefs",
     "securityfs",      "selinuxfs",   "squashfs",    "sysfs",    "tracefs"};
 
-const std::set<std::string_view> remoteFileSystems = {
-    "afs", "ceph", "cifs", "fuse.glusterfs", "fuse.sshfs", "ncpfs",
-    "nfs", "nfs4", "smb3", "smbfs",          "sshfs"};
+constexpr std::string_view remoteFileSystems[] = {"afs",        "ceph",  "cifs", "fuse.glusterfs",
+                                                  "fuse.sshfs", "ncpfs", "nfs",  "nfs4",
+                                                  "smb3",       "smbfs", "sshfs"};
 
-const std::set<std::string_view> cdRomFileSystems = {"iso9660", "udf"};
-const std::set<std::string_view> ramFileSystems = {"ramfs", "tmpfs"};
+constexpr std::string_view cdRomFileSystems[] = {"iso9660", "udf"};
+constexpr std::string_view ramFileSystems[] = {"ramfs", "tmpfs"};
 
 // Where kernel interfaces and container engines keep their own mounts.
-const std::vector<std::string_view> internalTrees = {
+constexpr std::string_view internalTrees[] = {
     "/proc", "/sys", "/var/lib/docker", "/var/lib/containers", "/run/containerd", "/run/docker"};
+
+bool Contains(std::span<const std::string_view> names, std::string_view name) {
+    return std::ranges::find(names, name) != names.end();
+}
 
 bool IsFolderPrefix(std::string_view folder, std::string_view path) {
     if (folder == "/") {
@@ -37,8 +43,8 @@ bool IsFolderPrefix(std::string_view folder, std::string_view path) {
 }
 
 bool IsInternal(const MountEntry& mount) {
-    return pseudoFileSystems.contains(mount.fsType) ||
-           std::any_of(internalTrees.begin(), internalTrees.end(), [&](std::string_view tree) {
+    return Contains(pseudoFileSystems, mount.fsType) ||
+           std::ranges::any_of(internalTrees, [&](std::string_view tree) {
                return IsFolderPrefix(tree, mount.mountPoint);
            });
 }
@@ -113,13 +119,13 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 }
 
 VolumeType TypeOf(const MountEntry& mount, const DeviceFacts& facts) {
-    if (cdRomFileSystems.contains(mount.fsType)) {
+    if (Contains(cdRomFileSystems, mount.fsType)) {
         return VolumeType::CdRom;
     }
-    if (remoteFileSystems.contains(mount.fsType)) {
+    if (Contains(remoteFileSystems, mount.fsType)) {
         return VolumeType::Remote;
     }
-    if (ramFileSystems.contains(mount.fsType)) {
+    if (Contains(ramFileSystems, mount.fsType)) {
         return VolumeType::Ram;
     }
     return facts.removable.contains(mount.device) ? VolumeType::Removable : VolumeType::Fixed;

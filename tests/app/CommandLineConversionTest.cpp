@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <regex>
+#include <optional>
 #include <set>
+#include <string>
 #include <sys/stat.h>
 
 namespace quarnel::test {
@@ -47,6 +48,32 @@ private:
     TempDir folder_;
 };
 
+// The last-chance report, "Exception <kind> in module quarnel at <8 hex digits>.\n<message>\n",
+// taken apart; nothing when the text has another shape.
+struct Report {
+    std::string Kind;
+    unsigned long Offset;
+    std::string Message;
+};
+
+std::optional<Report> ParseReport(const std::string& text) {
+    const std::string start = "Exception ";
+    const std::string module = " in module quarnel at ";
+    const std::size_t kindEnd = text.find(module);
+    const std::size_t offsetAt = kindEnd + module.size();
+    if (!text.starts_with(start) || kindEnd == std::string::npos || text.size() < offsetAt + 11 ||
+        text.compare(offsetAt + 8, 2, ".\n") != 0 || !text.ends_with('\n')) {
+        return std::nullopt;
+    }
+    const std::string offset = text.substr(offsetAt, 8);
+    if (offset.find_first_not_of("0123456789ABCDEF") != std::string::npos) {
+        return std::nullopt;
+    }
+    return Report{text.substr(start.size(), kindEnd - start.size()),
+                  std::stoul(offset, nullptr, 16),
+                  text.substr(offsetAt + 10, text.size() - offsetAt - 11)};
+}
+
 MATCHER(IsJpegFile, "") {
     return arg.size() > 4 && arg[0] == 0xFF && arg[1] == 0xD8;
 }
@@ -74,17 +101,25 @@ TEST_F(CommandLineConversion, LoadsOnlyWhatTheConversionUses) {
                                         {"XDG_CONFIG_HOME", ConfigHome()},
                                         {"LD_DEBUG", "files"}}});
     EXPECT_EQ(run.ExitCode, 0);
-    const std::regex opened(R"(file=(\S+) \[)");
-    const std::regex allowed(
-        R"(lib(quarnel_imaging|quarnel_platform|jpeg|stdc\+\+|gcc_s|c|m|dl|pthread|rt)\.so[.0-9]*)");
+    const std::set<std::string> allowed{"libquarnel_imaging",
+                                        "libquarnel_platform",
+                                        "libjpeg",
+                                        "libstdc++",
+                                        "libgcc_s",
+                                        "libc",
+                                        "libm",
+                                        "libdl",
+                                        "libpthread",
+                                        "librt"};
     std::set<std::string> libraries;
-    for (auto match = std::sregex_iterator(run.Errors.begin(), run.Errors.end(), opened);
-         match != std::sregex_iterator(); ++match) {
-        libraries.insert(std::filesystem::path((*match)[1].str()).filename().string());
+    for (std::size_t at = run.Errors.find("file="); at != std::string::npos;
+         at = run.Errors.find("file=", at + 1)) {
+        const std::string path = run.Errors.substr(at + 5, run.Errors.find(' ', at) - at - 5);
+        libraries.insert(std::filesystem::path(path).filename().string());
     }
     EXPECT_TRUE(libraries.contains("libjpeg.so.62")) << "the loader said nothing";
     for (const std::string& library : libraries) {
-        EXPECT_TRUE(std::regex_match(library, allowed)) << library;
+        EXPECT_TRUE(allowed.contains(library.substr(0, library.find(".so")))) << library;
     }
 }
 
@@ -163,10 +198,10 @@ TEST_F(CommandLineConversion, AFifoThatNoOneReadsCannotBeTheDestination) {
     ASSERT_EQ(::mkfifo(File("b.jpg").c_str(), 0600), 0);
     const ProgramRun run = Convert({"a.bmp", "b.jpg"});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_TRUE(
-        std::regex_match(run.Errors, std::regex("Exception EFCreateError in module quarnel at "
-                                                "[0-9A-F]{8}\\.\nCannot create file b\\.jpg\\.\n")))
-        << run.Errors;
+    const std::optional<Report> report = ParseReport(run.Errors);
+    ASSERT_TRUE(report) << run.Errors;
+    EXPECT_EQ(report->Kind, "EFCreateError");
+    EXPECT_EQ(report->Message, "Cannot create file b.jpg.");
 }
 
 // Any other count of parameters asks for the main window; with no display at all that ends in the
@@ -184,10 +219,10 @@ TEST_F(CommandLineConversion, OtherCountsOpenTheWindowAndNeverConvert) {
                                             {"QT_QPA_PLATFORM", std::nullopt},
                                             {"XDG_CONFIG_HOME", ConfigHome()}}});
         EXPECT_EQ(run.ExitCode, 1);
-        EXPECT_TRUE(std::regex_match(
-            run.Errors, std::regex("Exception Exception in module quarnel at [0-9A-F]{8}\\.\n"
-                                   "No display to open the window on\\.\n")))
-            << run.Errors;
+        const std::optional<Report> report = ParseReport(run.Errors);
+        ASSERT_TRUE(report) << run.Errors;
+        EXPECT_EQ(report->Kind, "Exception");
+        EXPECT_EQ(report->Message, "No display to open the window on.");
         EXPECT_FALSE(std::filesystem::exists(File("b.jpg")));
     }
 }
@@ -242,14 +277,13 @@ TEST_P(CommandLineFailure, ReportsOnStandardErrorAndExitsWithOne) {
         EXPECT_FALSE(std::filesystem::exists(File(c.Destination)));
         break;
     }
-    const std::regex report(std::string("Exception ") + c.Kind +
-                            " in module quarnel at ([0-9A-F]{8})\\.\n" + c.Report + "\n");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(run.Errors, match, report)) << run.Errors;
+    const std::optional<Report> report = ParseReport(run.Errors);
+    ASSERT_TRUE(report) << run.Errors;
+    EXPECT_EQ(report->Kind, c.Kind);
+    EXPECT_EQ(report->Message, c.Report);
     // An offset into the code that raised it, the conversion library's, not an absolute address.
-    const unsigned long offset = std::stoul(match[1].str(), nullptr, 16);
-    EXPECT_GT(offset, 0u);
-    EXPECT_LT(offset, std::filesystem::file_size(QUARNEL_IMAGING_LIBRARY));
+    EXPECT_GT(report->Offset, 0u);
+    EXPECT_LT(report->Offset, std::filesystem::file_size(QUARNEL_IMAGING_LIBRARY));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,26 +291,26 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailureCase{"MissingSource",
                                 {},
                                 "b.jpg",
-                                "Cannot open file in\\.bmp\\.",
+                                "Cannot open file in.bmp.",
                                 "EFOpenError",
                                 true,
                                 Left::Untouched},
-                    FailureCase{"JpegAsSource", JpegFile(), "b.jpg", "Bitmap image is not valid\\.",
+                    FailureCase{"JpegAsSource", JpegFile(), "b.jpg", "Bitmap image is not valid.",
                                 "EInvalidGraphic", true, Left::Untouched},
                     FailureCase{"SourceShorterThanItsHeader",
                                 {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0},
                                 "b.jpg",
-                                "Stream read error\\.",
+                                "Stream read error.",
                                 "EReadError",
                                 true,
                                 Left::Untouched},
                     FailureCase{"DestinationFolderMissing", SmallBmp(), "nowhere/b.jpg",
-                                "Cannot create file nowhere/b\\.jpg\\.", "EFCreateError", false,
+                                "Cannot create file nowhere/b.jpg.", "EFCreateError", false,
                                 Left::Missing},
                     FailureCase{"EncoderRefusesTheWidth", TooWideForTheEncoder(), "b.jpg",
-                                "JPEG error #40\\.", "EJPEG", false, Left::Empty},
+                                "JPEG error #40.", "EJPEG", false, Left::Empty},
                     FailureCase{"EncoderFailureEmptiesAnExistingFile", TooWideForTheEncoder(),
-                                "b.jpg", "JPEG error #40\\.", "EJPEG", true, Left::Empty}),
+                                "b.jpg", "JPEG error #40.", "EJPEG", true, Left::Empty}),
     [](const testing::TestParamInfo<FailureCase>& row) { return row.param.Name; });
 
 } // namespace
