@@ -2,13 +2,16 @@
 
 #include "imaging/Exceptions.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <typeinfo>
 
 namespace quarnel {
@@ -21,6 +24,29 @@ std::string TypeName(const std::type_info& type) {
     const std::unique_ptr<char, decltype(&std::free)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
     return status == 0 && demangled ? demangled.get() : type.name();
+}
+
+struct Module {
+    std::string FileName;
+    std::uintptr_t Offset;
+};
+
+// The loaded file that holds the address: the program or one of its libraries.
+std::optional<Module> ModuleOf(const void* address) {
+    Dl_info info{};
+    if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fbase == nullptr) {
+        return std::nullopt;
+    }
+    const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(address) -
+                                  reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+    // The loader knows the program itself by the first item it was started with.
+    Dl_info own{};
+    const bool program = dladdr(reinterpret_cast<const void*>(&ModuleOf), &own) != 0 &&
+                         own.dli_fbase == info.dli_fbase;
+    std::error_code error;
+    const std::filesystem::path path =
+        program ? std::filesystem::read_symlink("/proc/self/exe", error) : info.dli_fname;
+    return Module{path.filename().string(), offset};
 }
 
 } // namespace
@@ -40,12 +66,18 @@ Failure CurrentFailure() {
 }
 
 std::uint32_t CodeOffset(const void* address) {
-    Dl_info info{};
-    if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fbase == nullptr) {
-        return 0;
+    const std::optional<Module> module = ModuleOf(address);
+    return module ? static_cast<std::uint32_t>(module->Offset) : 0;
+}
+
+std::string CodeLocation(const void* address) {
+    const std::optional<Module> module = ModuleOf(address);
+    if (!module) {
+        return {};
     }
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address) -
-                                      reinterpret_cast<std::uintptr_t>(info.dli_fbase));
+    char offset[19];
+    std::snprintf(offset, sizeof offset, "%" PRIxPTR, module->Offset);
+    return module->FileName + "+0x" + offset;
 }
 
 std::string FormatFailureReport(const Failure& failure, const std::string& moduleName) {

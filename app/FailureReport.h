@@ -18,6 +18,10 @@ Failure CurrentFailure();
 // The address relative to the load address of the module that holds it (0 when unknown).
 std::uint32_t CodeOffset(const void* address);
 
+// Where the address lies, as the module's file name and the offset in it
+// ("libquarnel_imaging.so+0x93ad"); empty when unknown.
+std::string CodeLocation(const void* address);
+
 // "Exception <kind> in module <module> at <8 hex digits>.\n<message>", with a full stop after a
 // message that is not empty and does not end with one.
 std::string FormatFailureReport(const Failure& failure, const std::string& moduleName);

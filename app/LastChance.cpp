@@ -1,22 +1,22 @@
 #include "app/LastChance.h"
 
 #include "app/FailureReport.h"
-#include "app/UiModule.h"
-#include "platform/Display.h"
 #include "platform/ProgramInfo.h"
 
 #include <cstdio>
 
 namespace quarnel {
 
-int ReportLastChance() {
-    const std::string text = FormatFailureReport(CurrentFailure(), platform::ProgramFileName());
+std::string ReportLastChance() {
+    const Failure failure = CurrentFailure();
+    const std::string text = FormatFailureReport(failure, platform::ProgramFileName());
+    const std::string location = CodeLocation(failure.Address);
     std::fprintf(stderr, "%s\n", text.c_str());
-    std::fflush(stderr);
-    if (platform::DisplayReachable()) {
-        ShowFailureBox("Application Error", text);
+    if (!location.empty()) {
+        std::fprintf(stderr, "at %s\n", location.c_str());
     }
-    return 1;
+    std::fflush(stderr);
+    return text;
 }
 
 } // namespace quarnel

@@ -3,7 +3,16 @@
 namespace quarnel {
 
 RunMode ChooseRunMode(const Parameters& parameters) {
-    return parameters.size() == 2 ? RunMode::CommandLine : RunMode::Interactive;
+    if (parameters.size() == 2) {
+        return RunMode::CommandLine;
+    }
+    if (parameters.size() == 1 && (parameters[0] == "--help" || parameters[0] == "-h")) {
+        return RunMode::Usage;
+    }
+    if (parameters.size() == 1 && parameters[0] == "--version") {
+        return RunMode::Version;
+    }
+    return RunMode::Interactive;
 }
 
 } // namespace quarnel

@@ -5,9 +5,10 @@
 
 namespace quarnel {
 
-enum class RunMode { CommandLine, Interactive };
+enum class RunMode { CommandLine, Interactive, Usage, Version };
 
-// Exactly two parameters convert without a window; any other count opens the main window.
+// Exactly two parameters convert without a window; "--help", "-h" or "--version" alone print what
+// they ask for; any other parameters open the main window.
 RunMode ChooseRunMode(const Parameters& parameters);
 
 } // namespace quarnel

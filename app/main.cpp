@@ -1,9 +1,13 @@
 // Quarnel: converts a BMP file into a JPEG file from the command line, or opens the main window.
+// This program holds the conversion alone and starts like a C program; the window side is a
+// program of its own that replaces this one.
 #include "app/CommandLine.h"
 #include "app/LastChance.h"
 #include "app/RunMode.h"
-#include "app/UiModule.h"
+#include "app/Usage.h"
+#include "app/WindowProgram.h"
 #include "imaging/Conversion.h"
+#include "platform/Display.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -20,11 +24,24 @@ int ConvertFromCommandLine(const quarnel::Parameters& parameters) {
 int main(int argc, char** argv) {
     try {
         const quarnel::Parameters parameters = quarnel::ParametersFromArgv(argc, argv);
-        if (quarnel::ChooseRunMode(parameters) == quarnel::RunMode::CommandLine) {
+        switch (quarnel::ChooseRunMode(parameters)) {
+        case quarnel::RunMode::CommandLine:
             return ConvertFromCommandLine(parameters);
+        case quarnel::RunMode::Usage:
+            quarnel::PrintUsage();
+            return 0;
+        case quarnel::RunMode::Version:
+            quarnel::PrintVersion();
+            return 0;
+        case quarnel::RunMode::Interactive:
+            break;
         }
-        return quarnel::RunInteractive(argc, argv);
+        quarnel::ReplaceWithWindowProgram(argv);
     } catch (...) {
-        return quarnel::ReportLastChance();
+        const std::string text = quarnel::ReportLastChance();
+        if (quarnel::platform::DisplayReachable()) {
+            quarnel::ShowFailureBoxInWindowProgram(text);
+        }
+        return 1;
     }
 }

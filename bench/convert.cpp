@@ -1,5 +1,8 @@
 // The whole command-line conversion, process start included, against libjpeg-turbo's cjpeg with
-// the same settings: median wall time and peak memory of each, and the ratios to the targets.
+// the same settings, for pictures from a thumbnail to 96 megapixels and for a batch of small ones
+// converted in a shell loop. Each pair runs in turns, so both see the same machine; the figures are
+// medians: wall time, peak memory and minor page faults, and the ratios to the targets.
+//   convert [runs]   (11 by default)
 #include "tests/support/BmpWriter.h"
 #include "tests/support/TempDir.h"
 
@@ -10,6 +13,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -23,14 +27,13 @@ namespace {
 
 using quarnel::TColor;
 
-constexpr int kRuns = 15;
-
 struct Measure {
     double Seconds = 0;
-    long PeakKiB = 0;
+    double PeakMiB = 0;
+    double Faults = 0; // minor page faults
 };
 
-// One run of the program, started without a shell and with its output discarded.
+// One run of a program, started without a shell and with its output discarded.
 Measure Run(const std::vector<std::string>& arguments) {
     std::vector<std::string> texts = arguments;
     std::vector<char*> argv;
@@ -58,7 +61,8 @@ Measure Run(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "%s failed\n", argv[0]);
         std::exit(2);
     }
-    return {elapsed.count(), usage.ru_maxrss};
+    return {elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024.0,
+            static_cast<double>(usage.ru_minflt)};
 }
 
 double Median(std::vector<double> values) {
@@ -66,20 +70,31 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The median of several runs of each program, taken in turns so both see the same machine load.
-std::pair<Measure, Measure> Compare(const std::vector<std::string>& ours,
-                                    const std::vector<std::string>& reference) {
-    std::vector<double> ourTimes, referenceTimes, ourPeaks, referencePeaks;
-    for (int i = 0; i < kRuns; ++i) {
+struct Comparison {
+    Measure Ours;
+    Measure Reference;
+    double Ratio = 0; // the median of the pairs' time ratios
+};
+
+Comparison Compare(const std::vector<std::string>& ours, const std::vector<std::string>& reference,
+                   int runs) {
+    Run(ours); // warm-up: the files in the page cache, the programs' pages loaded
+    Run(reference);
+    std::vector<double> times[2], peaks[2], faults[2], ratios;
+    for (int i = 0; i < runs; ++i) {
         const Measure a = Run(ours);
         const Measure b = Run(reference);
-        ourTimes.push_back(a.Seconds);
-        ourPeaks.push_back(static_cast<double>(a.PeakKiB));
-        referenceTimes.push_back(b.Seconds);
-        referencePeaks.push_back(static_cast<double>(b.PeakKiB));
+        for (const auto& [side, m] : {std::pair{0, a}, std::pair{1, b}}) {
+            times[side].push_back(m.Seconds);
+            peaks[side].push_back(m.PeakMiB);
+            faults[side].push_back(m.Faults);
+        }
+        ratios.push_back(a.Seconds / b.Seconds);
     }
-    return {{Median(ourTimes), static_cast<long>(Median(ourPeaks))},
-            {Median(referenceTimes), static_cast<long>(Median(referencePeaks))}};
+    const auto median = [&](int side) {
+        return Measure{Median(times[side]), Median(peaks[side]), Median(faults[side])};
+    };
+    return {median(0), median(1), Median(ratios)};
 }
 
 // Smooth shading, soft edges and a little grain, so the encoder works as hard as on a photograph.
@@ -110,40 +125,94 @@ void WriteInAChild(const std::string& path, int width, int height) {
     waitpid(child, nullptr, 0);
 }
 
-void Benchmark(const quarnel::test::TempDir& folder, int width, int height, bool checkMemory) {
-    const std::string bmp = folder.File("in.bmp");
-    WriteInAChild(bmp, width, height);
-    const auto [ours, cjpeg] =
-        Compare({QUARNEL_PROGRAM, bmp, folder.File("ours.jpg")},
-                {"cjpeg", "-quality", "90", "-dct", "float", "-sample", "2x2", "-baseline",
-                 "-outfile", folder.File("cjpeg.jpg"), bmp});
-    const double bmpMiB = static_cast<double>(std::filesystem::file_size(bmp)) / 1048576.0;
-    const double timeRatio = ours.Seconds / cjpeg.Seconds;
-    const double timeTarget = checkMemory ? 0.9 : 1.1;
+std::vector<std::string> Cjpeg(const std::string& bmp, const std::string& jpeg) {
+    return {"cjpeg", "-quality",  "90",       "-dct", "float", "-sample",
+            "2x2",   "-baseline", "-outfile", jpeg,   bmp};
+}
 
-    std::printf("%d x %d 24-bit BMP (%.1f MiB), median of %d runs\n", width, height, bmpMiB, kRuns);
-    std::printf("  quarnel  %8.2f ms  peak %8.1f MiB\n", ours.Seconds * 1000,
-                ours.PeakKiB / 1024.0);
-    std::printf("  cjpeg    %8.2f ms  peak %8.1f MiB\n", cjpeg.Seconds * 1000,
-                cjpeg.PeakKiB / 1024.0);
-    std::printf("  time     %.2f x cjpeg (target <= %.1f x): %s\n", timeRatio, timeTarget,
-                timeRatio <= timeTarget ? "met" : "OVER");
-    if (checkMemory) {
-        const double budgetMiB = 1.2 * bmpMiB + 16;
-        const double peakMiB = ours.PeakKiB / 1024.0;
-        std::printf("  memory   %.1f MiB of %.1f MiB (1.2 x BMP + 16 MiB), %.2f of budget: %s\n",
-                    peakMiB, budgetMiB, peakMiB / budgetMiB, peakMiB <= budgetMiB ? "met" : "OVER");
+void PrintRow(const char* name, const Measure& m) {
+    std::printf("  %-8s %9.2f ms  peak %7.1f MiB  %8.0f page faults\n", name, m.Seconds * 1000,
+                m.PeakMiB, m.Faults);
+}
+
+bool PrintVerdict(const char* what, double value, double target) {
+    const bool met = value <= target;
+    std::printf("  %-8s %.2f (target <= %.2f): %s\n", what, value, target, met ? "met" : "OVER");
+    return met;
+}
+
+struct Size {
+    int Width;
+    int Height;
+    double TimeTarget;
+    bool CheckMemory;
+};
+
+bool Benchmark(const quarnel::test::TempDir& folder, const Size& size, int runs) {
+    const std::string bmp = folder.File("in.bmp");
+    WriteInAChild(bmp, size.Width, size.Height);
+    const Comparison c = Compare({QUARNEL_PROGRAM, bmp, folder.File("ours.jpg")},
+                                 Cjpeg(bmp, folder.File("cjpeg.jpg")), runs);
+    const double bmpMiB = static_cast<double>(std::filesystem::file_size(bmp)) / 1048576.0;
+    std::printf("%d x %d 24-bit BMP (%.1f MiB), medians of %d pairs\n", size.Width, size.Height,
+                bmpMiB, runs);
+    PrintRow("quarnel", c.Ours);
+    PrintRow("cjpeg", c.Reference);
+    std::printf("  (JPEG: %.3f bytes a pixel)\n",
+                static_cast<double>(std::filesystem::file_size(folder.File("ours.jpg"))) /
+                    (static_cast<double>(size.Width) * size.Height));
+    bool met = PrintVerdict("time", c.Ratio, size.TimeTarget);
+    if (size.CheckMemory) {
+        const double budgetMiB = 1.1 * bmpMiB + 16;
+        std::printf("  (memory budget: 1.1 x BMP + 16 MiB = %.1f MiB)\n", budgetMiB);
+        met = PrintVerdict("memory", c.Ours.PeakMiB / budgetMiB, 1.0) && met;
     }
+    std::filesystem::remove(bmp);
+    return met;
+}
+
+// Many small conversions, one after another from a shell, as a batch script would run them.
+bool BenchmarkBatch(const quarnel::test::TempDir& folder, int conversions, int runs) {
+    constexpr int kFiles = 20;
+    for (int i = 0; i < kFiles; ++i) {
+        WriteInAChild(folder.File("batch" + std::to_string(i) + ".bmp"), 640 + i, 480);
+    }
+    const std::string loop = "cd '" + folder.Path().string() + "' && i=0; while [ $i -lt " +
+                             std::to_string(conversions) + " ]; do ";
+    const std::string next = "i=$((i+1)); done";
+    const std::string file = "batch$((i % " + std::to_string(kFiles) + ")).bmp";
+    const Comparison c =
+        Compare({"sh", "-c", loop + "'" QUARNEL_PROGRAM "' " + file + " ours.jpg; " + next},
+                {"sh", "-c",
+                 loop + "cjpeg -quality 90 -dct float -sample 2x2 -baseline -outfile cjpeg.jpg " +
+                     file + "; " + next},
+                runs);
+    std::printf("%d conversions of 640 x 480 pictures in a shell loop, medians of %d pairs\n",
+                conversions, runs);
+    PrintRow("quarnel", c.Ours);
+    PrintRow("cjpeg", c.Reference);
+    return PrintVerdict("time", c.Ratio, 1.0);
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     const quarnel::test::TempDir folder;
     // The program's settings file goes to the scratch folder, not the user's.
     setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    Benchmark(folder, 6000, 4000, true);
-    Benchmark(folder, 640, 480, false);
+    const Size sizes[] = {{100, 100, 1.0, false},
+                          {640, 480, 0.95, false},
+                          {1920, 1080, 0.95, false},
+                          {6000, 4000, 0.5, true},
+                          {12000, 8000, 0.6, true}};
+    bool met = true;
+    for (const Size& size : sizes) {
+        met = Benchmark(folder, size, runs) && met;
+    }
+    met = BenchmarkBatch(folder, 1000, 3) && met;
+    std::printf("every target %s\n", met ? "met" : "NOT met");
+    return met ? 0 : 1;
 }

@@ -13,8 +13,9 @@ namespace quarnel {
 QUARNEL_DEFINE_GRAPHIC_CLASS(TBitmap, &TGraphic::Class);
 
 TPixelBuffer TPixelBuffer::Zeroed(std::size_t size) {
+    const TSystemBlock block = AllocateSystemBlock(size);
     TPixelBuffer buffer;
-    buffer.Data.reset(static_cast<std::uint8_t*>(std::calloc(size == 0 ? 1 : size, 1)));
+    buffer.Data = {block.Data, TSystemBlockFree{block.Mapped}};
     if (!buffer.Data) {
         throw EOutOfMemory(messages::kOutOfMemory);
     }
@@ -134,7 +135,9 @@ void TBitmap::SetImage(std::shared_ptr<TBitmapImage> image) {
     Changed();
 }
 
-void TBitmap::Clear() { SetImage(nullptr); }
+void TBitmap::Clear() {
+    SetImage(nullptr);
+}
 
 void TBitmap::SetPixelFormat(TPixelFormat format) {
     if (!image_ || format != TPixelFormat::pf24bit || PixelFormat() == TPixelFormat::pf24bit) {
@@ -143,7 +146,9 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     SetImage(ConvertTo24Bit(*image_));
 }
 
-void TBitmap::LoadFromStream(TStream& stream) { SetImage(ReadBmp(stream)); }
+void TBitmap::LoadFromStream(TStream& stream) {
+    SetImage(ReadBmp(stream));
+}
 
 void TBitmap::Draw(Canvas& canvas, const TRect& rect) {
     if (!Empty()) {

@@ -4,16 +4,26 @@
 #pragma once
 
 #include "imaging/Graphic.h"
+#include "imaging/SystemMemory.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace quarnel {
 
-enum class TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+enum class TPixelFormat {
+    pfDevice,
+    pf1bit,
+    pf4bit,
+    pf8bit,
+    pf15bit,
+    pf16bit,
+    pf24bit,
+    pf32bit,
+    pfCustom
+};
 
 enum class TBitmapHandleType { bmDIB, bmDDB };
 
@@ -22,12 +32,14 @@ inline constexpr std::uint32_t BI_RLE8 = 1;
 inline constexpr std::uint32_t BI_RLE4 = 2;
 inline constexpr std::uint32_t BI_BITFIELDS = 3;
 
-// Zero-filled pixel memory; large blocks come straight from the system as untouched zero pages.
+struct TSystemBlockFree {
+    std::size_t Mapped = 0;
+    void operator()(std::uint8_t* p) const { FreeSystemBlock({p, Mapped}); }
+};
+
+// Zero-filled pixel memory; large blocks come straight from the system (imaging/SystemMemory.h).
 struct TPixelBuffer {
-    struct Free {
-        void operator()(std::uint8_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<std::uint8_t, Free> Data;
+    std::unique_ptr<std::uint8_t, TSystemBlockFree> Data;
     std::size_t Size = 0;
 
     // Throws EOutOfMemory when the memory cannot be had.
@@ -39,9 +51,9 @@ struct TBitmapImage {
     std::int32_t Width = 0;
     std::int32_t Height = 0; // negative: the rows are stored top row first
     std::uint16_t BitCount = 24;
-    std::uint32_t Compression = BI_RGB; // BI_RGB or BI_BITFIELDS
-    std::uint32_t Masks[3] = {0, 0, 0}; // red, green, blue, for bit fields
-    std::vector<TRGBQuad> Colors;       // colour table; the display palette above 8 bits
+    std::uint32_t Compression = BI_RGB;    // BI_RGB or BI_BITFIELDS
+    std::uint32_t Masks[3] = {0, 0, 0};    // red, green, blue, for bit fields
+    std::vector<TRGBQuad> Colors;          // colour table; the display palette above 8 bits
     std::vector<std::uint8_t> HeaderExtra; // header fields past the masks, carried unchanged
     std::int32_t XPelsPerMeter = 0;
     std::int32_t YPelsPerMeter = 0;
@@ -73,7 +85,9 @@ public:
 
     int Width() const override { return image_ ? image_->Width : 0; }
     int Height() const override { return image_ ? image_->AbsHeight() : 0; }
-    TPixelFormat PixelFormat() const { return image_ ? image_->PixelFormat() : TPixelFormat::pfDevice; }
+    TPixelFormat PixelFormat() const {
+        return image_ ? image_->PixelFormat() : TPixelFormat::pfDevice;
+    }
     TBitmapHandleType HandleType() const {
         return image_ ? image_->HandleType : TBitmapHandleType::bmDIB;
     }

@@ -24,7 +24,7 @@ private:
 #define QUARNEL_EXCEPTION(Name, Base)                                                              \
     class Name : public Base {                                                                     \
     public:                                                                                        \
-        [[gnu::always_inline]] explicit Name(const std::string& message) : Base(message) {}       \
+        [[gnu::always_inline]] explicit Name(const std::string& message) : Base(message) {}        \
         const char* ClassName() const override { return #Name; }                                   \
     }
 
@@ -41,6 +41,8 @@ QUARNEL_EXCEPTION(EOSError, Exception);
 QUARNEL_EXCEPTION(EHeapException, Exception);
 QUARNEL_EXCEPTION(EOutOfMemory, EHeapException);
 QUARNEL_EXCEPTION(EOutOfResources, EOutOfMemory);
+// No display server answers, so no window can be shown.
+QUARNEL_EXCEPTION(ENoDisplay, Exception);
 
 #undef QUARNEL_EXCEPTION
 
@@ -73,7 +75,8 @@ inline constexpr const char* kMemoryStreamExpand = "Out of memory while expandin
     return EJPEG("JPEG error #" + std::to_string(code));
 }
 [[gnu::always_inline]] inline EOSError OSError(int code) {
-    return EOSError("System Error.  Code: " + std::to_string(code) + ".\r\n" + SystemErrorText(code));
+    return EOSError("System Error.  Code: " + std::to_string(code) + ".\r\n" +
+                    SystemErrorText(code));
 }
 
 } // namespace quarnel

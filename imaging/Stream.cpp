@@ -113,6 +113,14 @@ std::size_t TFileStream::Write(const void* buffer, std::size_t count) {
                        });
 }
 
+void TFileStream::Truncate() {
+    if (seekable_) {
+        while (::ftruncate(fd_, 0) != 0 && errno == EINTR) {
+        }
+    }
+    position_ = 0;
+}
+
 std::uint64_t TFileStream::Size() const {
     struct stat info {};
     return ::fstat(fd_, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;

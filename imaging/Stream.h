@@ -45,6 +45,8 @@ public:
     std::uint64_t Size() const override;
     std::uint64_t Position() const override { return position_; }
     void Seek(std::uint64_t position) override { position_ = position; }
+    // Empties the file and starts again at its beginning; a pipe keeps what it was given.
+    void Truncate();
 
 private:
     int fd_ = -1;

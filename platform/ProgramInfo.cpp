@@ -5,7 +5,23 @@
 
 namespace quarnel::platform {
 
+namespace {
+
+std::string& StartedProgram() {
+    static std::string path;
+    return path;
+}
+
+} // namespace
+
+void SetProgramFilePath(std::string path) {
+    StartedProgram() = std::move(path);
+}
+
 std::string ProgramFilePath() {
+    if (!StartedProgram().empty()) {
+        return StartedProgram();
+    }
     std::error_code error;
     return std::filesystem::read_symlink("/proc/self/exe", error).string();
 }

@@ -5,7 +5,10 @@
 
 namespace quarnel::platform {
 
-// The full path of the running executable; empty when the system does not say.
+// The program the user started: the window program runs on its behalf, and is told its path.
+void SetProgramFilePath(std::string path);
+
+// The full path of the program; empty when the system does not say.
 std::string ProgramFilePath();
 // Its name without the folder.
 std::string ProgramFileName();

@@ -1,11 +1,11 @@
-#include "ui/Module.h"
+#include "ui/Interactive.h"
 
 #include "ui/Startup.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-void QuarnelShowFailureBox(const char* title, const char* text) {
+void ShowFailureBox(const char* title, const char* text) {
     int argc = 1;
     char name[] = "quarnel";
     char* argv[] = {name, nullptr};

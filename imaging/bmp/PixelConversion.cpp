@@ -7,102 +7,109 @@
 #include <cstring>
 
 namespace quarnel {
-namespace {
 
 using bmp::U16;
 using bmp::U32;
 
-void PutColor(std::uint8_t* out, const TRGBQuad& color) {
-    out[0] = color.Blue;
-    out[1] = color.Green;
-    out[2] = color.Red;
+// A channel's value v of at most max widens to 8 bits as v * 255 / max, rounded: 0 stays 0 and
+// max becomes 255 whatever the channel's width.
+TRowConverter::Channel::Channel(std::uint32_t mask)
+    : Mask(mask), Shift(mask == 0 ? 0 : std::countr_zero(mask)), Max(mask >> Shift) {}
+
+std::uint8_t TRowConverter::Channel::operator()(std::uint32_t pixel) const {
+    if (Max == 0) {
+        return 0;
+    }
+    const std::uint64_t v = (pixel & Mask) >> Shift;
+    return static_cast<std::uint8_t>((v * 255 + Max / 2) / Max);
+}
+
+TRowConverter::TRowConverter(const TBitmapImage& image) : image_(image) {
+    static_assert(std::tuple_size_v<decltype(lookup_)> == bmp::kMaxColors);
+    if (image.HandleType == TBitmapHandleType::bmDDB) {
+        return; // rows of the device's own 24-bit format
+    }
+    switch (image.BitCount) {
+    case 1:
+    case 4:
+    case 8:
+        kind_ = Kind::Indexed;
+        lookup_ = bmp::IndexLookup(image.Colors);
+        return;
+    case 16:
+    case 32:
+        if (image.BitCount == 32 && image.Compression == BI_RGB) {
+            kind_ = Kind::Quads;
+            return;
+        }
+        kind_ = Kind::BitFields;
+        // 16 bits without masks are 5-5-5.
+        if (image.Compression == BI_RGB) {
+            red_ = Channel(0x7C00);
+            green_ = Channel(0x03E0);
+            blue_ = Channel(0x001F);
+        } else {
+            red_ = Channel(image.Masks[0]);
+            green_ = Channel(image.Masks[1]);
+            blue_ = Channel(image.Masks[2]);
+        }
+        return;
+    case 24:
+        return;
+    default:
+        throw EInvalidGraphic(messages::kInvalidBitmap);
+    }
+}
+
+const std::uint8_t* TRowConverter::Row(int y, std::uint8_t* out) const {
+    const std::uint8_t* in = image_.Row(y);
+    switch (kind_) {
+    case Kind::Stored:
+        return in;
+    case Kind::Indexed:
+        ConvertIndexed(in, out);
+        break;
+    case Kind::BitFields:
+        ConvertBitFields(in, out);
+        break;
+    case Kind::Quads:
+        // Blue, green, red and a byte that does not count.
+        for (int x = 0; x < image_.Width; ++x, in += 4) {
+            std::memcpy(out + 3 * x, in, 3);
+        }
+        break;
+    }
+    return out;
 }
 
 // Palette indices of 1, 4 or 8 bits, the first pixel in the high bits of each byte.
-void ConvertIndexed(const TBitmapImage& from, TBitmapImage& to) {
-    const auto lookup = bmp::IndexLookup(from.Colors);
-    const int bits = from.BitCount;
+void TRowConverter::ConvertIndexed(const std::uint8_t* in, std::uint8_t* out) const {
+    const int bits = image_.BitCount;
     const int perByte = 8 / bits;
     const unsigned mask = (1u << bits) - 1;
-    for (int y = 0; y < to.AbsHeight(); ++y) {
-        const std::uint8_t* in = from.Row(y);
-        std::uint8_t* out = to.Row(y);
-        if (bits == 8) {
-            for (int x = 0; x < from.Width; ++x, out += 3) {
-                PutColor(out, lookup[in[x]]);
-            }
-            continue;
-        }
-        for (int x = 0; x < from.Width; ++x, out += 3) {
-            const int shift = 8 - bits * (x % perByte + 1);
-            PutColor(out, lookup[(in[x / perByte] >> shift) & mask]);
-        }
+    for (int x = 0; x < image_.Width; ++x, out += 3) {
+        const unsigned index =
+            bits == 8 ? in[x] : (in[x / perByte] >> (8 - bits * (x % perByte + 1))) & mask;
+        const TRGBQuad& color = lookup_[index];
+        out[0] = color.Blue;
+        out[1] = color.Green;
+        out[2] = color.Red;
     }
 }
 
-// One colour channel of a bit-field pixel. Its value v of at most max widens to 8 bits as
-// v * 255 / max, rounded: 0 stays 0 and max becomes 255 whatever the channel's width.
-class Channel {
-public:
-    explicit Channel(std::uint32_t mask)
-        : mask_(mask), shift_(mask == 0 ? 0 : std::countr_zero(mask)), max_(mask >> shift_) {}
-
-    std::uint8_t operator()(std::uint32_t pixel) const {
-        if (max_ == 0) {
-            return 0;
-        }
-        const std::uint64_t v = (pixel & mask_) >> shift_;
-        return static_cast<std::uint8_t>((v * 255 + max_ / 2) / max_);
-    }
-
-private:
-    std::uint32_t mask_;
-    int shift_;
-    std::uint64_t max_;
-};
-
-// 16 or 32-bit pixels whose channels the masks pick out; 16 bits without masks are 5-5-5.
-void ConvertBitFields(const TBitmapImage& from, TBitmapImage& to) {
-    const bool defaultMasks = from.Compression == BI_RGB;
-    const Channel red(defaultMasks ? 0x7C00 : from.Masks[0]);
-    const Channel green(defaultMasks ? 0x03E0 : from.Masks[1]);
-    const Channel blue(defaultMasks ? 0x001F : from.Masks[2]);
-    const bool wide = from.BitCount == 32;
-    for (int y = 0; y < to.AbsHeight(); ++y) {
-        const std::uint8_t* in = from.Row(y);
-        std::uint8_t* out = to.Row(y);
-        for (int x = 0; x < from.Width; ++x, out += 3) {
-            const std::uint32_t pixel = wide ? U32(in + 4 * x) : U16(in + 2 * x);
-            out[0] = blue(pixel);
-            out[1] = green(pixel);
-            out[2] = red(pixel);
-        }
+// 16 or 32-bit pixels whose channels the masks pick out.
+void TRowConverter::ConvertBitFields(const std::uint8_t* in, std::uint8_t* out) const {
+    const bool wide = image_.BitCount == 32;
+    for (int x = 0; x < image_.Width; ++x, out += 3) {
+        const std::uint32_t pixel = wide ? U32(in + 4 * x) : U16(in + 2 * x);
+        out[0] = blue_(pixel);
+        out[1] = green_(pixel);
+        out[2] = red_(pixel);
     }
 }
-
-// 32 bits without masks: blue, green, red and a byte that does not count.
-void ConvertQuads(const TBitmapImage& from, TBitmapImage& to) {
-    for (int y = 0; y < to.AbsHeight(); ++y) {
-        const std::uint8_t* in = from.Row(y);
-        std::uint8_t* out = to.Row(y);
-        for (int x = 0; x < from.Width; ++x, in += 4, out += 3) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-        }
-    }
-}
-
-void CopyRows(const TBitmapImage& from, TBitmapImage& to) {
-    const std::size_t bytes = static_cast<std::size_t>(from.Width) * 3;
-    for (int y = 0; y < to.AbsHeight(); ++y) {
-        std::memcpy(to.Row(y), from.Row(y), bytes);
-    }
-}
-
-} // namespace
 
 std::shared_ptr<TBitmapImage> ConvertTo24Bit(const TBitmapImage& image) {
+    const TRowConverter converter(image);
     auto result = std::make_shared<TBitmapImage>();
     result->Width = image.Width;
     result->Height = -image.AbsHeight();
@@ -112,32 +119,13 @@ std::shared_ptr<TBitmapImage> ConvertTo24Bit(const TBitmapImage& image) {
     result->RowBytes = TBitmapImage::RowBytesFor(static_cast<std::uint32_t>(image.Width), 24);
     result->Pixels =
         TPixelBuffer::Zeroed(result->RowBytes * static_cast<std::size_t>(image.AbsHeight()));
-
-    if (image.HandleType == TBitmapHandleType::bmDDB) {
-        CopyRows(image, *result);
-        return result;
-    }
-    switch (image.BitCount) {
-    case 1:
-    case 4:
-    case 8:
-        ConvertIndexed(image, *result);
-        break;
-    case 16:
-        ConvertBitFields(image, *result);
-        break;
-    case 24:
-        CopyRows(image, *result);
-        break;
-    case 32:
-        if (image.Compression == BI_RGB) {
-            ConvertQuads(image, *result);
-        } else {
-            ConvertBitFields(image, *result);
+    const std::size_t rowBytes = static_cast<std::size_t>(image.Width) * 3;
+    for (int y = 0; y < result->AbsHeight(); ++y) {
+        std::uint8_t* out = result->Row(y);
+        const std::uint8_t* row = converter.Row(y, out);
+        if (row != out) {
+            std::memcpy(out, row, rowBytes);
         }
-        break;
-    default:
-        throw EInvalidGraphic(messages::kInvalidBitmap);
     }
     return result;
 }

@@ -74,7 +74,14 @@ void TJPEGImage::SaveJpegStream(TStream& stream) {
 
 void TJPEGImage::SaveJpegFile(const std::string& path) {
     TFileStream stream(path, TFileStream::Mode::Create);
-    SaveJpegStream(stream);
+    try {
+        SaveJpegStream(stream);
+    } catch (...) {
+        // A full disk or a size limit stops the write part way: the file stays, but empty, so no
+        // broken picture is ever left behind.
+        stream.Truncate();
+        throw;
+    }
 }
 
 void TJPEGImage::LoadJpegStream(TStream& stream) {

@@ -1,10 +1,13 @@
 #include "imaging/jpeg/JpegEncoder.h"
 
+#include "imaging/SystemMemory.h"
+#include "imaging/bmp/PixelConversion.h"
 #include "imaging/jpeg/JpegErrorManager.h"
 #include "imaging/jpeg/MemoryDestination.h"
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace quarnel {
 
@@ -31,6 +34,14 @@ struct Compressor {
 // Rows handed to the library per call.
 constexpr JDIMENSION kRowsPerWrite = 16;
 
+// Room for the compressed picture, reserved once: quarter of a byte a pixel holds a photograph at
+// quality 90, and is filled in at once; three times that, only reserved, holds a noisy one.
+std::size_t LikelySize(const TBitmap& source) {
+    return static_cast<std::size_t>(source.Width()) * static_cast<std::size_t>(source.Height()) /
+               4 +
+           4096;
+}
+
 } // namespace
 
 TJPEGData CompressBitmap(const TBitmap& source, const TJPEGSettings& settings) {
@@ -45,6 +56,9 @@ TJPEGData CompressBitmap(const TBitmap& source, const TJPEGSettings& settings) {
 
     Compressor compressor;
     jpeg_compress_struct& info = compressor.Info;
+    const std::size_t likely = LikelySize(source);
+    bytes.reserve(3 * likely);
+    PrefaultPages(bytes.data(), likely);
     MemoryDestination destination(info, bytes);
     info.image_width = static_cast<JDIMENSION>(data.Width);
     info.image_height = static_cast<JDIMENSION>(data.Height);
@@ -52,10 +66,11 @@ TJPEGData CompressBitmap(const TBitmap& source, const TJPEGSettings& settings) {
     // Blue, green, red: the Bitmap's own byte order, so rows pass as stored.
     info.in_color_space = JCS_EXT_BGR;
 
-    // Shares the pixels when they already are 24-bit.
-    TBitmap copy(source);
-    copy.SetPixelFormat(TPixelFormat::pf24bit);
-    const TBitmapImage& image = *copy.Image();
+    // Rows stored as 24-bit pass as they are; others are converted a few at a time.
+    const TRowConverter converter(*source.Image());
+    std::vector<std::uint8_t> converted(
+        converter.Converts() ? std::size_t{kRowsPerWrite} * 3 * static_cast<std::size_t>(data.Width)
+                             : 0);
 
     JpegCall(compressor.Errors, [&] {
         jpeg_set_defaults(&info);
@@ -74,7 +89,9 @@ TJPEGData CompressBitmap(const TBitmap& source, const TJPEGSettings& settings) {
         const JDIMENSION first = info.next_scanline;
         const JDIMENSION count = std::min(kRowsPerWrite, info.image_height - first);
         for (JDIMENSION i = 0; i < count; ++i) {
-            rows[i] = image.Row(static_cast<int>(first + i));
+            std::uint8_t* out = converted.data() + std::size_t{i} * 3 * info.image_width;
+            // The library only reads the rows it is given.
+            rows[i] = const_cast<JSAMPROW>(converter.Row(static_cast<int>(first + i), out));
         }
         JpegCall(compressor.Errors, [&] { jpeg_write_scanlines(&info, rows.data(), count); });
     }

@@ -4,13 +4,19 @@
 #include "tests/support/BmpWriter.h"
 #include "tests/support/TempDir.h"
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
+#include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 
 namespace quarnel::test {
 namespace {
@@ -48,12 +54,14 @@ private:
     TempDir folder_;
 };
 
-// The last-chance report, "Exception <kind> in module quarnel at <8 hex digits>.\n<message>\n",
-// taken apart; nothing when the text has another shape.
+// The last-chance report on standard error, "Exception <kind> in module quarnel at <8 hex
+// digits>.\n<message>\nat <module>+0x<offset>\n", taken apart; nothing when it has another shape.
 struct Report {
     std::string Kind;
     unsigned long Offset;
     std::string Message;
+    std::string Module;         // where it was raised
+    unsigned long ModuleOffset; // the same place, as the location line gives it
 };
 
 std::optional<Report> ParseReport(const std::string& text) {
@@ -61,17 +69,25 @@ std::optional<Report> ParseReport(const std::string& text) {
     const std::string module = " in module quarnel at ";
     const std::size_t kindEnd = text.find(module);
     const std::size_t offsetAt = kindEnd + module.size();
+    const std::size_t locationAt = text.rfind("\nat ");
+    const std::size_t plusAt = text.rfind("+0x");
     if (!text.starts_with(start) || kindEnd == std::string::npos || text.size() < offsetAt + 11 ||
-        text.compare(offsetAt + 8, 2, ".\n") != 0 || !text.ends_with('\n')) {
+        text.compare(offsetAt + 8, 2, ".\n") != 0 || !text.ends_with('\n') ||
+        locationAt == std::string::npos || locationAt < offsetAt + 10 ||
+        plusAt == std::string::npos || plusAt < locationAt) {
         return std::nullopt;
     }
     const std::string offset = text.substr(offsetAt, 8);
-    if (offset.find_first_not_of("0123456789ABCDEF") != std::string::npos) {
+    const std::string moduleOffset = text.substr(plusAt + 3, text.size() - plusAt - 4);
+    if (offset.find_first_not_of("0123456789ABCDEF") != std::string::npos || moduleOffset.empty() ||
+        moduleOffset.find_first_not_of("0123456789abcdef") != std::string::npos) {
         return std::nullopt;
     }
     return Report{text.substr(start.size(), kindEnd - start.size()),
                   std::stoul(offset, nullptr, 16),
-                  text.substr(offsetAt + 10, text.size() - offsetAt - 11)};
+                  text.substr(offsetAt + 10, locationAt - offsetAt - 10),
+                  text.substr(locationAt + 4, plusAt - locationAt - 4),
+                  std::stoul(moduleOffset, nullptr, 16)};
 }
 
 MATCHER(IsJpegFile, "") {
@@ -89,10 +105,10 @@ TEST_F(CommandLineConversion, ConvertsInTheCurrentFolderWithoutAWord) {
     EXPECT_EQ(ReadFile(File("a.bmp")), bmp);
 }
 
-// The dynamic loader lists every library it opens: the conversion needs libjpeg, the C and C++
-// runtime and the project's core, and nothing of the window side (Qt, the picture formats'
-// libraries).
-TEST_F(CommandLineConversion, LoadsOnlyWhatTheConversionUses) {
+// The dynamic loader lists every library it opens: the program holds the project's core and the
+// C++ runtime in itself and loads libjpeg and the C library, nothing of the window side (Qt, the
+// picture formats' libraries) nor the project's shared libraries.
+TEST_F(CommandLineConversion, LoadsOnlyLibjpegAndTheCLibrary) {
     WriteFile(File("a.bmp"), SmallBmp());
     const ProgramRun run = RunProcess(QUARNEL_PROGRAM, {"a.bmp", "b.jpg"},
                                       {Folder(),
@@ -101,16 +117,11 @@ TEST_F(CommandLineConversion, LoadsOnlyWhatTheConversionUses) {
                                         {"XDG_CONFIG_HOME", ConfigHome()},
                                         {"LD_DEBUG", "files"}}});
     EXPECT_EQ(run.ExitCode, 0);
-    const std::set<std::string> allowed{"libquarnel_imaging",
-                                        "libquarnel_platform",
-                                        "libjpeg",
-                                        "libstdc++",
-                                        "libgcc_s",
-                                        "libc",
-                                        "libm",
-                                        "libdl",
-                                        "libpthread",
-                                        "librt"};
+    std::set<std::string> allowed{"libjpeg", "libc"};
+    if (QUARNEL_SANITIZED) {
+        // What the sanitizers' own runtime loads.
+        allowed.insert({"libm", "libdl", "libpthread", "librt", "libgcc_s", "libstdc++"});
+    }
     std::set<std::string> libraries;
     for (std::size_t at = run.Errors.find("file="); at != std::string::npos;
          at = run.Errors.find("file=", at + 1)) {
@@ -221,10 +232,147 @@ TEST_F(CommandLineConversion, OtherCountsOpenTheWindowAndNeverConvert) {
         EXPECT_EQ(run.ExitCode, 1);
         const std::optional<Report> report = ParseReport(run.Errors);
         ASSERT_TRUE(report) << run.Errors;
-        EXPECT_EQ(report->Kind, "Exception");
-        EXPECT_EQ(report->Message, "No display to open the window on.");
+        EXPECT_EQ(report->Kind, "ENoDisplay");
+        EXPECT_EQ(report->Message, "No display to open the window on; to convert without a window: "
+                                   "quarnel SOURCE.bmp DEST.jpg.");
         EXPECT_FALSE(std::filesystem::exists(File("b.jpg")));
     }
+}
+
+// The report of a failure in the window program still names the program the user started.
+TEST_F(CommandLineConversion, TheWindowProgramReportsAsTheProgram) {
+    const ProgramRun run = RunProcess(QUARNEL_PROGRAM, {},
+                                      {Folder(),
+                                       {{"DISPLAY", std::nullopt},
+                                        {"WAYLAND_DISPLAY", std::nullopt},
+                                        {"QT_QPA_PLATFORM", std::nullopt}}});
+    const std::optional<Report> report = ParseReport(run.Errors);
+    ASSERT_TRUE(report) << run.Errors;
+    EXPECT_EQ(report->Module, "quarnel-window");
+    EXPECT_EQ(report->ModuleOffset, report->Offset);
+}
+
+// The window program takes the process over: same process, same parameters.
+TEST_F(CommandLineConversion, TheWindowProgramReplacesTheProgram) {
+    const std::vector<std::string> parameters{"one", "", "two words", "three"};
+    std::vector<std::string> texts{QUARNEL_PROGRAM};
+    texts.insert(texts.end(), parameters.begin(), parameters.end());
+    std::vector<char*> argv;
+    for (std::string& text : texts) {
+        argv.push_back(text.data());
+    }
+    argv.push_back(nullptr);
+    std::string platform = "QT_QPA_PLATFORM=offscreen";
+    std::string home = "HOME=" + Folder();
+    char* environment[] = {platform.data(), home.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, QUARNEL_PROGRAM, nullptr, nullptr, argv.data(), environment), 0);
+
+    const std::string proc = "/proc/" + std::to_string(child);
+    std::error_code error;
+    std::filesystem::path program;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (program.filename() != "quarnel-window" && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+        program = std::filesystem::read_symlink(proc + "/exe", error);
+    }
+    const std::vector<std::uint8_t> commandLine = ReadFile(proc + "/cmdline");
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    EXPECT_EQ(program.filename(), "quarnel-window");
+    std::string expected = std::filesystem::canonical(QUARNEL_PROGRAM).string();
+    for (const std::string& parameter : parameters) {
+        expected += '\0' + parameter;
+    }
+    expected += '\0';
+    EXPECT_EQ(std::string(commandLine.begin(), commandLine.end()), expected);
+}
+
+// "--help", "-h" and "--version" alone answer on standard output, without a display or a window;
+// anywhere else they are file names.
+TEST_F(CommandLineConversion, AnswersHelpAndVersionAlone) {
+    struct Case {
+        std::vector<std::string> Parameters;
+        std::string OutputStart;
+    };
+    const Case cases[] = {{{"--help"}, "Usage: quarnel SOURCE.bmp DEST.jpg\n"},
+                          {{"-h"}, "Usage: quarnel SOURCE.bmp DEST.jpg\n"},
+                          {{"", "--version"}, "quarnel " QUARNEL_VERSION "\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Parameters.back());
+        const ProgramRun run = Convert(c.Parameters);
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_TRUE(run.Output.starts_with(c.OutputStart)) << run.Output;
+        EXPECT_EQ(run.Errors, "");
+    }
+    const ProgramRun conversion = Convert({"--help", "b.jpg"});
+    EXPECT_EQ(conversion.ExitCode, 1);
+    const std::optional<Report> report = ParseReport(conversion.Errors);
+    ASSERT_TRUE(report) << conversion.Errors;
+    EXPECT_EQ(report->Message, "Cannot open file --help.");
+}
+
+// A full disk stops the write part way: the destination stays, empty, and the failure is reported.
+TEST_F(CommandLineConversion, AFailedWriteLeavesAnEmptyDestination) {
+    WriteFile(File("a.bmp"), WriteBmp24(300, 200, [](int x, int y) {
+                  const auto noise = static_cast<std::uint8_t>((x * 7919 + y * 104729) >> 3);
+                  return TColor{noise, static_cast<std::uint8_t>(noise * 3), 40};
+              }));
+    WriteFile(File("b.jpg"), kOldContent);
+    ProgramSetting setting{Folder(),
+                           {{"DISPLAY", std::nullopt},
+                            {"WAYLAND_DISPLAY", std::nullopt},
+                            {"XDG_CONFIG_HOME", ConfigHome()}},
+                           8192};
+    const ProgramRun run = RunProcess(QUARNEL_PROGRAM, {"a.bmp", "b.jpg"}, setting);
+    EXPECT_EQ(run.ExitCode, 1);
+    const std::optional<Report> report = ParseReport(run.Errors);
+    ASSERT_TRUE(report) << run.Errors;
+    EXPECT_EQ(report->Kind, "EWriteError");
+    EXPECT_EQ(report->Message, "Stream write error.");
+    EXPECT_TRUE(std::filesystem::exists(File("b.jpg")));
+    EXPECT_EQ(std::filesystem::file_size(File("b.jpg")), 0u);
+}
+
+// Where the kernel gives no huge pages, the pictures' memory is made of small ones: same bytes.
+TEST_F(CommandLineConversion, ConvertsWithoutHugePages) {
+    const std::vector<std::uint8_t> bmp = WriteBmp24(400, 300, Pattern);
+    WriteFile(File("a.bmp"), bmp);
+    ASSERT_EQ(prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0), 0); // the child inherits it
+    const ProgramRun run = Convert({"a.bmp", "b.jpg"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_EQ(ReadFile(File("b.jpg")), Expected(bmp));
+}
+
+// Memory the system will not give ends the conversion with its failure before the destination is
+// touched; a picture that fits converts without reserving much more than it needs, as it must
+// where the system commits every page it hands out.
+TEST_F(CommandLineConversion, StaysWithinTheMemoryTheSystemGives) {
+    if (QUARNEL_SANITIZED) {
+        GTEST_SKIP() << "the sanitizers reserve far more address space than any limit here";
+    }
+    const std::vector<std::uint8_t> bmp = WriteBmp24(3000, 2000, Pattern);
+    WriteFile(File("a.bmp"), bmp);
+    WriteFile(File("b.jpg"), kOldContent);
+    const auto convertWithin = [&](std::uint64_t bytes) {
+        return RunProcess("/usr/bin/prlimit",
+                          {"--as=" + std::to_string(bytes), QUARNEL_PROGRAM, "a.bmp", "b.jpg"},
+                          {Folder(),
+                           {{"DISPLAY", std::nullopt},
+                            {"WAYLAND_DISPLAY", std::nullopt},
+                            {"XDG_CONFIG_HOME", ConfigHome()}}});
+    };
+    const ProgramRun refused = convertWithin(bmp.size() / 2);
+    EXPECT_EQ(refused.ExitCode, 1);
+    const std::optional<Report> report = ParseReport(refused.Errors);
+    ASSERT_TRUE(report) << refused.Errors;
+    EXPECT_EQ(report->Message, "Out of memory.");
+    EXPECT_EQ(ReadFile(File("b.jpg")), kOldContent);
+
+    const ProgramRun converted = convertWithin(bmp.size() * 3 / 2 + (std::uint64_t{24} << 20));
+    EXPECT_EQ(converted.ExitCode, 0) << converted.Errors;
+    EXPECT_EQ(ReadFile(File("b.jpg")), Expected(bmp));
 }
 
 enum class Left { Untouched, Empty, Missing };
@@ -281,9 +429,11 @@ TEST_P(CommandLineFailure, ReportsOnStandardErrorAndExitsWithOne) {
     ASSERT_TRUE(report) << run.Errors;
     EXPECT_EQ(report->Kind, c.Kind);
     EXPECT_EQ(report->Message, c.Report);
-    // An offset into the code that raised it, the conversion library's, not an absolute address.
+    // An offset into the program, which holds the conversion, not an absolute address.
     EXPECT_GT(report->Offset, 0u);
-    EXPECT_LT(report->Offset, std::filesystem::file_size(QUARNEL_IMAGING_LIBRARY));
+    EXPECT_LT(report->Offset, std::filesystem::file_size(QUARNEL_PROGRAM));
+    EXPECT_EQ(report->Module, "quarnel");
+    EXPECT_EQ(report->ModuleOffset, report->Offset);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -38,12 +38,12 @@ foreach(file ${desktopFiles})
     endif()
 endforeach()
 
-# The window side must find everything it links from where it lies.
-file(GLOB_RECURSE module ${prefix}/lib*/libquarnel_ui.so)
-if(NOT module)
-    message(FATAL_ERROR "The user-interface module is missing")
+# The window program must find everything it links from where it lies.
+file(GLOB_RECURSE window ${prefix}/lib*/quarnel-window)
+if(NOT window)
+    message(FATAL_ERROR "The window program is missing")
 endif()
-execute_process(COMMAND ldd ${module} OUTPUT_VARIABLE libraries COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ldd ${window} OUTPUT_VARIABLE libraries COMMAND_ERROR_IS_FATAL ANY)
 if(libraries MATCHES "not found")
-    message(FATAL_ERROR "The module misses libraries:\n${libraries}")
+    message(FATAL_ERROR "The window program misses libraries:\n${libraries}")
 endif()

@@ -2,9 +2,11 @@
 
 #include "tests/support/TempDir.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -38,6 +40,33 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
+// The child inherits the limit, and ignores the signal a write past it raises, so that the write
+// fails instead. The parent writes nothing while they are in force.
+class FileSizeLimitForChild {
+public:
+    explicit FileSizeLimitForChild(const std::optional<std::uint64_t>& limit) : active_(limit) {
+        if (active_) {
+            getrlimit(RLIMIT_FSIZE, &saved_);
+            const rlimit limited{*limit, saved_.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &limited);
+            savedSignal_ = signal(SIGXFSZ, SIG_IGN);
+        }
+    }
+    ~FileSizeLimitForChild() {
+        if (active_) {
+            setrlimit(RLIMIT_FSIZE, &saved_);
+            signal(SIGXFSZ, savedSignal_);
+        }
+    }
+    FileSizeLimitForChild(const FileSizeLimitForChild&) = delete;
+    FileSizeLimitForChild& operator=(const FileSizeLimitForChild&) = delete;
+
+private:
+    bool active_;
+    rlimit saved_{};
+    sighandler_t savedSignal_ = SIG_DFL;
+};
+
 std::string ReadText(const std::string& path) {
     const std::vector<std::uint8_t> bytes = ReadFile(path);
     return {bytes.begin(), bytes.end()};
@@ -66,8 +95,11 @@ ProgramRun RunProcess(const std::string& program, const std::vector<std::string>
         posix_spawn_file_actions_addchdir_np(&actions, setting.Folder.c_str());
     }
     pid_t child = 0;
-    const int failed =
-        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    int failed = 0;
+    {
+        const FileSizeLimitForChild limit(setting.FileSizeLimit);
+        failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    }
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
         throw std::runtime_error("cannot start " + program);

@@ -1,6 +1,7 @@
 // Runs the built program as a child process, the way a user's shell would.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ struct ProgramSetting {
     std::string Folder; // the current folder of the child
     // Variables to set (a value) or remove (nullopt); the rest is inherited.
     std::map<std::string, std::optional<std::string>> Environment;
+    // The largest file the child may write, as on a full disk: a write past it fails.
+    std::optional<std::uint64_t> FileSizeLimit = std::nullopt;
 };
 
 ProgramRun RunProcess(const std::string& program, const std::vector<std::string>& arguments,

@@ -1,4 +1,4 @@
-#include "ui/Module.h"
+#include "ui/Interactive.h"
 
 #include "platform/HelpManager.h"
 #include "ui/Picture.h"
@@ -6,7 +6,7 @@
 #include "ui/Startup.h"
 #include "ui/controls/dialogs/FailureHandler.h"
 
-int QuarnelRunInteractive(int argc, char** argv) {
+int RunInteractive(int argc, char** argv) {
     TApplication application(argc, argv);
     StartApplication();
 

@@ -1,0 +1,9 @@
+// What "--help" and "--version" print on standard output.
+#pragma once
+
+namespace quarnel {
+
+void PrintUsage();
+void PrintVersion();
+
+} // namespace quarnel
