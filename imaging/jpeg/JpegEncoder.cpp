@@ -89,7 +89,8 @@ TJPEGData CompressBitmap(const TBitmap& source, const TJPEGSettings& settings) {
         const JDIMENSION first = info.next_scanline;
         const JDIMENSION count = std::min(kRowsPerWrite, info.image_height - first);
         for (JDIMENSION i = 0; i < count; ++i) {
-            std::uint8_t* out = converted.data() + std::size_t{i} * 3 * info.image_width;
+            std::uint8_t* out =
+                converted.empty() ? nullptr : &converted[std::size_t{i} * 3 * info.image_width];
             // The library only reads the rows it is given.
             rows[i] = const_cast<JSAMPROW>(converter.Row(static_cast<int>(first + i), out));
         }

@@ -271,12 +271,15 @@ TEST_F(CommandLineConversion, TheWindowProgramReplacesTheProgram) {
     const std::string proc = "/proc/" + std::to_string(child);
     std::error_code error;
     std::filesystem::path program;
+    std::vector<std::uint8_t> commandLine;
+    // The new program's parameters show a moment after its file does.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (program.filename() != "quarnel-window" && std::chrono::steady_clock::now() < deadline) {
+    while ((program.filename() != "quarnel-window" || commandLine.empty()) &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::yield();
         program = std::filesystem::read_symlink(proc + "/exe", error);
+        commandLine = ReadFile(proc + "/cmdline");
     }
-    const std::vector<std::uint8_t> commandLine = ReadFile(proc + "/cmdline");
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
 
