@@ -16,6 +16,7 @@ public:
     void SetFont(const TFont&) override {}
     void SetTextColor(TColor) override {}
     void SetBackground(bool, TColor) override {}
+    void SetMix(TMix) override {}
     void DrawPath(const TPath& path, bool fill, bool stroke) override;
     double TextOut(TPointF reference, const std::string& text, std::span<const double> advances,
                    TTextAlign align) override;

@@ -83,6 +83,10 @@ struct TTextAlign {
     Vertical Down = Vertical::Top;
 };
 
+// How pens and brushes meet what is already there: they cover it, flip its colour bits by
+// theirs (twice gives it back, where nothing was there too), or leave it.
+enum class TMix { Copy, Xor, Nop };
+
 enum class TClipMode { Replace, Intersect, Union, Xor, Difference };
 
 class Canvas {
@@ -104,6 +108,7 @@ public:
     virtual void SetTextColor(TColor color) = 0;
     // Opaque backgrounds in the given colour behind text, hatches and dashes, or transparent ones.
     virtual void SetBackground(bool opaque, TColor color) = 0;
+    virtual void SetMix(TMix mix) = 0;
 
     // Filled with the brush (every figure closed) and stroked with the pen, as asked.
     virtual void DrawPath(const TPath& path, bool fill, bool stroke) = 0;

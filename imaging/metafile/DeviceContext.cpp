@@ -27,6 +27,13 @@ constexpr std::array<std::array<double, 6>, 4> kWidthDashes{{
     {3, 1, 1, 1, 1, 1},
 }};
 
+// The binary raster operations that the canvas can mix with.
+constexpr std::uint32_t R2_BLACK = 1;
+constexpr std::uint32_t R2_NOT = 6;
+constexpr std::uint32_t R2_XORPEN = 7;
+constexpr std::uint32_t R2_NOP = 11;
+constexpr std::uint32_t R2_WHITE = 16;
+
 double Finite(double value, double otherwise) {
     return std::isfinite(value) ? value : otherwise;
 }
@@ -157,10 +164,24 @@ void TDeviceContext::Draw(TPath device, bool fill, bool stroke, const TBrush& br
         return;
     }
     device.Winding = state_.WindingFill;
-    canvas_.SetPen(DevicePen());
-    canvas_.SetBrush(brush);
+    TPen pen = DevicePen();
+    TBrush paint = brush;
+    // Raster operations that paint one colour, or flip every bit, whatever the pen and brush.
+    const std::uint32_t rop = state_.Rop2;
+    if (rop == R2_BLACK || rop == R2_WHITE || rop == R2_NOT) {
+        const TColor only = rop == R2_BLACK ? TColor{0, 0, 0} : TColor{255, 255, 255};
+        pen.Color = only;
+        paint = TBrush{};
+        paint.Color = only;
+    }
+    canvas_.SetPen(pen);
+    canvas_.SetBrush(paint);
     canvas_.SetBackground(state_.OpaqueBackground, state_.BackColor);
+    canvas_.SetMix(rop == R2_XORPEN || rop == R2_NOT ? TMix::Xor
+                   : rop == R2_NOP                   ? TMix::Nop
+                                                     : TMix::Copy);
     canvas_.DrawPath(device, fill, stroke);
+    canvas_.SetMix(TMix::Copy);
 }
 
 void TDeviceContext::DrawWithoutOutline(const TPath& device, const TBrush& brush) {

@@ -69,6 +69,7 @@ struct TDrawingState {
     bool UpdateCurrentPosition = false;
     TTextAlign TextAlign;
     double MiterLimit = 10;
+    std::uint32_t Rop2 = 13; // R2_COPYPEN
     TPointF Position{0, 0};
 };
 

@@ -24,6 +24,7 @@ enum EmrType : std::uint32_t {
     EMR_SETMAPMODE = 17,
     EMR_SETBKMODE = 18,
     EMR_SETPOLYFILLMODE = 19,
+    EMR_SETROP2 = 20,
     EMR_SETTEXTALIGN = 22,
     EMR_SETTEXTCOLOR = 24,
     EMR_SETBKCOLOR = 25,
@@ -241,6 +242,9 @@ bool EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
         break;
     case EMR_SETPOLYFILLMODE:
         state.WindingFill = reader.U32LE() == WINDING;
+        break;
+    case EMR_SETROP2:
+        state.Rop2 = reader.U32LE();
         break;
     case EMR_SETTEXTALIGN:
         ApplyTextAlign(state, reader.U32LE());
@@ -604,7 +608,8 @@ void EmfPlayer::Text(std::span<const std::uint8_t> record, bool wide) {
     // One advance per character, or two numbers (x and y) with ETO_PDY.
     const std::uint64_t step = (options & ETO_PDY) != 0 ? 8 : 4;
     std::vector<double> advances;
-    if (const auto dx = Part(record, dxOffset, chars * step); !dx.empty()) {
+    // Offset 0 names no spacing: the font's own advances apply.
+    if (const auto dx = Part(record, dxOffset, chars * step); dxOffset != 0 && !dx.empty()) {
         ByteReader dxReader(dx, messages::kInvalidMetafile);
         for (std::uint32_t i = 0; i < chars; ++i) {
             advances.push_back(I32(dxReader));

@@ -14,6 +14,7 @@ enum MetaFunction : std::uint16_t {
     META_CREATEPALETTE = 0x00F7,
     META_SETBKMODE = 0x0102,
     META_SETMAPMODE = 0x0103,
+    META_SETROP2 = 0x0104,
     META_SETPOLYFILLMODE = 0x0106,
     META_RESTOREDC = 0x0127,
     META_SELECTOBJECT = 0x012D,
@@ -203,6 +204,9 @@ bool WmfPlayer::Play(std::uint16_t function, ByteReader& reader) {
         break;
     case META_SETPOLYFILLMODE:
         state.WindingFill = reader.U16LE() == WINDING;
+        break;
+    case META_SETROP2:
+        state.Rop2 = reader.U16LE();
         break;
     case META_SETTEXTALIGN:
         ApplyTextAlign(state, reader.U16LE());

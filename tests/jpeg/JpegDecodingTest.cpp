@@ -427,6 +427,7 @@ public:
     void SetFont(const TFont&) override {}
     void SetTextColor(TColor) override {}
     void SetBackground(bool, TColor) override {}
+    void SetMix(TMix) override {}
     void DrawPath(const TPath&, bool, bool) override {}
     double TextOut(TPointF, const std::string&, std::span<const double>, TTextAlign) override {
         return 0;

@@ -44,6 +44,7 @@ CanvasCall& RecordingCanvas::Record(CanvasCall::Kind kind) {
     call.TextColor = textColor_;
     call.OpaqueBackground = opaque_;
     call.BackColor = backColor_;
+    call.Mix = mix_;
     return call;
 }
 

@@ -43,6 +43,7 @@ struct CanvasCall {
     TColor TextColor;
     bool OpaqueBackground = false;
     TColor BackColor;
+    TMix Mix = TMix::Copy;
 };
 
 // Text advances by the given advances, or half the font's height per byte without them.
@@ -60,6 +61,7 @@ public:
         opaque_ = opaque;
         backColor_ = color;
     }
+    void SetMix(TMix mix) override { mix_ = mix; }
     void DrawPath(const TPath& path, bool fill, bool stroke) override;
     double TextOut(TPointF reference, const std::string& text, std::span<const double> advances,
                    TTextAlign align) override;
@@ -85,6 +87,7 @@ private:
     TColor textColor_;
     bool opaque_ = false;
     TColor backColor_;
+    TMix mix_ = TMix::Copy;
 };
 
 } // namespace quarnel::test

@@ -297,6 +297,13 @@ void QtCanvas::SetBackground(bool opaque, TColor color) {
 }
 
 void QtCanvas::DrawPath(const TPath& path, bool fill, bool stroke) {
+    if (mix_ == TMix::Nop) {
+        return;
+    }
+    if (mix_ == TMix::Xor) {
+        XorPath(ToPainterPath(path), fill, stroke);
+        return;
+    }
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setBackgroundMode(opaque_ ? Qt::OpaqueMode : Qt::TransparentMode);
@@ -305,6 +312,71 @@ void QtCanvas::DrawPath(const TPath& path, bool fill, bool stroke) {
     painter_.setBrush(fill ? brush_ : QBrush(Qt::NoBrush));
     painter_.drawPath(ToPainterPath(path));
     painter_.restore();
+}
+
+void QtCanvas::XorPath(const QPainterPath& path, bool fill, bool stroke) {
+    auto* image = dynamic_cast<QImage*>(painter_.device());
+    if (image == nullptr || (image->format() != QImage::Format_ARGB32_Premultiplied &&
+                             image->format() != QImage::Format_RGB32)) {
+        painter_.save();
+        painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter_.setPen(stroke ? pen_ : QPen(Qt::NoPen));
+        painter_.setBrush(fill ? brush_ : QBrush(Qt::NoBrush));
+        painter_.drawPath(path);
+        painter_.restore();
+        return;
+    }
+    if (fill && brush_.style() != Qt::NoBrush) {
+        XorCoverage(*image, path, QPen(Qt::NoPen), QBrush(Qt::white), brush_.color().rgb());
+    }
+    if (stroke && pen_.style() != Qt::NoPen) {
+        QPen cover = pen_;
+        cover.setColor(Qt::white);
+        XorCoverage(*image, path, cover, QBrush(Qt::NoBrush), pen_.color().rgb());
+    }
+}
+
+void QtCanvas::XorCoverage(QImage& target, const QPainterPath& path, const QPen& pen,
+                           const QBrush& brush, QRgb color) {
+    // Which pixels the shape covers, whole pixels only as a raster operation has them.
+    QImage coverage(target.size(), QImage::Format_Grayscale8);
+    coverage.fill(0);
+    {
+        QPainter cover(&coverage);
+        cover.setTransform(painter_.deviceTransform());
+        if (painter_.hasClipping()) {
+            cover.setClipRegion(painter_.clipRegion());
+        }
+        cover.setPen(pen);
+        cover.setBrush(brush);
+        cover.drawPath(path);
+    }
+    const qreal margin = pen.style() == Qt::NoPen ? 1 : pen.widthF() + 1;
+    const QRect area = painter_.deviceTransform()
+                           .mapRect(path.boundingRect())
+                           .adjusted(-margin, -margin, margin, margin)
+                           .toAlignedRect()
+                           .intersected(target.rect());
+    const auto width = static_cast<std::size_t>(target.width());
+    flippedFromEmpty_.resize(width * static_cast<std::size_t>(target.height()));
+    const QRgb bits = color & RGB_MASK;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* covered = coverage.constScanLine(y);
+        auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (covered[x] < 128) {
+                continue;
+            }
+            const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
+            if (qAlpha(row[x]) == 0) {
+                row[x] = 0xFF000000 | bits;
+                flippedFromEmpty_[at] = true;
+                continue;
+            }
+            const QRgb flipped = (row[x] ^ bits) & RGB_MASK;
+            row[x] = flippedFromEmpty_[at] && flipped == 0 ? 0 : 0xFF000000 | flipped;
+        }
+    }
 }
 
 double QtCanvas::TextOut(TPointF reference, const std::string& text,
@@ -357,7 +429,8 @@ void QtCanvas::Clip(const TPath& path, TClipMode mode) {
     const QRegion current =
         clip_.Clipped ? clip_.Region
                       : QRegion(painter_.worldTransform().inverted().mapRect(
-                                    QRect(QPoint(0, 0), painter_.device()->rect().size()))
+                                    QRect(0, 0, painter_.device()->width(),
+                                          painter_.device()->height()))
                                     .adjusted(-1, -1, 1, 1));
     switch (mode) {
     case TClipMode::Replace:

@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <QPen>
 #include <QRegion>
 
@@ -45,6 +46,7 @@ public:
     void SetFont(const quarnel::TFont& font) override;
     void SetTextColor(quarnel::TColor color) override;
     void SetBackground(bool opaque, quarnel::TColor color) override;
+    void SetMix(quarnel::TMix mix) override { mix_ = mix; }
 
     void DrawPath(const quarnel::TPath& path, bool fill, bool stroke) override;
     double TextOut(quarnel::TPointF reference, const std::string& text,
@@ -63,6 +65,9 @@ private:
     };
 
     void DrawView(const quarnel::TRect& dest, const TBitmapView& view);
+    void XorPath(const QPainterPath& path, bool fill, bool stroke);
+    void XorCoverage(QImage& target, const QPainterPath& path, const QPen& pen,
+                     const QBrush& brush, QRgb color);
     void ApplyClip();
 
     QPainter& painter_;
@@ -73,6 +78,9 @@ private:
     QColor textColor_;
     bool opaque_ = false;
     QColor background_;
+    quarnel::TMix mix_ = quarnel::TMix::Copy;
+    // Pixels that were empty when first flipped: flipped back to black, they are empty again.
+    std::vector<bool> flippedFromEmpty_;
     bool startClipped_ = false; // the painter's own clip, which the drawing never leaves
     QRegion startClip_;
     ClipState clip_;
