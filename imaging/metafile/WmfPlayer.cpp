@@ -252,9 +252,16 @@ bool WmfPlayer::Play(std::uint16_t function, ByteReader& reader) {
     case META_DIBCREATEPATTERNBRUSH:
         CreatePatternBrush(reader);
         break;
-    case META_CREATEREGION:
-        objects_.Add(ReadRegion(reader));
+    case META_CREATEREGION: {
+        // A region cut short still takes its place in the table.
+        TGdiObject region = TOtherObject{};
+        try {
+            region = ReadRegion(reader);
+        } catch (const EInvalidGraphic&) {
+        }
+        objects_.Add(std::move(region));
         break;
+    }
     case META_MOVETO:
         dc_.MoveTo(ReadReversedPoint(reader));
         break;
