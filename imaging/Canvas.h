@@ -36,7 +36,7 @@ struct TBrush {
 
 struct TFont {
     std::string Face;
-    double Height = 12;     // pixels
+    double Height = 12;      // pixels
     bool CellHeight = false; // Height is the whole cell, internal leading included, not the em
     int Weight = 400;
     bool Italic = false;
@@ -52,8 +52,9 @@ struct TPath {
     static constexpr std::uint8_t Close = 1;
 
     std::vector<TPointF> Points;
-    std::vector<std::uint8_t> Types; // one per point: Line, Bezier (three in a row) or Move, | Close
-    bool Winding = false;            // fill rule: winding, or alternate
+    std::vector<std::uint8_t>
+        Types;            // one per point: Line, Bezier (three in a row) or Move, | Close
+    bool Winding = false; // fill rule: winding, or alternate
 
     void MoveTo(TPointF p) { Add(p, Move); }
     void LineTo(TPointF p) { Add(p, Line); }

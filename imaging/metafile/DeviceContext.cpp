@@ -139,7 +139,8 @@ TPen TDeviceContext::DevicePen() const {
     pen.LineJoin = log.LineJoin;
     pen.MiterLimit = state_.MiterLimit;
     if (log.Dash >= 1 && log.Dash <= kPixelDashes.size()) {
-        const auto& pattern = log.Geometric ? kWidthDashes[log.Dash - 1] : kPixelDashes[log.Dash - 1];
+        const auto& pattern =
+            log.Geometric ? kWidthDashes[log.Dash - 1] : kPixelDashes[log.Dash - 1];
         const double unit = log.Geometric ? pen.Width : 1;
         for (const double length : pattern) {
             if (length > 0) {

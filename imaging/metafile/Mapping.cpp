@@ -71,7 +71,7 @@ TAxisMap TCoordinateMapper::PageToDevice(const TMapping& mapping) const {
 TXForm TCoordinateMapper::Transform(const TMapping& mapping) const {
     const TAxisMap page = PageToDevice(mapping);
     const TXForm pageForm{page.ScaleX, 0, 0, page.ScaleY, page.OffsetX, page.OffsetY};
-    const TXForm targetForm{toTarget_.ScaleX,  0, 0, toTarget_.ScaleY, toTarget_.OffsetX,
+    const TXForm targetForm{toTarget_.ScaleX, 0, 0, toTarget_.ScaleY, toTarget_.OffsetX,
                             toTarget_.OffsetY};
     return mapping.World.Then(pageForm).Then(targetForm);
 }

@@ -53,7 +53,9 @@ public:
     TCoordinateMapper(TPointF pixelsPerMm, TAxisMap toTarget)
         : pixelsPerMm_(pixelsPerMm), toTarget_(toTarget) {}
 
-    TPointF Map(const TMapping& mapping, TPointF logical) const { return Transform(mapping).Apply(logical); }
+    TPointF Map(const TMapping& mapping, TPointF logical) const {
+        return Transform(mapping).Apply(logical);
+    }
     // The whole way from logical coordinates to the target's pixels.
     TXForm Transform(const TMapping& mapping) const;
     // From the recording device's pixels to the target's.

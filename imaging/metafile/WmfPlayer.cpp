@@ -415,8 +415,8 @@ void WmfPlayer::Text(ByteReader& reader, bool extended) {
 void WmfPlayer::Dib(ByteReader& reader, std::uint16_t function) {
     const std::uint32_t rop = reader.U32LE();
     // Without a bitmap the record has no source: its fields end at the destination.
-    const bool withBitmap =
-        function == META_STRETCHDIB || reader.Remaining() > (function == META_DIBBITBLT ? 14u : 18u);
+    const bool withBitmap = function == META_STRETCHDIB ||
+                            reader.Remaining() > (function == META_DIBBITBLT ? 14u : 18u);
     if (!withBitmap) {
         reader.Skip(function == META_DIBBITBLT ? 6 : 10); // the source's place and size, reserved
         const double height = I16(reader);

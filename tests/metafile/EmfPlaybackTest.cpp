@@ -281,7 +281,8 @@ TEST(EmfPlaybackTest, CreatedAndStockObjectsSetPenAndBrush) {
     EXPECT_TRUE(polygons[2].Pen.Dashes.empty());
 }
 
-MetafileRecord ExtPen(std::uint32_t style, std::uint32_t width, std::vector<std::uint32_t> dashes = {}) {
+MetafileRecord ExtPen(std::uint32_t style, std::uint32_t width,
+                      std::vector<std::uint32_t> dashes = {}) {
     RecordParams params;
     params.U32(1).Zeros(16).U32(style).U32(width).U32(0).Color(0, 9, 0).U32(0);
     params.U32(static_cast<std::uint32_t>(dashes.size()));
@@ -346,8 +347,8 @@ TEST(EmfPlaybackTest, PensEndAndJoinRoundUnlessAnExtendedPenSaysOtherwise) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        const auto lines = Lines(PlayEmf({c.Pen, Value(SELECTOBJECT, 1), Value(58, 3),
-                                          Poly(POLYLINE, {0, 0, 10, 10, 20, 0})}));
+        const auto lines = Lines(PlayEmf(
+            {c.Pen, Value(SELECTOBJECT, 1), Value(58, 3), Poly(POLYLINE, {0, 0, 10, 10, 20, 0})}));
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].Pen.EndCap, c.Cap);
         EXPECT_EQ(lines[0].Pen.LineJoin, c.Join);
@@ -611,11 +612,10 @@ TEST(EmfPlaybackTest, TextKeepsItsFontColoursAndCharacters) {
 }
 
 TEST(EmfPlaybackTest, OpaqueTextFillsItsRectangleAndClippedTextStaysInIt) {
-    const auto canvas =
-        Drawing(PlayEmf({Record(SETBKCOLOR, RecordParams().Color(200, 100, 50)), Value(SETBKMODE, 1),
-                         TextW(5, 6, u"a", 2, Box(1, 2, 30, 20)),
-                         TextW(5, 6, u"b", 4, Box(1, 2, 30, 20)),
-                         TextW(5, 6, u"c", 2, Box(0, 0, 0, 0))}));
+    const auto canvas = Drawing(
+        PlayEmf({Record(SETBKCOLOR, RecordParams().Color(200, 100, 50)), Value(SETBKMODE, 1),
+                 TextW(5, 6, u"a", 2, Box(1, 2, 30, 20)), TextW(5, 6, u"b", 4, Box(1, 2, 30, 20)),
+                 TextW(5, 6, u"c", 2, Box(0, 0, 0, 0))}));
     ASSERT_EQ(canvas.size(), 5u);
     const CanvasCall& fill = canvas[0];
     ASSERT_EQ(fill.What, Kind::Path);
@@ -641,9 +641,9 @@ TEST(EmfPlaybackTest, TextAlignmentGoesToTheCanvas) {
         std::uint32_t Align;
         H Across;
         V Down;
-    } cases[] = {{0, H::Left, V::Top},          {8, H::Left, V::Bottom},
-                 {24, H::Left, V::Baseline},    {6, H::Center, V::Top},
-                 {2 | 24, H::Right, V::Baseline}, {6 | 8, H::Center, V::Bottom}};
+    } cases[] = {
+        {0, H::Left, V::Top},   {8, H::Left, V::Bottom},         {24, H::Left, V::Baseline},
+        {6, H::Center, V::Top}, {2 | 24, H::Right, V::Baseline}, {6 | 8, H::Center, V::Bottom}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Align);
         const auto texts =
@@ -829,9 +829,12 @@ TEST(EmfPlaybackTest, BlockTransfersTakeTheirSourceFromTheTop) {
 
 // A path: a triangle left open and a closed square.
 std::vector<MetafileRecord> PathRecords() {
-    return {Record(BEGINPATH),  Point(MOVETOEX, 10, 10),
-            Point(LINETO, 50, 10), Point(LINETO, 30, 40),
-            Record(RECTANGLE, Box(60, 60, 80, 80)), Record(ENDPATH)};
+    return {Record(BEGINPATH),
+            Point(MOVETOEX, 10, 10),
+            Point(LINETO, 50, 10),
+            Point(LINETO, 30, 40),
+            Record(RECTANGLE, Box(60, 60, 80, 80)),
+            Record(ENDPATH)};
 }
 
 TEST(EmfPlaybackTest, PathsAreFilledStrokedOrDroppedAsTheRecordsSay) {
@@ -845,8 +848,11 @@ TEST(EmfPlaybackTest, PathsAreFilledStrokedOrDroppedAsTheRecordsSay) {
         {"stroke", {Record(STROKEPATH, Box(0, 0, 0, 0))}, 1, false, true},
         {"stroke and fill", {Record(STROKEANDFILLPATH, Box(0, 0, 0, 0))}, 1, true, true},
         {"aborted", {Record(ABORTPATH), Record(FILLPATH, Box(0, 0, 0, 0))}, 0, false, false},
-        {"used once", {Record(FILLPATH, Box(0, 0, 0, 0)), Record(STROKEPATH, Box(0, 0, 0, 0))},
-         1, true, false},
+        {"used once",
+         {Record(FILLPATH, Box(0, 0, 0, 0)), Record(STROKEPATH, Box(0, 0, 0, 0))},
+         1,
+         true,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -871,16 +877,14 @@ TEST(EmfPlaybackTest, PathsAreFilledStrokedOrDroppedAsTheRecordsSay) {
 }
 
 TEST(EmfPlaybackTest, ShapesInsideAPathDrawNothingUntilThePathIsUsed) {
-    const auto canvas = PlayEmf({Record(BEGINPATH), Point(MOVETOEX, 10, 10),
-                                 Point(LINETO, 50, 10), Poly(5, {50, 30, 30, 40, 10, 40}),
-                                 Record(CLOSEFIGURE), Record(ELLIPSE, Box(0, 0, 20, 20)),
-                                 Record(ENDPATH)});
+    const auto canvas = PlayEmf({Record(BEGINPATH), Point(MOVETOEX, 10, 10), Point(LINETO, 50, 10),
+                                 Poly(5, {50, 30, 30, 40, 10, 40}), Record(CLOSEFIGURE),
+                                 Record(ELLIPSE, Box(0, 0, 20, 20)), Record(ENDPATH)});
     EXPECT_TRUE(Drawing(canvas).empty());
-    const auto paths =
-        PlayEmf({Record(BEGINPATH), Point(MOVETOEX, 10, 10), Point(LINETO, 50, 10),
-                 Poly(5, {50, 30, 30, 40, 10, 40}), Record(CLOSEFIGURE), Record(ENDPATH),
-                 Record(STROKEPATH, Box(0, 0, 0, 0))})
-            .CallsOf(Kind::Path);
+    const auto paths = PlayEmf({Record(BEGINPATH), Point(MOVETOEX, 10, 10), Point(LINETO, 50, 10),
+                                Poly(5, {50, 30, 30, 40, 10, 40}), Record(CLOSEFIGURE),
+                                Record(ENDPATH), Record(STROKEPATH, Box(0, 0, 0, 0))})
+                           .CallsOf(Kind::Path);
     ASSERT_EQ(paths.size(), 1u);
     // One figure: the move, the line, then the curve's three points.
     EXPECT_EQ(paths[0].Path.Types,
@@ -890,7 +894,9 @@ TEST(EmfPlaybackTest, ShapesInsideAPathDrawNothingUntilThePathIsUsed) {
 
 MetafileRecord Region(std::uint32_t mode, const std::vector<std::vector<int>>& rects) {
     RecordParams data;
-    data.U32(32).U32(1).U32(static_cast<std::uint32_t>(rects.size()))
+    data.U32(32)
+        .U32(1)
+        .U32(static_cast<std::uint32_t>(rects.size()))
         .U32(static_cast<std::uint32_t>(16 * rects.size()))
         .Zeros(16);
     for (const auto& r : rects) {
@@ -910,13 +916,21 @@ TEST(EmfPlaybackTest, ClipRecordsChangeTheCanvasClip) {
         TClipMode Mode;
         TPointF Corner; // the clip path's third point, in the target's pixels
     } cases[] = {
-        {"intersect", {Record(INTERSECTCLIPRECT, Box(10, 20, 30, 40))}, Kind::Clip,
-         TClipMode::Intersect, {30, 40}},
-        {"exclude", {Record(EXCLUDECLIPRECT, Box(10, 20, 30, 40))}, Kind::Clip,
-         TClipMode::Difference, {30, 40}},
+        {"intersect",
+         {Record(INTERSECTCLIPRECT, Box(10, 20, 30, 40))},
+         Kind::Clip,
+         TClipMode::Intersect,
+         {30, 40}},
+        {"exclude",
+         {Record(EXCLUDECLIPRECT, Box(10, 20, 30, 40))},
+         Kind::Clip,
+         TClipMode::Difference,
+         {30, 40}},
         {"mapped like the shapes",
          {Point(SETWINDOWORGEX, 5, 5), Record(INTERSECTCLIPRECT, Box(10, 20, 30, 40))},
-         Kind::Clip, TClipMode::Intersect, {25, 35}},
+         Kind::Clip,
+         TClipMode::Intersect,
+         {25, 35}},
         // Regions are in the recording device's pixels: 192 per inch here, so halved.
         {"region", {Region(5, {{10, 20, 30, 40}})}, Kind::Clip, TClipMode::Replace, {15, 20}},
         {"region, or", {Region(2, {{10, 20, 30, 40}})}, Kind::Clip, TClipMode::Union, {15, 20}},
@@ -955,18 +969,18 @@ TEST(EmfPlaybackTest, ClipRecordsChangeTheCanvasClip) {
 }
 
 TEST(EmfPlaybackTest, SavedStatesKeepTheClipOnTheCanvas) {
-    const auto calls = PlayEmf({Record(SAVEDC), Record(INTERSECTCLIPRECT, Box(10, 20, 30, 40)),
-                                Record(SAVEDC), Record(SAVEDC),
-                                Value(RESTOREDC, static_cast<std::uint32_t>(-2)),
-                                Value(RESTOREDC, 1)})
-                           .Calls();
+    const auto calls =
+        PlayEmf({Record(SAVEDC), Record(INTERSECTCLIPRECT, Box(10, 20, 30, 40)), Record(SAVEDC),
+                 Record(SAVEDC), Value(RESTOREDC, static_cast<std::uint32_t>(-2)),
+                 Value(RESTOREDC, 1)})
+            .Calls();
     std::vector<Kind> kinds;
     for (const auto& call : calls) {
         kinds.push_back(call.What);
     }
-    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Save, Kind::Save, Kind::Clip, Kind::Save, Kind::Save,
-                                        Kind::Restore, Kind::Restore, Kind::Restore,
-                                        Kind::Restore}));
+    EXPECT_EQ(kinds,
+              (std::vector<Kind>{Kind::Save, Kind::Save, Kind::Clip, Kind::Save, Kind::Save,
+                                 Kind::Restore, Kind::Restore, Kind::Restore, Kind::Restore}));
 }
 
 TEST(EmfPlaybackTest, PatternBrushesAndSourcelessBlocksPaint) {
@@ -999,16 +1013,16 @@ TEST(EmfPlaybackTest, PatternBrushesAndSourcelessBlocksPaint) {
     EXPECT_EQ(fills[1].Brush.BrushStyle, TBrush::Style::Pattern); // with the brush
     EXPECT_FALSE(fills[1].Stroke);
     EXPECT_TRUE(Near(fills[1].Points[0][2], {15, 26}));
-    EXPECT_EQ(fills[2].Brush.Color, (TColor{0, 0, 0})); // black
+    EXPECT_EQ(fills[2].Brush.Color, (TColor{0, 0, 0}));       // black
     EXPECT_EQ(fills[3].Brush.Color, (TColor{255, 255, 255})); // white, and nothing for the rest
 }
 
 TEST(EmfPlaybackTest, MixesFollowTheRasterOperation) {
-    const auto fills = PlayEmf({Brush(1, 0, 10, 20, 30), Value(SELECTOBJECT, 1),
-                                Value(SETROP2, 7), Record(RECTANGLE, Box(0, 0, 5, 5)),
-                                Value(SETROP2, 11), Record(RECTANGLE, Box(0, 0, 5, 5)),
-                                Value(SETROP2, 1), Record(RECTANGLE, Box(0, 0, 5, 5)),
-                                Value(SETROP2, 13), Record(RECTANGLE, Box(0, 0, 5, 5))})
+    const auto fills = PlayEmf({Brush(1, 0, 10, 20, 30), Value(SELECTOBJECT, 1), Value(SETROP2, 7),
+                                Record(RECTANGLE, Box(0, 0, 5, 5)), Value(SETROP2, 11),
+                                Record(RECTANGLE, Box(0, 0, 5, 5)), Value(SETROP2, 1),
+                                Record(RECTANGLE, Box(0, 0, 5, 5)), Value(SETROP2, 13),
+                                Record(RECTANGLE, Box(0, 0, 5, 5))})
                            .Fills();
     ASSERT_EQ(fills.size(), 4u);
     EXPECT_EQ(fills[0].Mix, TMix::Xor);
@@ -1039,8 +1053,8 @@ TEST(EmfPlaybackTest, MappingModesCombineWithTheWorldTransform) {
 
 TEST(EmfPlaybackTest, PictureCommentsAloneDrawNothingBesideThem) {
     // An EMF+ record in its comment, as files written for GDI+ carry them.
-    const MetafileRecord emfPlus =
-        Record(GDICOMMENT, RecordParams().U32(16).U32(0x2B464D45).U16(0x4001).U16(1).U32(12).U32(12));
+    const MetafileRecord emfPlus = Record(
+        GDICOMMENT, RecordParams().U32(16).U32(0x2B464D45).U16(0x4001).U16(1).U32(12).U32(12));
     EXPECT_TRUE(Drawing(PlayEmf({emfPlus, emfPlus})).empty());
     const auto lines = Lines(PlayEmf({emfPlus, Point(LINETO, 10, 10), emfPlus}));
     EXPECT_EQ(lines.size(), 1u);

@@ -56,8 +56,8 @@ QImage Blurred(const QImage& source) {
             int count = 0;
             for (int dy = -kBlurRadius; dy <= kBlurRadius; ++dy) {
                 for (int dx = -kBlurRadius; dx <= kBlurRadius; ++dx) {
-                    const QRgb p = image.pixel(std::clamp(x + dx, 0, w - 1),
-                                               std::clamp(y + dy, 0, h - 1));
+                    const QRgb p =
+                        image.pixel(std::clamp(x + dx, 0, w - 1), std::clamp(y + dy, 0, h - 1));
                     sum[0] += qRed(p);
                     sum[1] += qGreen(p);
                     sum[2] += qBlue(p);
@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"pstoedit-mixed.emf", "pstoedit-mixed.reference.png", 2.5, 0.005}),
     [](const auto& row) {
         std::string name = row.param.File;
-        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
         return name;
     });
 

@@ -401,7 +401,11 @@ TEST(WmfPlaybackTest, ClipRecordsChangeTheCanvasClip) {
         TClipMode Mode;
         std::size_t Figures;
     } cases[] = {
-        {"intersect", {Box(INTERSECTCLIPRECT, 0, 0, 500, 250)}, Kind::Clip, TClipMode::Intersect, 1},
+        {"intersect",
+         {Box(INTERSECTCLIPRECT, 0, 0, 500, 250)},
+         Kind::Clip,
+         TClipMode::Intersect,
+         1},
         {"exclude", {Box(EXCLUDECLIPRECT, 0, 0, 500, 250)}, Kind::Clip, TClipMode::Difference, 1},
         {"region",
          {RegionObject(), Record(SELECTCLIPREGION, RecordParams().U16(0))},
@@ -447,12 +451,18 @@ TEST(WmfPlaybackTest, PatternBrushesAndPatternBlocksPaint) {
 }
 
 TEST(WmfPlaybackTest, TextKeepsItsAlignmentAndSpacing) {
-    const auto texts =
-        PlayWmf({Record(SETTEXTALIGN, RecordParams().U16(6 | 24)),
-                 Record(EXTTEXTOUT,
-                        RecordParams().I16(250).I16(500).U16(3).U16(0).Bytes({'a', 'b', 'c'}).Zeros(1)
-                            .I16(100).I16(200).I16(100))})
-            .CallsOf(Kind::TextOut);
+    const auto texts = PlayWmf({Record(SETTEXTALIGN, RecordParams().U16(6 | 24)),
+                                Record(EXTTEXTOUT, RecordParams()
+                                                       .I16(250)
+                                                       .I16(500)
+                                                       .U16(3)
+                                                       .U16(0)
+                                                       .Bytes({'a', 'b', 'c'})
+                                                       .Zeros(1)
+                                                       .I16(100)
+                                                       .I16(200)
+                                                       .I16(100))})
+                           .CallsOf(Kind::TextOut);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].Align.Across, TTextAlign::Horizontal::Center);
     EXPECT_EQ(texts[0].Align.Down, TTextAlign::Vertical::Baseline);

@@ -119,8 +119,8 @@ Qt::PenJoinStyle ToQtJoin(TPen::Join join) {
 QStringList CodePoints(const QString& text) {
     QStringList points;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() &&
-                          text[i + 1].isLowSurrogate();
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
         points.append(text.mid(i, pair ? 2 : 1));
         i += pair ? 1 : 0;
     }
@@ -367,7 +367,8 @@ void QtCanvas::XorCoverage(QImage& target, const QPainterPath& path, const QPen&
             if (covered[x] < 128) {
                 continue;
             }
-            const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
+            const std::size_t at =
+                static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
             if (qAlpha(row[x]) == 0) {
                 row[x] = 0xFF000000 | bits;
                 flippedFromEmpty_[at] = true;
@@ -383,7 +384,8 @@ double QtCanvas::TextOut(TPointF reference, const std::string& text,
                          std::span<const double> advances, TTextAlign align) {
     const QString string = QString::fromStdString(text);
     const QStringList characters = CodePoints(string);
-    const bool placed = !advances.empty() && advances.size() == static_cast<std::size_t>(characters.size());
+    const bool placed =
+        !advances.empty() && advances.size() == static_cast<std::size_t>(characters.size());
     const QFontMetricsF metrics(font_, painter_.device());
     double width = 0;
     if (placed) {
@@ -426,12 +428,13 @@ double QtCanvas::TextOut(TPointF reference, const std::string& text,
 void QtCanvas::Clip(const TPath& path, TClipMode mode) {
     const QRegion shape = ToRegion(path);
     // Unclipped, the region is everything the painter can reach.
-    const QRegion current =
-        clip_.Clipped ? clip_.Region
-                      : QRegion(painter_.worldTransform().inverted().mapRect(
-                                    QRect(0, 0, painter_.device()->width(),
-                                          painter_.device()->height()))
-                                    .adjusted(-1, -1, 1, 1));
+    const QRegion current = clip_.Clipped
+                                ? clip_.Region
+                                : QRegion(painter_.worldTransform()
+                                              .inverted()
+                                              .mapRect(QRect(0, 0, painter_.device()->width(),
+                                                             painter_.device()->height()))
+                                              .adjusted(-1, -1, 1, 1));
     switch (mode) {
     case TClipMode::Replace:
         clip_.Region = shape;

@@ -66,8 +66,8 @@ private:
 
     void DrawView(const quarnel::TRect& dest, const TBitmapView& view);
     void XorPath(const QPainterPath& path, bool fill, bool stroke);
-    void XorCoverage(QImage& target, const QPainterPath& path, const QPen& pen,
-                     const QBrush& brush, QRgb color);
+    void XorCoverage(QImage& target, const QPainterPath& path, const QPen& pen, const QBrush& brush,
+                     QRgb color);
     void ApplyClip();
 
     QPainter& painter_;
