@@ -338,12 +338,23 @@ void QtCanvas::XorPath(const QPainterPath& path, bool fill, bool stroke) {
 
 void QtCanvas::XorCoverage(QImage& target, const QPainterPath& path, const QPen& pen,
                            const QBrush& brush, QRgb color) {
-    // Which pixels the shape covers, whole pixels only as a raster operation has them.
-    QImage coverage(target.size(), QImage::Format_Grayscale8);
+    const qreal margin = pen.style() == Qt::NoPen ? 1 : pen.widthF() + 1;
+    const QRect area = painter_.deviceTransform()
+                           .mapRect(path.boundingRect())
+                           .adjusted(-margin, -margin, margin, margin)
+                           .toAlignedRect()
+                           .intersected(target.rect());
+    if (area.isEmpty()) {
+        return;
+    }
+    // Which pixels of the area the shape covers, whole pixels only as a raster operation has
+    // them.
+    QImage coverage(area.size(), QImage::Format_Grayscale8);
     coverage.fill(0);
     {
         QPainter cover(&coverage);
-        cover.setTransform(painter_.deviceTransform());
+        cover.translate(-area.topLeft());
+        cover.setTransform(painter_.deviceTransform(), true);
         if (painter_.hasClipping()) {
             cover.setClipRegion(painter_.clipRegion());
         }
@@ -351,20 +362,14 @@ void QtCanvas::XorCoverage(QImage& target, const QPainterPath& path, const QPen&
         cover.setBrush(brush);
         cover.drawPath(path);
     }
-    const qreal margin = pen.style() == Qt::NoPen ? 1 : pen.widthF() + 1;
-    const QRect area = painter_.deviceTransform()
-                           .mapRect(path.boundingRect())
-                           .adjusted(-margin, -margin, margin, margin)
-                           .toAlignedRect()
-                           .intersected(target.rect());
     const auto width = static_cast<std::size_t>(target.width());
     flippedFromEmpty_.resize(width * static_cast<std::size_t>(target.height()));
     const QRgb bits = color & RGB_MASK;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const uchar* covered = coverage.constScanLine(y);
+        const uchar* covered = coverage.constScanLine(y - area.top());
         auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (covered[x] < 128) {
+            if (covered[x - area.left()] < 128) {
                 continue;
             }
             const std::size_t at =
