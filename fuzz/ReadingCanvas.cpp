@@ -24,18 +24,22 @@ void ReadingCanvas::StretchDrawAlpha(const TRect& dest, const TBitmap& bitmap) {
     StretchDraw(dest, bitmap);
 }
 
-void ReadingCanvas::Polyline(std::span<const TPointF> points) {
-    checksum_ += static_cast<unsigned>(points.size());
+void ReadingCanvas::DrawBitmap(TPointF, TPointF, TPointF, const TBitmap& bitmap) {
+    StretchDraw({}, bitmap);
 }
 
-void ReadingCanvas::PolyPolygon(std::span<const std::vector<TPointF>> polygons, bool) {
-    for (const auto& polygon : polygons) {
-        checksum_ += static_cast<unsigned>(polygon.size());
-    }
+void ReadingCanvas::DrawPath(const TPath& path, bool, bool) {
+    checksum_ += static_cast<unsigned>(path.Points.size());
 }
 
-void ReadingCanvas::TextOut(TPointF, const std::string& text) {
-    checksum_ += static_cast<unsigned>(text.size());
+double ReadingCanvas::TextOut(TPointF, const std::string& text, std::span<const double> advances,
+                              TTextAlign) {
+    checksum_ += static_cast<unsigned>(text.size() + advances.size());
+    return 0;
+}
+
+void ReadingCanvas::Clip(const TPath& path, TClipMode) {
+    checksum_ += static_cast<unsigned>(path.Points.size());
 }
 
 } // namespace quarnel::fuzz

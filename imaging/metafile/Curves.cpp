@@ -7,8 +7,7 @@
 namespace quarnel::metafile {
 namespace {
 
-constexpr int kSegmentsPerEllipse = 64;
-constexpr int kSegmentsPerBezier = 16;
+constexpr double kQuarter = std::numbers::pi / 2;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 struct Ellipse {
@@ -19,80 +18,92 @@ struct Ellipse {
           RadiusX(std::abs(box.Right - box.Left) / 2), RadiusY(std::abs(box.Bottom - box.Top) / 2) {
     }
 
-    // Counter-clockwise on the screen, where y grows downwards.
+    // The point at a parameter angle, counter-clockwise on the screen where y grows downwards.
     TPointF At(double angle) const {
         return {CenterX + RadiusX * std::cos(angle), CenterY - RadiusY * std::sin(angle)};
     }
-    double AngleOf(TPointF p) const { return std::atan2(-(p.Y - CenterY), p.X - CenterX); }
+    // The direction of At at the angle, per radian.
+    TPointF Tangent(double angle) const {
+        return {-RadiusX * std::sin(angle), -RadiusY * std::cos(angle)};
+    }
+    // The parameter angle where the ray from the centre through p meets the ellipse.
+    double AngleOf(TPointF p) const {
+        const double dx = p.X - CenterX;
+        const double dy = -(p.Y - CenterY);
+        return std::atan2(RadiusY > 0 ? dy / RadiusY : dy, RadiusX > 0 ? dx / RadiusX : dx);
+    }
 };
 
-void AppendArc(std::vector<TPointF>& out, const Ellipse& ellipse, double from, double sweep) {
-    const int segments =
-        std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / kTwoPi * kSegmentsPerEllipse)));
-    for (int i = 0; i <= segments; ++i) {
-        out.push_back(ellipse.At(from + sweep * i / segments));
+// Bézier curves along the ellipse from an angle through a sweep, a quarter turn at most each.
+void AppendArc(TPath& path, const Ellipse& ellipse, double from, double sweep) {
+    const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / kQuarter - 1e-9)));
+    const double step = sweep / pieces;
+    const double k = 4.0 / 3 * std::tan(step / 4);
+    for (int i = 0; i < pieces; ++i) {
+        const double a = from + step * i;
+        const double b = a + step;
+        const TPointF p0 = ellipse.At(a);
+        const TPointF p3 = ellipse.At(b);
+        const TPointF t0 = ellipse.Tangent(a);
+        const TPointF t3 = ellipse.Tangent(b);
+        path.BezierTo({p0.X + k * t0.X, p0.Y + k * t0.Y}, {p3.X - k * t3.X, p3.Y - k * t3.Y}, p3);
     }
 }
 
 } // namespace
 
-std::vector<TPointF> EllipsePoints(const TBox& box) {
-    const Ellipse ellipse(box);
-    std::vector<TPointF> points;
-    for (int i = 0; i < kSegmentsPerEllipse; ++i) {
-        points.push_back(ellipse.At(kTwoPi * i / kSegmentsPerEllipse));
-    }
-    return points;
+void AddRectangle(TPath& path, const TBox& box) {
+    path.MoveTo({box.Left, box.Top});
+    path.LineTo({box.Right, box.Top});
+    path.LineTo({box.Right, box.Bottom});
+    path.LineTo({box.Left, box.Bottom});
+    path.CloseFigure();
 }
 
-std::vector<TPointF> ArcPoints(const TBox& box, TPointF start, TPointF end, bool clockwise) {
+void AddEllipse(TPath& path, const TBox& box) {
+    const Ellipse ellipse(box);
+    path.MoveTo(ellipse.At(0));
+    AppendArc(path, ellipse, 0, kTwoPi);
+    path.CloseFigure();
+}
+
+void AddArc(TPath& path, const TBox& box, TPointF start, TPointF end, bool clockwise,
+            bool newFigure) {
     const Ellipse ellipse(box);
     const double from = ellipse.AngleOf(start);
-    double sweep = ellipse.AngleOf(end) - from;
+    double sweep = std::fmod(ellipse.AngleOf(end) - from + 2 * kTwoPi, kTwoPi);
     if (clockwise) {
-        sweep = -std::fmod(kTwoPi - std::fmod(sweep + kTwoPi, kTwoPi), kTwoPi);
-        if (sweep == 0) {
-            sweep = -kTwoPi;
-        }
-    } else {
-        sweep = std::fmod(sweep + kTwoPi, kTwoPi);
-        if (sweep == 0) {
-            sweep = kTwoPi;
-        }
+        sweep -= kTwoPi;
+    } else if (sweep == 0) {
+        sweep = kTwoPi;
     }
-    std::vector<TPointF> points;
-    AppendArc(points, ellipse, from, sweep);
-    return points;
+    if (newFigure || path.Empty()) {
+        path.MoveTo(ellipse.At(from));
+    } else {
+        path.LineTo(ellipse.At(from));
+    }
+    AppendArc(path, ellipse, from, sweep);
 }
 
-std::vector<TPointF> RoundRectPoints(const TBox& box, double cornerWidth, double cornerHeight) {
+void AddRoundRect(TPath& path, const TBox& box, double cornerWidth, double cornerHeight) {
     const double left = std::min(box.Left, box.Right);
     const double right = std::max(box.Left, box.Right);
     const double top = std::min(box.Top, box.Bottom);
     const double bottom = std::max(box.Top, box.Bottom);
     const double rx = std::min(std::abs(cornerWidth), right - left) / 2;
     const double ry = std::min(std::abs(cornerHeight), bottom - top) / 2;
-    std::vector<TPointF> points;
-    const double quarter = std::numbers::pi / 2;
     // Top right, top left, bottom left, bottom right corners, counter-clockwise.
-    AppendArc(points, Ellipse({right - 2 * rx, top, right, top + 2 * ry}), 0, quarter);
-    AppendArc(points, Ellipse({left, top, left + 2 * rx, top + 2 * ry}), quarter, quarter);
-    AppendArc(points, Ellipse({left, bottom - 2 * ry, left + 2 * rx, bottom}), 2 * quarter,
-              quarter);
-    AppendArc(points, Ellipse({right - 2 * rx, bottom - 2 * ry, right, bottom}), 3 * quarter,
-              quarter);
-    return points;
-}
-
-void AppendBezier(std::vector<TPointF>& out, TPointF c1, TPointF c2, TPointF end) {
-    const TPointF start = out.back();
-    for (int i = 1; i <= kSegmentsPerBezier; ++i) {
-        const double t = static_cast<double>(i) / kSegmentsPerBezier;
-        const double u = 1 - t;
-        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-        out.push_back({a * start.X + b * c1.X + c * c2.X + d * end.X,
-                       a * start.Y + b * c1.Y + c * c2.Y + d * end.Y});
-    }
+    path.MoveTo({right, top + ry});
+    AppendArc(path, Ellipse({right - 2 * rx, top, right, top + 2 * ry}), 0, kQuarter);
+    path.LineTo({left + rx, top});
+    AppendArc(path, Ellipse({left, top, left + 2 * rx, top + 2 * ry}), kQuarter, kQuarter);
+    path.LineTo({left, bottom - ry});
+    AppendArc(path, Ellipse({left, bottom - 2 * ry, left + 2 * rx, bottom}), 2 * kQuarter,
+              kQuarter);
+    path.LineTo({right - rx, bottom});
+    AppendArc(path, Ellipse({right - 2 * rx, bottom - 2 * ry, right, bottom}), 3 * kQuarter,
+              kQuarter);
+    path.CloseFigure();
 }
 
 } // namespace quarnel::metafile

@@ -1,10 +1,9 @@
-// Curves flattened into points, in logical coordinates. Angles follow the screen: y grows
-// downwards and counter-clockwise is the default direction of arcs.
+// The curved figures of the drawing records as paths of lines and Bézier curves, in logical
+// coordinates. Angles follow the screen: y grows downwards and counter-clockwise is the default
+// direction of arcs.
 #pragma once
 
-#include "imaging/Types.h"
-
-#include <vector>
+#include "imaging/Canvas.h"
 
 namespace quarnel::metafile {
 
@@ -12,18 +11,19 @@ struct TBox {
     double Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
-// The ellipse inscribed in the box, as a closed polygon (the first point is not repeated).
-std::vector<TPointF> EllipsePoints(const TBox& box);
+// The box's corners as a closed figure.
+void AddRectangle(TPath& path, const TBox& box);
 
-// The arc of the box's ellipse from the ray through start to the ray through end. Equal rays give
-// the whole ellipse.
-std::vector<TPointF> ArcPoints(const TBox& box, TPointF start, TPointF end, bool clockwise);
+// The ellipse inscribed in the box, as a closed figure.
+void AddEllipse(TPath& path, const TBox& box);
 
-// A rectangle with corners rounded by an ellipse of the given width and height.
-std::vector<TPointF> RoundRectPoints(const TBox& box, double cornerWidth, double cornerHeight);
+// The arc of the box's ellipse from where the ray from its centre through start meets it to where
+// the ray through end does. Equal rays give the whole ellipse. The arc begins a figure of its own
+// when newFigure, else a line joins it to the path's last point.
+void AddArc(TPath& path, const TBox& box, TPointF start, TPointF end, bool clockwise,
+            bool newFigure);
 
-// Appends the cubic Bézier curve from the last point of out through c1 and c2 to end (the start
-// point is already in out).
-void AppendBezier(std::vector<TPointF>& out, TPointF c1, TPointF c2, TPointF end);
+// A rectangle with corners rounded by an ellipse of the given width and height, closed.
+void AddRoundRect(TPath& path, const TBox& box, double cornerWidth, double cornerHeight);
 
 } // namespace quarnel::metafile

@@ -24,10 +24,15 @@ enum EmrType : std::uint32_t {
     EMR_SETMAPMODE = 17,
     EMR_SETBKMODE = 18,
     EMR_SETPOLYFILLMODE = 19,
+    EMR_SETROP2 = 20,
     EMR_SETTEXTALIGN = 22,
     EMR_SETTEXTCOLOR = 24,
     EMR_SETBKCOLOR = 25,
     EMR_MOVETOEX = 27,
+    EMR_EXCLUDECLIPRECT = 29,
+    EMR_INTERSECTCLIPRECT = 30,
+    EMR_SCALEVIEWPORTEXTEX = 31,
+    EMR_SCALEWINDOWEXTEX = 32,
     EMR_SAVEDC = 33,
     EMR_RESTOREDC = 34,
     EMR_SETWORLDTRANSFORM = 35,
@@ -46,6 +51,19 @@ enum EmrType : std::uint32_t {
     EMR_LINETO = 54,
     EMR_ARCTO = 55,
     EMR_SETARCDIRECTION = 57,
+    EMR_SETMITERLIMIT = 58,
+    EMR_BEGINPATH = 59,
+    EMR_ENDPATH = 60,
+    EMR_CLOSEFIGURE = 61,
+    EMR_FILLPATH = 62,
+    EMR_STROKEANDFILLPATH = 63,
+    EMR_STROKEPATH = 64,
+    EMR_FLATTENPATH = 65,
+    EMR_SELECTCLIPPATH = 67,
+    EMR_ABORTPATH = 68,
+    EMR_FILLRGN = 71,
+    EMR_PAINTRGN = 74,
+    EMR_EXTSELECTCLIPRGN = 75,
     EMR_BITBLT = 76,
     EMR_STRETCHBLT = 77,
     EMR_STRETCHDIBITS = 81,
@@ -68,7 +86,7 @@ constexpr std::size_t kRecordHeaderSize = 8;
 constexpr std::size_t kBoundsSize = 16;
 constexpr std::uint32_t kStockFlag = 0x80000000;
 constexpr std::size_t kFaceNameChars = 32;
-constexpr std::uint32_t PS_GEOMETRIC = 0x10000;
+constexpr std::uint32_t kRegionHeaderSize = 32;
 
 TBox ReadBox(ByteReader& reader) {
     const double left = I32(reader);
@@ -108,6 +126,26 @@ TDibPlace ReadDibPlace(ByteReader& reader) {
     return {infoOffset, infoSize, bitsOffset, reader.U32LE()};
 }
 
+// A region's rectangles; nothing when the data does not hold them.
+std::optional<std::vector<TBox>> ReadRegion(std::span<const std::uint8_t> data) {
+    if (data.size() < kRegionHeaderSize) {
+        return std::nullopt;
+    }
+    ByteReader reader(data, messages::kInvalidMetafile);
+    reader.Skip(8); // header size, type
+    const std::uint32_t count = reader.U32LE();
+    reader.Skip(20); // size, bounds
+    if (count > reader.Remaining() / 16) {
+        return std::nullopt;
+    }
+    std::vector<TBox> rects;
+    rects.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        rects.push_back(ReadBox(reader));
+    }
+    return rects;
+}
+
 TAxisMap DeviceToTarget(const TMetafileHeader& header, const TRect& target) {
     // The frame (0.01 mm) fills the target; without a frame, the bounds (device pixels) do.
     auto axis = [](double pixelsPerMm, double frameFrom, double frameTo, double boundsFrom,
@@ -137,14 +175,20 @@ public:
         : mapper_(header.DevicePixelsPerMm, DeviceToTarget(header, target)),
           dc_(canvas, mapper_, TMapping{}), objects_(header.Handles) {}
 
-    void Play(std::uint32_t type, std::span<const std::uint8_t> record);
+    // False for a record that the player passes over.
+    bool Play(std::uint32_t type, std::span<const std::uint8_t> record);
 
 private:
     void Poly(std::uint32_t type, ByteReader& reader, bool small);
     void PolyPoly(bool polygon, ByteReader& reader, bool small);
+    // A handle's object: one from the table, or a stock one.
+    std::optional<TGdiObject> SelectedOrStock(std::uint32_t handle) const;
     void Select(std::uint32_t handle);
     void CreateFont(ByteReader& reader);
     void CreateExtPen(ByteReader& reader);
+    void CreatePatternBrush(std::span<const std::uint8_t> record);
+    void ScaleExtent(TPointF& extent, ByteReader& reader);
+    void Region(std::uint32_t type, std::span<const std::uint8_t> record);
     void ModifyWorldTransform(ByteReader& reader);
     void Text(std::span<const std::uint8_t> record, bool wide);
     void StretchDib(std::span<const std::uint8_t> record);
@@ -157,7 +201,7 @@ private:
     TObjectTable objects_;
 };
 
-void EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
+bool EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
     ByteReader reader(record.subspan(kRecordHeaderSize), messages::kInvalidMetafile);
     TDrawingState& state = dc_.State();
     TMapping& mapping = state.Mapping;
@@ -173,6 +217,12 @@ void EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
         break;
     case EMR_SETVIEWPORTORGEX:
         mapping.ViewportOrg = ReadPoint(reader, false);
+        break;
+    case EMR_SCALEWINDOWEXTEX:
+        ScaleExtent(mapping.WindowExt, reader);
+        break;
+    case EMR_SCALEVIEWPORTEXTEX:
+        ScaleExtent(mapping.ViewportExt, reader);
         break;
     case EMR_SETMAPMODE:
         if (const std::uint32_t mode = reader.U32LE(); mode >= MM_TEXT && mode <= MM_ANISOTROPIC) {
@@ -192,6 +242,9 @@ void EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
         break;
     case EMR_SETPOLYFILLMODE:
         state.WindingFill = reader.U32LE() == WINDING;
+        break;
+    case EMR_SETROP2:
+        state.Rop2 = reader.U32LE();
         break;
     case EMR_SETTEXTALIGN:
         ApplyTextAlign(state, reader.U32LE());
@@ -239,9 +292,53 @@ void EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
         CreateFont(reader);
         break;
     case EMR_CREATEPALETTE:
+        objects_.Put(reader.U32LE(), TOtherObject{});
+        break;
     case EMR_CREATEMONOBRUSH:
     case EMR_CREATEDIBPATTERNBRUSHPT:
-        objects_.Put(reader.U32LE(), TOtherObject{});
+        CreatePatternBrush(record);
+        break;
+    case EMR_SETMITERLIMIT:
+        state.MiterLimit = std::max<std::uint32_t>(1, reader.U32LE());
+        break;
+    case EMR_BEGINPATH:
+        dc_.BeginPath();
+        break;
+    case EMR_ENDPATH:
+        dc_.EndPath();
+        break;
+    case EMR_ABORTPATH:
+        dc_.AbortPath();
+        break;
+    case EMR_CLOSEFIGURE:
+        dc_.CloseFigure();
+        break;
+    case EMR_FLATTENPATH: // curves stay curves: they draw the same
+        break;
+    case EMR_FILLPATH:
+        dc_.FillPath(true, false);
+        break;
+    case EMR_STROKEPATH:
+        dc_.FillPath(false, true);
+        break;
+    case EMR_STROKEANDFILLPATH:
+        dc_.FillPath(true, true);
+        break;
+    case EMR_SELECTCLIPPATH:
+        if (const auto mode = ClipModeOf(reader.U32LE())) {
+            dc_.SelectClipPath(*mode);
+        }
+        break;
+    case EMR_INTERSECTCLIPRECT:
+        dc_.ClipBox(ReadBox(reader), TClipMode::Intersect);
+        break;
+    case EMR_EXCLUDECLIPRECT:
+        dc_.ClipBox(ReadBox(reader), TClipMode::Difference);
+        break;
+    case EMR_EXTSELECTCLIPRGN:
+    case EMR_FILLRGN:
+    case EMR_PAINTRGN:
+        Region(type, record);
         break;
     case EMR_MOVETOEX:
         dc_.MoveTo(ReadPoint(reader, false));
@@ -312,7 +409,46 @@ void EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
         Blt(record, type == EMR_STRETCHBLT);
         break;
     default:
-        break;
+        return false;
+    }
+    return true;
+}
+
+void EmfPlayer::ScaleExtent(TPointF& extent, ByteReader& reader) {
+    const double xNum = I32(reader);
+    const double xDenom = I32(reader);
+    const double yNum = I32(reader);
+    const double yDenom = I32(reader);
+    if (xDenom != 0 && yDenom != 0) {
+        extent = {extent.X * xNum / xDenom, extent.Y * yNum / yDenom};
+    }
+}
+
+void EmfPlayer::Region(std::uint32_t type, std::span<const std::uint8_t> record) {
+    ByteReader reader(record.subspan(kRecordHeaderSize), messages::kInvalidMetafile);
+    if (type == EMR_EXTSELECTCLIPRGN) {
+        const std::uint32_t size = reader.U32LE();
+        const auto mode = ClipModeOf(reader.U32LE());
+        if (mode == TClipMode::Replace && size == 0) {
+            dc_.ResetClip(); // no region: back to no clipping
+        } else if (const auto rects = ReadRegion(reader.UpTo(size)); rects && mode) {
+            dc_.ClipDeviceRects(*rects, *mode);
+        }
+        return;
+    }
+    reader.Skip(kBoundsSize);
+    const std::uint32_t size = reader.U32LE();
+    TBrush brush = dc_.State().Brush;
+    if (type == EMR_FILLRGN) {
+        const auto object = SelectedOrStock(reader.U32LE());
+        const auto* chosen = object ? std::get_if<TBrush>(&*object) : nullptr;
+        if (chosen == nullptr) {
+            return;
+        }
+        brush = *chosen;
+    }
+    if (const auto rects = ReadRegion(reader.UpTo(size))) {
+        dc_.FillRegion({*rects}, brush);
     }
 }
 
@@ -353,12 +489,18 @@ void EmfPlayer::PolyPoly(bool polygon, ByteReader& reader, bool small) {
     }
 }
 
-void EmfPlayer::Select(std::uint32_t handle) {
+std::optional<TGdiObject> EmfPlayer::SelectedOrStock(std::uint32_t handle) const {
     if ((handle & kStockFlag) != 0) {
-        if (const auto stock = StockObject(handle & ~kStockFlag)) {
-            dc_.Select(*stock);
-        }
-    } else if (const TGdiObject* object = objects_.Get(handle)) {
+        return StockObject(handle & ~kStockFlag);
+    }
+    if (const TGdiObject* object = objects_.Get(handle)) {
+        return *object;
+    }
+    return std::nullopt;
+}
+
+void EmfPlayer::Select(std::uint32_t handle) {
+    if (const auto object = SelectedOrStock(handle)) {
         dc_.Select(*object);
     }
 }
@@ -391,9 +533,32 @@ void EmfPlayer::CreateExtPen(ByteReader& reader) {
     const double width = reader.U32LE();
     const std::uint32_t brushStyle = reader.U32LE();
     const TColor color = ColorRef(reader.U32LE());
-    const bool geometric = (style & PS_GEOMETRIC) != 0;
-    TLogPen pen = MakePen(brushStyle == BS_NULL ? 5 : style, geometric ? width : 0, color);
-    objects_.Put(handle, pen);
+    reader.Skip(4); // hatch
+    const std::uint32_t entries = reader.U32LE();
+    std::vector<double> dashes;
+    if (entries <= reader.Remaining() / 4) {
+        for (std::uint32_t i = 0; i < entries; ++i) {
+            dashes.push_back(reader.U32LE());
+        }
+    }
+    objects_.Put(handle, MakeExtendedPen(style, width, color, brushStyle == BS_NULL, dashes));
+}
+
+void EmfPlayer::CreatePatternBrush(std::span<const std::uint8_t> record) {
+    ByteReader reader(record.subspan(kRecordHeaderSize), messages::kInvalidMetafile);
+    const std::uint32_t handle = reader.U32LE();
+    reader.Skip(4); // colour use
+    const TDibPlace dib = ReadDibPlace(reader);
+    auto bitmap = ReadDib(Part(record, dib.InfoOffset, dib.InfoSize),
+                          Part(record, dib.BitsOffset, dib.BitsSize));
+    if (!bitmap) {
+        objects_.Put(handle, TOtherObject{}); // GDI makes no brush of it either
+        return;
+    }
+    TBrush brush;
+    brush.BrushStyle = TBrush::Style::Pattern;
+    brush.Pattern = std::make_shared<const TBitmap>(std::move(*bitmap));
+    objects_.Put(handle, brush);
 }
 
 void EmfPlayer::ModifyWorldTransform(ByteReader& reader) {
@@ -431,17 +596,35 @@ void EmfPlayer::Text(std::span<const std::uint8_t> record, bool wide) {
     const std::uint32_t chars = reader.U32LE();
     const std::uint32_t offset = reader.U32LE();
     const std::uint32_t options = reader.U32LE();
-    const TBox background = ReadBox(reader);
+    const TBox box = ReadBox(reader);
+    const std::uint32_t dxOffset = reader.U32LE();
     if ((options & ETO_OPAQUE) != 0) {
-        dc_.FillBackground(background);
+        dc_.FillBackground(box);
     }
     const auto text = Part(record, offset, static_cast<std::uint64_t>(chars) * (wide ? 2 : 1));
     if (text.empty()) {
         return;
     }
-    const TDrawingState& state = dc_.State();
-    dc_.Text(state.UpdateCurrentPosition ? state.Position : reference,
-             wide ? Utf16ToUtf8(text) : Cp1252ToUtf8(text));
+    // One advance per character, or two numbers (x and y) with ETO_PDY.
+    const std::uint64_t step = (options & ETO_PDY) != 0 ? 8 : 4;
+    std::vector<double> advances;
+    // Offset 0 names no spacing: the font's own advances apply.
+    if (const auto dx = Part(record, dxOffset, chars * step); dxOffset != 0 && !dx.empty()) {
+        ByteReader dxReader(dx, messages::kInvalidMetafile);
+        for (std::uint32_t i = 0; i < chars; ++i) {
+            advances.push_back(I32(dxReader));
+            dxReader.Skip(step - 4);
+        }
+    }
+    std::optional<TBox> clip;
+    if ((options & ETO_CLIPPED) != 0) {
+        clip = box;
+    }
+    if (wide) {
+        dc_.Text(reference, Utf16ToUtf8(text), PerCodePoint(text, advances), clip);
+    } else {
+        dc_.Text(reference, Cp1252ToUtf8(text), advances, clip);
+    }
 }
 
 void EmfPlayer::StretchDib(std::span<const std::uint8_t> record) {
@@ -462,10 +645,17 @@ void EmfPlayer::Blt(std::span<const std::uint8_t> record, bool stretch) {
     reader.Skip(kBoundsSize);
     const TPointF dest = ReadPoint(reader, false);
     const TPointF destSize = ReadPoint(reader, false);
-    reader.Skip(4); // raster operation
+    const std::uint32_t rop = reader.U32LE();
     const TPointF sourceOrigin = ReadPoint(reader, false);
     reader.Skip(32); // source transform, background, colour use
     const TDibPlace dib = ReadDibPlace(reader);
+    if (dib.InfoSize == 0) {
+        // No source bitmap: the record paints with the brush, or black or white.
+        if (const auto brush = PaintOf(rop, dc_.State().Brush)) {
+            dc_.FillBox({dest.X, dest.Y, dest.X + destSize.X, dest.Y + destSize.Y}, *brush);
+        }
+        return;
+    }
     const TPointF sourceSize = stretch ? ReadPoint(reader, false) : destSize;
     DrawDib(record, dib, dest, destSize,
             {sourceOrigin.X, sourceOrigin.Y, sourceSize.X, sourceSize.Y, false});
@@ -473,7 +663,6 @@ void EmfPlayer::Blt(std::span<const std::uint8_t> record, bool stretch) {
 
 void EmfPlayer::DrawDib(std::span<const std::uint8_t> record, const TDibPlace& dib, TPointF dest,
                         TPointF destSize, const TSourceRect& source) {
-    // Without a source bitmap the record only paints with the brush: not drawn here.
     const auto info = Part(record, dib.InfoOffset, dib.InfoSize);
     if (info.empty()) {
         return;
@@ -488,7 +677,7 @@ void EmfPlayer::DrawDib(std::span<const std::uint8_t> record, const TDibPlace& d
 } // namespace
 
 void PlayEnhanced(std::span<const std::uint8_t> bytes, const TMetafileHeader& header,
-                  Canvas& canvas, const TRect& target) {
+                  Canvas& canvas, const TRect& target, TSkippedRecords* skipped) {
     EmfPlayer player(header, canvas, target);
     std::size_t offset = header.FirstRecord;
     while (offset <= bytes.size() && bytes.size() - offset >= kRecordHeaderSize) {
@@ -499,7 +688,9 @@ void PlayEnhanced(std::span<const std::uint8_t> bytes, const TMetafileHeader& he
             return;
         }
         try {
-            player.Play(type, bytes.subspan(offset, size));
+            if (!player.Play(type, bytes.subspan(offset, size)) && skipped != nullptr) {
+                ++(*skipped)[type];
+            }
         } catch (const EInvalidGraphic&) {
             return; // a record too short for its own fields
         }

@@ -36,6 +36,18 @@ TXForm TXForm::Then(const TXForm& next) const {
             Dx * next.M11 + Dy * next.M21 + next.Dx, Dx * next.M12 + Dy * next.M22 + next.Dy};
 }
 
+TXForm TXForm::Inverse() const {
+    const double determinant = M11 * M22 - M12 * M21;
+    if (determinant == 0 || !std::isfinite(determinant)) {
+        return {};
+    }
+    const double i11 = M22 / determinant;
+    const double i12 = -M12 / determinant;
+    const double i21 = -M21 / determinant;
+    const double i22 = M11 / determinant;
+    return {i11, i12, i21, i22, -(Dx * i11 + Dy * i21), -(Dx * i12 + Dy * i22)};
+}
+
 TAxisMap TCoordinateMapper::PageToDevice(const TMapping& mapping) const {
     double scaleX = 1;
     double scaleY = 1;
@@ -56,23 +68,27 @@ TAxisMap TCoordinateMapper::PageToDevice(const TMapping& mapping) const {
             mapping.ViewportOrg.Y - mapping.WindowOrg.Y * scaleY};
 }
 
-TPointF TCoordinateMapper::Map(const TMapping& mapping, TPointF logical) const {
-    return toTarget_.Apply(PageToDevice(mapping).Apply(mapping.World.Apply(logical)));
+TXForm TCoordinateMapper::Transform(const TMapping& mapping) const {
+    const TAxisMap page = PageToDevice(mapping);
+    const TXForm pageForm{page.ScaleX, 0, 0, page.ScaleY, page.OffsetX, page.OffsetY};
+    const TXForm targetForm{toTarget_.ScaleX, 0, 0, toTarget_.ScaleY, toTarget_.OffsetX,
+                            toTarget_.OffsetY};
+    return mapping.World.Then(pageForm).Then(targetForm);
 }
 
 double TCoordinateMapper::LengthScale(const TMapping& mapping) const {
-    const TAxisMap page = PageToDevice(mapping);
-    const TXForm& w = mapping.World;
-    const double sx = page.ScaleX * toTarget_.ScaleX;
-    const double sy = page.ScaleY * toTarget_.ScaleY;
-    const double determinant = (w.M11 * w.M22 - w.M12 * w.M21) * sx * sy;
-    return std::sqrt(std::abs(determinant));
+    const TXForm t = Transform(mapping);
+    return std::sqrt(std::abs(t.M11 * t.M22 - t.M12 * t.M21));
 }
 
 double TCoordinateMapper::HeightScale(const TMapping& mapping) const {
-    const TPointF origin = Map(mapping, {0, 0});
-    const TPointF up = Map(mapping, {0, 1});
-    return std::hypot(up.X - origin.X, up.Y - origin.Y);
+    const TXForm t = Transform(mapping);
+    return std::hypot(t.M21, t.M22);
+}
+
+double TCoordinateMapper::WidthScale(const TMapping& mapping) const {
+    const TXForm t = Transform(mapping);
+    return std::hypot(t.M11, t.M12);
 }
 
 } // namespace quarnel::metafile

@@ -26,6 +26,8 @@ struct TXForm {
     }
     // This transform followed by next.
     TXForm Then(const TXForm& next) const;
+    // The transform that undoes this one; the identity when there is none.
+    TXForm Inverse() const;
 };
 
 // Scale and offset per axis.
@@ -51,10 +53,17 @@ public:
     TCoordinateMapper(TPointF pixelsPerMm, TAxisMap toTarget)
         : pixelsPerMm_(pixelsPerMm), toTarget_(toTarget) {}
 
-    TPointF Map(const TMapping& mapping, TPointF logical) const;
-    // How many target pixels one logical unit spans: across (for pen widths) and vertically
-    // (for font heights).
+    TPointF Map(const TMapping& mapping, TPointF logical) const {
+        return Transform(mapping).Apply(logical);
+    }
+    // The whole way from logical coordinates to the target's pixels.
+    TXForm Transform(const TMapping& mapping) const;
+    // From the recording device's pixels to the target's.
+    TPointF ToTarget(TPointF device) const { return toTarget_.Apply(device); }
+    // How many target pixels one logical unit spans: in any direction on average (for pen
+    // widths), along x (for text advances) and along y (for font heights).
     double LengthScale(const TMapping& mapping) const;
+    double WidthScale(const TMapping& mapping) const;
     double HeightScale(const TMapping& mapping) const;
 
 private:

@@ -66,11 +66,7 @@ TMetafileHeader ReadEnhanced(ByteReader& reader) {
     return header;
 }
 
-TMetafileHeader ReadPlaceable(ByteReader& reader, std::span<const std::uint8_t> bytes) {
-    std::uint16_t checksum = 0;
-    for (std::size_t i = 0; i < 20; i += 2) {
-        checksum ^= static_cast<std::uint16_t>(bytes[i] | bytes[i + 1] << 8);
-    }
+TMetafileHeader ReadPlaceable(ByteReader& reader) {
     reader.Skip(2); // handle
     TMetafileHeader header;
     const double left = I16(reader);
@@ -79,8 +75,9 @@ TMetafileHeader ReadPlaceable(ByteReader& reader, std::span<const std::uint8_t> 
     const double bottom = I16(reader);
     header.BoundingBox = {left, top, right, bottom};
     const std::uint16_t unitsPerInch = reader.U16LE();
-    reader.Skip(4); // reserved
-    if (reader.U16LE() != checksum || unitsPerInch == 0) {
+    // The checksum is not checked: programs that write it wrong write sound pictures.
+    reader.Skip(6); // reserved, checksum
+    if (unitsPerInch == 0) {
         Invalid();
     }
     // The Windows metafile header follows: memory or disk type, size in words.
@@ -107,7 +104,7 @@ TMetafileHeader ReadMetafileHeader(std::span<const std::uint8_t> bytes) {
         return ReadEnhanced(reader);
     }
     if (key == kPlaceableKey && bytes.size() >= kPlaceableHeaderSize) {
-        return ReadPlaceable(reader, bytes);
+        return ReadPlaceable(reader);
     }
     Invalid();
 }

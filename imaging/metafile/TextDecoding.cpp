@@ -58,6 +58,23 @@ std::string Utf16ToUtf8(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
+std::vector<double> PerCodePoint(std::span<const std::uint8_t> utf16,
+                                 const std::vector<double>& unitAdvances) {
+    const std::size_t units = utf16.size() / 2;
+    if (unitAdvances.size() != units) {
+        return {};
+    }
+    std::vector<double> advances;
+    for (std::size_t i = 0; i < units; ++i) {
+        const char32_t unit = utf16[2 * i] | utf16[2 * i + 1] << 8;
+        const bool pair = IsHighSurrogate(unit) && i + 1 < units &&
+                          IsLowSurrogate(utf16[2 * i + 2] | utf16[2 * i + 3] << 8);
+        advances.push_back(unitAdvances[i] + (pair ? unitAdvances[i + 1] : 0));
+        i += pair ? 1 : 0;
+    }
+    return advances;
+}
+
 std::string Cp1252ToUtf8(std::span<const std::uint8_t> bytes) {
     std::string out;
     for (const std::uint8_t b : bytes) {

@@ -13,9 +13,13 @@ enum MetaFunction : std::uint16_t {
     META_SAVEDC = 0x001E,
     META_CREATEPALETTE = 0x00F7,
     META_SETBKMODE = 0x0102,
+    META_SETMAPMODE = 0x0103,
+    META_SETROP2 = 0x0104,
     META_SETPOLYFILLMODE = 0x0106,
     META_RESTOREDC = 0x0127,
     META_SELECTOBJECT = 0x012D,
+    META_PAINTREGION = 0x012B,
+    META_SELECTCLIPREGION = 0x012C,
     META_SETTEXTALIGN = 0x012E,
     META_DIBCREATEPATTERNBRUSH = 0x0142,
     META_DELETEOBJECT = 0x01F0,
@@ -24,18 +28,28 @@ enum MetaFunction : std::uint16_t {
     META_SETTEXTCOLOR = 0x0209,
     META_SETWINDOWORG = 0x020B,
     META_SETWINDOWEXT = 0x020C,
+    META_SETVIEWPORTORG = 0x020D,
+    META_SETVIEWPORTEXT = 0x020E,
+    META_OFFSETWINDOWORG = 0x020F,
+    META_OFFSETVIEWPORTORG = 0x0211,
     META_LINETO = 0x0213,
     META_MOVETO = 0x0214,
+    META_FILLREGION = 0x0228,
     META_CREATEPENINDIRECT = 0x02FA,
     META_CREATEFONTINDIRECT = 0x02FB,
     META_CREATEBRUSHINDIRECT = 0x02FC,
     META_POLYGON = 0x0324,
     META_POLYLINE = 0x0325,
+    META_SCALEWINDOWEXT = 0x0410,
+    META_SCALEVIEWPORTEXT = 0x0412,
+    META_EXCLUDECLIPRECT = 0x0415,
+    META_INTERSECTCLIPRECT = 0x0416,
     META_ELLIPSE = 0x0418,
     META_RECTANGLE = 0x041B,
     META_TEXTOUT = 0x0521,
     META_POLYPOLYGON = 0x0538,
     META_ROUNDRECT = 0x061C,
+    META_PATBLT = 0x061D,
     META_CREATEREGION = 0x06FF,
     META_ARC = 0x0817,
     META_PIE = 0x081A,
@@ -48,6 +62,30 @@ enum MetaFunction : std::uint16_t {
 
 constexpr std::size_t kRecordHeaderSize = 6;
 constexpr std::size_t kFaceNameBytes = 32;
+
+// A region object: its bounds, then scans of rows, each with its left and right edges.
+TRegion ReadRegion(ByteReader& reader) {
+    reader.Skip(10); // next in chain, object type and count, size
+    const std::uint16_t scans = reader.U16LE();
+    reader.Skip(2); // the longest scan
+    const TBox bounds{static_cast<double>(I16(reader)), static_cast<double>(I16(reader)),
+                      static_cast<double>(I16(reader)), static_cast<double>(I16(reader))};
+    TRegion region;
+    if (scans == 0) {
+        region.Rects.push_back(bounds);
+    }
+    for (std::uint16_t scan = 0; scan < scans; ++scan) {
+        const std::uint16_t count = reader.U16LE();
+        const double top = I16(reader);
+        const double bottom = I16(reader);
+        for (std::uint16_t i = 0; i + 1 < count; i += 2) {
+            const double left = I16(reader);
+            region.Rects.push_back({left, top, static_cast<double>(I16(reader)), bottom});
+        }
+        reader.Skip(2 * (count % 2) + 2); // an odd edge, the count again
+    }
+    return region;
+}
 
 // Rectangles are stored bottom, right, top, left.
 TBox ReadReversedBox(ByteReader& reader) {
@@ -69,13 +107,17 @@ public:
         : mapper_({1, 1}, TAxisMap{}), dc_(canvas, mapper_, InitialMapping(header, target)),
           objects_(header.Handles) {}
 
-    void Play(std::uint16_t function, ByteReader& reader);
+    // False for a record that the player passes over.
+    bool Play(std::uint16_t function, ByteReader& reader);
 
 private:
     // The bounding box fills the target; the file's window records change the box's side.
     static TMapping InitialMapping(const TMetafileHeader& header, const TRect& target);
     void CreateFont(ByteReader& reader);
     void Select(std::uint16_t index);
+    void ScaleWindow(ByteReader& reader);
+    void CreatePatternBrush(ByteReader& reader);
+    const TRegion* RegionAt(std::uint16_t index) const;
     void Text(ByteReader& reader, bool extended);
     void Dib(ByteReader& reader, std::uint16_t function);
 
@@ -96,9 +138,61 @@ TMapping WmfPlayer::InitialMapping(const TMetafileHeader& header, const TRect& t
     return mapping;
 }
 
-void WmfPlayer::Play(std::uint16_t function, ByteReader& reader) {
+bool WmfPlayer::Play(std::uint16_t function, ByteReader& reader) {
     TDrawingState& state = dc_.State();
     switch (function) {
+    // The placement belongs to the caller: the file's map mode and viewport change nothing.
+    case META_SETMAPMODE:
+    case META_SETVIEWPORTORG:
+    case META_SETVIEWPORTEXT:
+    case META_OFFSETVIEWPORTORG:
+    case META_SCALEVIEWPORTEXT:
+        break;
+    case META_OFFSETWINDOWORG: {
+        const TPointF offset = ReadReversedPoint(reader);
+        state.Mapping.WindowOrg.X += offset.X;
+        state.Mapping.WindowOrg.Y += offset.Y;
+        break;
+    }
+    case META_SCALEWINDOWEXT:
+        ScaleWindow(reader);
+        break;
+    case META_INTERSECTCLIPRECT:
+        dc_.ClipBox(ReadReversedBox(reader), TClipMode::Intersect);
+        break;
+    case META_EXCLUDECLIPRECT:
+        dc_.ClipBox(ReadReversedBox(reader), TClipMode::Difference);
+        break;
+    case META_SELECTCLIPREGION:
+        if (const TRegion* region = RegionAt(reader.U16LE())) {
+            dc_.ClipRegion(*region, TClipMode::Replace);
+        } else {
+            dc_.ResetClip();
+        }
+        break;
+    case META_FILLREGION: {
+        const TRegion* region = RegionAt(reader.U16LE());
+        const TGdiObject* brush = objects_.Get(reader.U16LE());
+        if (region != nullptr && brush != nullptr && std::holds_alternative<TBrush>(*brush)) {
+            dc_.FillRegion(*region, std::get<TBrush>(*brush));
+        }
+        break;
+    }
+    case META_PAINTREGION:
+        if (const TRegion* region = RegionAt(reader.U16LE())) {
+            dc_.FillRegion(*region, state.Brush);
+        }
+        break;
+    case META_PATBLT: {
+        const std::uint32_t rop = reader.U32LE();
+        const double height = I16(reader);
+        const double width = I16(reader);
+        const TPointF corner = ReadReversedPoint(reader);
+        if (const auto brush = PaintOf(rop, state.Brush)) {
+            dc_.FillBox({corner.X, corner.Y, corner.X + width, corner.Y + height}, *brush);
+        }
+        break;
+    }
     case META_SETWINDOWORG:
         state.Mapping.WindowOrg = ReadReversedPoint(reader);
         break;
@@ -110,6 +204,9 @@ void WmfPlayer::Play(std::uint16_t function, ByteReader& reader) {
         break;
     case META_SETPOLYFILLMODE:
         state.WindingFill = reader.U16LE() == WINDING;
+        break;
+    case META_SETROP2:
+        state.Rop2 = reader.U16LE();
         break;
     case META_SETTEXTALIGN:
         ApplyTextAlign(state, reader.U16LE());
@@ -150,10 +247,21 @@ void WmfPlayer::Play(std::uint16_t function, ByteReader& reader) {
         break;
     case META_CREATEPALETTE:
     case META_CREATEPATTERNBRUSH:
-    case META_DIBCREATEPATTERNBRUSH:
-    case META_CREATEREGION:
         objects_.Add(TOtherObject{});
         break;
+    case META_DIBCREATEPATTERNBRUSH:
+        CreatePatternBrush(reader);
+        break;
+    case META_CREATEREGION: {
+        // A region cut short still takes its place in the table.
+        TGdiObject region = TOtherObject{};
+        try {
+            region = ReadRegion(reader);
+        } catch (const EInvalidGraphic&) {
+        }
+        objects_.Add(std::move(region));
+        break;
+    }
     case META_MOVETO:
         dc_.MoveTo(ReadReversedPoint(reader));
         break;
@@ -208,8 +316,38 @@ void WmfPlayer::Play(std::uint16_t function, ByteReader& reader) {
         Dib(reader, function);
         break;
     default:
-        break;
+        return false;
     }
+    return true;
+}
+
+void WmfPlayer::ScaleWindow(ByteReader& reader) {
+    const double yDenom = I16(reader);
+    const double yNum = I16(reader);
+    const double xDenom = I16(reader);
+    const double xNum = I16(reader);
+    if (xDenom != 0 && yDenom != 0) {
+        TPointF& extent = dc_.State().Mapping.WindowExt;
+        extent = {extent.X * xNum / xDenom, extent.Y * yNum / yDenom};
+    }
+}
+
+void WmfPlayer::CreatePatternBrush(ByteReader& reader) {
+    reader.Skip(4); // style, colour use
+    auto bitmap = ReadPackedDib(reader.Bytes(reader.Remaining()));
+    if (!bitmap) {
+        objects_.Add(TOtherObject{}); // GDI makes no brush of it either
+        return;
+    }
+    TBrush brush;
+    brush.BrushStyle = TBrush::Style::Pattern;
+    brush.Pattern = std::make_shared<const TBitmap>(std::move(*bitmap));
+    objects_.Add(brush);
+}
+
+const TRegion* WmfPlayer::RegionAt(std::uint16_t index) const {
+    const TGdiObject* object = objects_.Get(index);
+    return object != nullptr ? std::get_if<TRegion>(object) : nullptr;
 }
 
 void WmfPlayer::CreateFont(ByteReader& reader) {
@@ -241,6 +379,7 @@ void WmfPlayer::Select(std::uint16_t index) {
 void WmfPlayer::Text(ByteReader& reader, bool extended) {
     TPointF reference;
     std::uint16_t length = 0;
+    std::optional<TBox> clip;
     if (extended) {
         reference = ReadReversedPoint(reader);
         length = reader.U16LE();
@@ -253,21 +392,41 @@ void WmfPlayer::Text(ByteReader& reader, bool extended) {
             if ((options & ETO_OPAQUE) != 0) {
                 dc_.FillBackground(box);
             }
+            if ((options & ETO_CLIPPED) != 0) {
+                clip = box;
+            }
         }
     } else {
         length = reader.U16LE();
     }
     const std::string text = Cp1252ToUtf8(reader.Bytes(length));
+    reader.Skip(std::min<std::size_t>(length % 2, reader.Remaining())); // padded to whole words
+    std::vector<double> advances;
     if (!extended) {
-        reader.Skip(length % 2); // the string is padded to whole words
         reference = ReadReversedPoint(reader);
+    } else if (reader.Remaining() >= 2u * length) {
+        for (std::uint16_t i = 0; i < length; ++i) {
+            advances.push_back(I16(reader));
+        }
     }
-    const TDrawingState& state = dc_.State();
-    dc_.Text(state.UpdateCurrentPosition ? state.Position : reference, text);
+    dc_.Text(reference, text, advances, clip);
 }
 
 void WmfPlayer::Dib(ByteReader& reader, std::uint16_t function) {
-    reader.Skip(4); // raster operation
+    const std::uint32_t rop = reader.U32LE();
+    // Without a bitmap the record has no source: its fields end at the destination.
+    const bool withBitmap = function == META_STRETCHDIB ||
+                            reader.Remaining() > (function == META_DIBBITBLT ? 14u : 18u);
+    if (!withBitmap) {
+        reader.Skip(function == META_DIBBITBLT ? 6 : 10); // the source's place and size, reserved
+        const double height = I16(reader);
+        const double width = I16(reader);
+        const TPointF dest = ReadReversedPoint(reader);
+        if (const auto brush = PaintOf(rop, dc_.State().Brush)) {
+            dc_.FillBox({dest.X, dest.Y, dest.X + width, dest.Y + height}, *brush);
+        }
+        return;
+    }
     if (function == META_STRETCHDIB) {
         reader.Skip(2); // colour use
     }
@@ -286,7 +445,7 @@ void WmfPlayer::Dib(ByteReader& reader, std::uint16_t function) {
         source.Width = width;
         source.Height = height;
     }
-    // The rest is the packed bitmap; a record without one only paints with the brush.
+    // The rest is the packed bitmap.
     if (const auto bitmap = ReadPackedDib(reader.Bytes(reader.Remaining()))) {
         if (const auto part = SourcePart(*bitmap, source)) {
             dc_.Bitmap(dest, {width, height}, *part);
@@ -297,7 +456,7 @@ void WmfPlayer::Dib(ByteReader& reader, std::uint16_t function) {
 } // namespace
 
 void PlayWindows(std::span<const std::uint8_t> bytes, const TMetafileHeader& header, Canvas& canvas,
-                 const TRect& target) {
+                 const TRect& target, TSkippedRecords* skipped) {
     WmfPlayer player(header, canvas, target);
     std::size_t offset = header.FirstRecord;
     while (offset <= bytes.size() && bytes.size() - offset >= kRecordHeaderSize) {
@@ -311,7 +470,9 @@ void PlayWindows(std::span<const std::uint8_t> bytes, const TMetafileHeader& hea
                                         static_cast<std::size_t>(size) - kRecordHeaderSize),
                           messages::kInvalidMetafile);
         try {
-            player.Play(function, reader);
+            if (!player.Play(function, reader) && skipped != nullptr) {
+                ++(*skipped)[function];
+            }
         } catch (const EInvalidGraphic&) {
             return; // a record too short for its own fields
         }

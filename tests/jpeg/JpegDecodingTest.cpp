@@ -421,14 +421,21 @@ public:
     void StretchDrawAlpha(const TRect& dest, const TBitmap& bitmap) override {
         StretchDraw(dest, bitmap);
     }
+    void DrawBitmap(TPointF, TPointF, TPointF, const TBitmap&) override {}
     void SetPen(const TPen&) override {}
     void SetBrush(const TBrush&) override {}
     void SetFont(const TFont&) override {}
     void SetTextColor(TColor) override {}
     void SetBackground(bool, TColor) override {}
-    void Polyline(std::span<const TPointF>) override {}
-    void PolyPolygon(std::span<const std::vector<TPointF>>, bool) override {}
-    void TextOut(TPointF, const std::string&) override {}
+    void SetMix(TMix) override {}
+    void DrawPath(const TPath&, bool, bool) override {}
+    double TextOut(TPointF, const std::string&, std::span<const double>, TTextAlign) override {
+        return 0;
+    }
+    void Clip(const TPath&, TClipMode) override {}
+    void ResetClip() override {}
+    void Save() override {}
+    void Restore() override {}
 
     std::vector<std::pair<TRect, const TBitmapImage*>> Drawn;
 };

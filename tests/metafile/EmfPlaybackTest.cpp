@@ -54,6 +54,22 @@ enum : std::uint32_t {
     POLYLINE16 = 87,
     POLYPOLYGON16 = 91,
     EXTCREATEPEN = 95,
+    SETROP2 = 20,
+    EXCLUDECLIPRECT = 29,
+    INTERSECTCLIPRECT = 30,
+    SCALEWINDOWEXTEX = 32,
+    BEGINPATH = 59,
+    ENDPATH = 60,
+    CLOSEFIGURE = 61,
+    FILLPATH = 62,
+    STROKEANDFILLPATH = 63,
+    STROKEPATH = 64,
+    SELECTCLIPPATH = 67,
+    ABORTPATH = 68,
+    GDICOMMENT = 70,
+    EXTSELECTCLIPRGN = 75,
+    BITBLT = 76,
+    CREATEDIBPATTERNBRUSHPT = 94,
 };
 constexpr std::uint32_t kStock = 0x80000000;
 
@@ -102,7 +118,7 @@ RecordingCanvas PlayEmf(const std::vector<MetafileRecord>& records, TRect target
 }
 
 std::vector<CanvasCall> Lines(const RecordingCanvas& canvas) {
-    return canvas.CallsOf(Kind::Polyline);
+    return canvas.Lines();
 }
 
 TEST(EmfPlaybackTest, MapsLogicalPointsThroughMapModeWindowAndViewport) {
@@ -240,7 +256,7 @@ TEST(EmfPlaybackTest, CreatedAndStockObjectsSetPenAndBrush) {
         Value(SELECTOBJECT, kStock | 7),
         Record(RECTANGLE, Box(0, 0, 5, 5)),
     });
-    const auto polygons = canvas.CallsOf(Kind::PolyPolygon);
+    const auto polygons = canvas.CallsOf(Kind::Path);
     ASSERT_EQ(polygons.size(), 3u);
     const auto& first = polygons[0];
     ASSERT_EQ(first.Points.size(), 1u);
@@ -253,46 +269,57 @@ TEST(EmfPlaybackTest, CreatedAndStockObjectsSetPenAndBrush) {
     EXPECT_NEAR(first.Pen.Width, 3, 1e-9);
     EXPECT_EQ(first.Brush.Color, (TColor{0, 0, 255}));
     EXPECT_EQ(first.Brush.BrushStyle, TBrush::Style::Solid);
-    EXPECT_FALSE(first.Winding);
+    EXPECT_FALSE(first.Path.Winding);
+    EXPECT_TRUE(first.Stroke);
 
-    EXPECT_TRUE(polygons[1].Winding);
+    EXPECT_TRUE(polygons[1].Path.Winding);
     EXPECT_EQ(polygons[1].Brush.BrushStyle, TBrush::Style::Hatched);
     EXPECT_EQ(polygons[1].Brush.Hatch, 3);
 
     EXPECT_EQ(polygons[2].Brush.BrushStyle, TBrush::Style::Null);
     EXPECT_EQ(polygons[2].Pen.Color, (TColor{0, 0, 0}));
-    EXPECT_EQ(polygons[2].Pen.PenStyle, TPen::Style::Solid);
+    EXPECT_TRUE(polygons[2].Pen.Dashes.empty());
 }
 
-TEST(EmfPlaybackTest, PensKeepTheirStyleAndScaleTheirWidth) {
+MetafileRecord ExtPen(std::uint32_t style, std::uint32_t width,
+                      std::vector<std::uint32_t> dashes = {}) {
+    RecordParams params;
+    params.U32(1).Zeros(16).U32(style).U32(width).U32(0).Color(0, 9, 0).U32(0);
+    params.U32(static_cast<std::uint32_t>(dashes.size()));
+    for (const std::uint32_t dash : dashes) {
+        params.U32(dash);
+    }
+    return Record(EXTCREATEPEN, params);
+}
+
+// Dashes as a device draws them: fixed pixel patterns for thin pens, patterns in widths for
+// geometric ones; pens of the first kind wider than a unit are always solid.
+TEST(EmfPlaybackTest, PensKeepTheirDashesAndScaleTheirWidth) {
+    using Dashes = std::vector<double>;
     const struct {
         const char* What;
         std::vector<MetafileRecord> Setup;
-        TPen::Style Style;
+        Dashes Expected;
         double Width;
     } cases[] = {
-        {"default", {}, TPen::Style::Solid, 1},
-        {"dashed", {Pen(1, 1, 2, 0, 0, 0)}, TPen::Style::Dash, 2},
-        {"dotted", {Pen(1, 2, 2, 0, 0, 0)}, TPen::Style::Dot, 2},
-        {"dash dot", {Pen(1, 3, 2, 0, 0, 0)}, TPen::Style::DashDot, 2},
-        {"dash dot dot", {Pen(1, 4, 2, 0, 0, 0)}, TPen::Style::DashDotDot, 2},
-        {"inside frame", {Pen(1, 6, 2, 0, 0, 0)}, TPen::Style::Solid, 2},
-        {"zero width is one pixel", {Pen(1, 0, 0, 0, 0, 0)}, TPen::Style::Solid, 1},
+        {"default", {}, {}, 1},
+        {"dashed", {Pen(1, 1, 1, 0, 0, 0)}, {18, 6}, 1},
+        {"dotted", {Pen(1, 2, 0, 0, 0, 0)}, {3, 3}, 1},
+        {"dash dot", {Pen(1, 3, 1, 0, 0, 0)}, {9, 6, 3, 6}, 1},
+        {"dash dot dot", {Pen(1, 4, 1, 0, 0, 0)}, {9, 3, 3, 3, 3, 3}, 1},
+        {"dashed but wide: solid", {Pen(1, 1, 2, 0, 0, 0)}, {}, 2},
+        {"inside frame", {Pen(1, 6, 2, 0, 0, 0)}, {}, 2},
+        {"zero width is one pixel", {Pen(1, 0, 0, 0, 0, 0)}, {}, 1},
         {"scaled with the mapping",
          {Value(SETMAPMODE, 8), Point(SETWINDOWEXTEX, 1000, 1000), Point(SETVIEWPORTEXTEX, 96, 96),
           Pen(1, 0, 100, 0, 0, 0)},
-         TPen::Style::Solid,
+         {},
          9.6},
-        {"geometric extended pen",
-         {Record(EXTCREATEPEN,
-                 RecordParams().U32(1).Zeros(16).U32(0x10000).U32(5).U32(0).Color(0, 9, 0))},
-         TPen::Style::Solid,
-         5},
-        {"cosmetic extended pen",
-         {Record(EXTCREATEPEN,
-                 RecordParams().U32(1).Zeros(16).U32(0x2).U32(5).U32(0).Color(0, 9, 0))},
-         TPen::Style::Dot,
-         1},
+        {"geometric extended pen", {ExtPen(0x10000, 5)}, {}, 5},
+        {"geometric dashes grow with the width", {ExtPen(0x10001, 4)}, {12, 4}, 4},
+        {"cosmetic extended pen", {ExtPen(0x2, 5)}, {3, 3}, 1},
+        {"alternate", {ExtPen(0x8, 1)}, {1, 1}, 1},
+        {"user style", {ExtPen(0x10007, 2, {5, 1, 2, 1})}, {5, 1, 2, 1}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -301,8 +328,31 @@ TEST(EmfPlaybackTest, PensKeepTheirStyleAndScaleTheirWidth) {
         records.push_back(Point(LINETO, 10, 10));
         const auto lines = Lines(PlayEmf(records));
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].Pen.PenStyle, c.Style);
+        EXPECT_TRUE(Near(lines[0].Pen.Dashes, c.Expected));
         EXPECT_NEAR(lines[0].Pen.Width, c.Width, 1e-9);
+    }
+}
+
+TEST(EmfPlaybackTest, PensEndAndJoinRoundUnlessAnExtendedPenSaysOtherwise) {
+    const struct {
+        const char* What;
+        MetafileRecord Pen;
+        TPen::Cap Cap;
+        TPen::Join Join;
+    } cases[] = {
+        {"first kind", Pen(1, 0, 4, 0, 0, 0), TPen::Cap::Round, TPen::Join::Round},
+        {"extended, round", ExtPen(0x10000, 4), TPen::Cap::Round, TPen::Join::Round},
+        {"square end, bevel join", ExtPen(0x11100, 4), TPen::Cap::Square, TPen::Join::Bevel},
+        {"flat end, mitre join", ExtPen(0x12200, 4), TPen::Cap::Flat, TPen::Join::Miter},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const auto lines = Lines(PlayEmf(
+            {c.Pen, Value(SELECTOBJECT, 1), Value(58, 3), Poly(POLYLINE, {0, 0, 10, 10, 20, 0})}));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].Pen.EndCap, c.Cap);
+        EXPECT_EQ(lines[0].Pen.LineJoin, c.Join);
+        EXPECT_EQ(lines[0].Pen.MiterLimit, 3);
     }
 }
 
@@ -315,7 +365,7 @@ TEST(EmfPlaybackTest, NullPensDrawNoLines) {
     };
     for (auto records : nullPens) {
         records.push_back(Point(LINETO, 10, 10));
-        EXPECT_TRUE(PlayEmf(records).Calls().empty());
+        EXPECT_TRUE(Drawing(PlayEmf(records)).empty());
     }
 }
 
@@ -368,13 +418,15 @@ TEST(EmfPlaybackTest, SixteenBitRecordsDrawAsTheirFullSizeForms) {
     const std::vector<int> xy{1, 2, 30, 4, 50, -60};
     const struct {
         std::uint32_t Full, Small;
-        Kind Drawn;
-    } pairs[] = {{POLYGON, POLYGON16, Kind::PolyPolygon}, {POLYLINE, POLYLINE16, Kind::Polyline}};
+        bool Filled;
+    } pairs[] = {{POLYGON, POLYGON16, true}, {POLYLINE, POLYLINE16, false}};
     for (const auto& pair : pairs) {
-        const auto full = PlayEmf({Poly(pair.Full, xy)}).CallsOf(pair.Drawn);
-        const auto small = PlayEmf({Poly(pair.Small, xy, true)}).CallsOf(pair.Drawn);
+        const auto full = PlayEmf({Poly(pair.Full, xy)}).CallsOf(Kind::Path);
+        const auto small = PlayEmf({Poly(pair.Small, xy, true)}).CallsOf(Kind::Path);
         ASSERT_EQ(full.size(), 1u);
         ASSERT_EQ(small.size(), 1u);
+        EXPECT_EQ(full[0].Fill, pair.Filled);
+        EXPECT_EQ(full[0].Closed[0], pair.Filled);
         ASSERT_EQ(full[0].Points[0].size(), 3u);
         for (std::size_t i = 0; i < 3; ++i) {
             EXPECT_TRUE(Near(full[0].Points[0][i], {double(xy[2 * i]), double(xy[2 * i + 1])}));
@@ -402,8 +454,7 @@ TEST(EmfPlaybackTest, PolyPolygonsAndPolyPolylinesSplitTheirPoints) {
     for (const bool small : {false, true}) {
         SCOPED_TRACE(small);
         const auto polygons =
-            PlayEmf({PolyPoly(small ? POLYPOLYGON16 : POLYPOLYGON, {3, 4}, xy, small)})
-                .CallsOf(Kind::PolyPolygon);
+            PlayEmf({PolyPoly(small ? POLYPOLYGON16 : POLYPOLYGON, {3, 4}, xy, small)}).Fills();
         ASSERT_EQ(polygons.size(), 1u);
         ASSERT_EQ(polygons[0].Points.size(), 2u);
         EXPECT_EQ(polygons[0].Points[0].size(), 3u);
@@ -414,7 +465,7 @@ TEST(EmfPlaybackTest, PolyPolygonsAndPolyPolylinesSplitTheirPoints) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].Points[0].size(), 5u);
     // Counts that need more points than the record holds draw nothing.
-    EXPECT_TRUE(PlayEmf({PolyPoly(POLYPOLYGON, {3, 5}, xy, false)}).Calls().empty());
+    EXPECT_TRUE(Drawing(PlayEmf({PolyPoly(POLYPOLYGON, {3, 5}, xy, false)})).empty());
 }
 
 TEST(EmfPlaybackTest, LinesToContinueFromTheCurrentPosition) {
@@ -445,15 +496,16 @@ double EllipseValue(TPointF p, double cx, double cy, double rx, double ry) {
 }
 
 TEST(EmfPlaybackTest, EllipsesAndRoundRectanglesAreFlattened) {
-    const auto ellipse = PlayEmf({Record(ELLIPSE, Box(10, 20, 90, 60))}).CallsOf(Kind::PolyPolygon);
+    // Bézier curves stay within a thousandth of the ellipse.
+    const auto ellipse = PlayEmf({Record(ELLIPSE, Box(10, 20, 90, 60))}).Fills();
     ASSERT_EQ(ellipse.size(), 1u);
+    EXPECT_TRUE(ellipse[0].Closed[0]);
     EXPECT_GE(ellipse[0].Points[0].size(), 32u);
     for (const TPointF& p : ellipse[0].Points[0]) {
-        EXPECT_NEAR(EllipseValue(p, 50, 40, 40, 20), 1, 1e-9);
+        EXPECT_NEAR(EllipseValue(p, 50, 40, 40, 20), 1, 1e-3);
     }
 
-    const auto round = PlayEmf({Record(ROUNDRECT, Box(10, 10, 90, 50).I32(20).I32(10))})
-                           .CallsOf(Kind::PolyPolygon);
+    const auto round = PlayEmf({Record(ROUNDRECT, Box(10, 10, 90, 50).I32(20).I32(10))}).Fills();
     ASSERT_EQ(round.size(), 1u);
     double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
     for (const TPointF& p : round[0].Points[0]) {
@@ -465,7 +517,7 @@ TEST(EmfPlaybackTest, EllipsesAndRoundRectanglesAreFlattened) {
         if (corner) { // inside the corner ellipses
             const double cx = p.X < 50 ? 20 : 80;
             const double cy = p.Y < 30 ? 15 : 45;
-            EXPECT_NEAR(EllipseValue(p, cx, cy, 10, 5), 1, 1e-9);
+            EXPECT_NEAR(EllipseValue(p, cx, cy, 10, 5), 1, 1e-3);
         }
     }
     EXPECT_NEAR(left, 10, 1e-9);
@@ -488,7 +540,7 @@ TEST(EmfPlaybackTest, ArcsRunCounterClockwiseUnlessToldOtherwise) {
     for (const TPointF& p : shortWay) {
         EXPECT_GE(p.X, 50 - 1e-9);
         EXPECT_LE(p.Y, 50 + 1e-9);
-        EXPECT_NEAR(EllipseValue(p, 50, 50, 40, 40), 1, 1e-9);
+        EXPECT_NEAR(EllipseValue(p, 50, 50, 40, 40), 1, 1e-3);
     }
 
     const auto cw = Lines(PlayEmf({Value(SETARCDIRECTION, 2), ArcRecord(ARC)}));
@@ -501,10 +553,10 @@ TEST(EmfPlaybackTest, ArcsRunCounterClockwiseUnlessToldOtherwise) {
 }
 
 TEST(EmfPlaybackTest, PiesCloseAtTheCentreAndChordsAcross) {
-    const auto pie = PlayEmf({ArcRecord(PIE)}).CallsOf(Kind::PolyPolygon);
+    const auto pie = PlayEmf({ArcRecord(PIE)}).Fills();
     ASSERT_EQ(pie.size(), 1u);
     EXPECT_TRUE(Near(pie[0].Points[0].back(), {50, 50}));
-    const auto chord = PlayEmf({ArcRecord(CHORD)}).CallsOf(Kind::PolyPolygon);
+    const auto chord = PlayEmf({ArcRecord(CHORD)}).Fills();
     ASSERT_EQ(chord.size(), 1u);
     EXPECT_TRUE(Near(chord[0].Points[0].front(), {90, 50}, 1e-9));
     EXPECT_TRUE(Near(chord[0].Points[0].back(), {50, 10}, 1e-9));
@@ -559,36 +611,108 @@ TEST(EmfPlaybackTest, TextKeepsItsFontColoursAndCharacters) {
     EXPECT_FALSE(texts[1].OpaqueBackground);
 }
 
-TEST(EmfPlaybackTest, OpaqueTextFillsItsRectangleWithTheBackground) {
-    const auto canvas =
+TEST(EmfPlaybackTest, OpaqueTextFillsItsRectangleAndClippedTextStaysInIt) {
+    const auto canvas = Drawing(
         PlayEmf({Record(SETBKCOLOR, RecordParams().Color(200, 100, 50)), Value(SETBKMODE, 1),
                  TextW(5, 6, u"a", 2, Box(1, 2, 30, 20)), TextW(5, 6, u"b", 4, Box(1, 2, 30, 20)),
-                 TextW(5, 6, u"c", 2, Box(0, 0, 0, 0))});
-    ASSERT_EQ(canvas.Calls().size(), 4u);
-    const CanvasCall& fill = canvas.Calls()[0];
-    ASSERT_EQ(fill.What, Kind::PolyPolygon);
+                 TextW(5, 6, u"c", 2, Box(0, 0, 0, 0))}));
+    ASSERT_EQ(canvas.size(), 5u);
+    const CanvasCall& fill = canvas[0];
+    ASSERT_EQ(fill.What, Kind::Path);
+    EXPECT_TRUE(fill.Fill);
     EXPECT_EQ(fill.Brush.Color, (TColor{200, 100, 50}));
     EXPECT_EQ(fill.Brush.BrushStyle, TBrush::Style::Solid);
-    EXPECT_EQ(fill.Pen.PenStyle, TPen::Style::Null);
+    EXPECT_TRUE(fill.Pen.Null);
     EXPECT_TRUE(Near(fill.Points[0][0], {1, 2}));
     EXPECT_TRUE(Near(fill.Points[0][2], {30, 20}));
-    EXPECT_EQ(canvas.Calls()[1].Text, "a");
-    EXPECT_EQ(canvas.Calls()[2].Text, "b"); // clipped only
-    EXPECT_EQ(canvas.Calls()[3].Text, "c"); // an empty rectangle
+    EXPECT_EQ(canvas[1].Text, "a");
+    ASSERT_EQ(canvas[2].What, Kind::Clip); // "b", clipped only
+    EXPECT_EQ(canvas[2].ClipMode, TClipMode::Intersect);
+    EXPECT_TRUE(Near(canvas[2].Points[0][2], {30, 20}));
+    EXPECT_EQ(canvas[3].Text, "b");
+    EXPECT_EQ(canvas[4].Text, "c"); // an empty rectangle
 }
 
-TEST(EmfPlaybackTest, TextAlignmentMovesTheCellAboveTheReference) {
-    const std::pair<std::uint32_t, double> cases[] = {{0, 6}, {8, 6 - 12}, {24, 6 - 12 * 0.8}};
-    RecordParams font;
-    font.U32(1).I32(12).Zeros(12).I32(400).Zeros(8).Zeros(64);
-    for (const auto& [align, top] : cases) {
-        SCOPED_TRACE(align);
-        const auto texts = PlayEmf({Record(EXTCREATEFONTINDIRECTW, font), Value(SELECTOBJECT, 1),
-                                    Value(SETTEXTALIGN, align), TextW(5, 6, u"x")})
-                               .CallsOf(Kind::TextOut);
+// The canvas places text by its metrics: the alignment goes to it whole.
+TEST(EmfPlaybackTest, TextAlignmentGoesToTheCanvas) {
+    using H = TTextAlign::Horizontal;
+    using V = TTextAlign::Vertical;
+    const struct {
+        std::uint32_t Align;
+        H Across;
+        V Down;
+    } cases[] = {
+        {0, H::Left, V::Top},   {8, H::Left, V::Bottom},         {24, H::Left, V::Baseline},
+        {6, H::Center, V::Top}, {2 | 24, H::Right, V::Baseline}, {6 | 8, H::Center, V::Bottom}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Align);
+        const auto texts =
+            PlayEmf({Value(SETTEXTALIGN, c.Align), TextW(5, 6, u"x")}).CallsOf(Kind::TextOut);
         ASSERT_EQ(texts.size(), 1u);
-        EXPECT_NEAR(texts[0].Origin.Y, top, 1e-9);
+        EXPECT_TRUE(Near(texts[0].Origin, {5, 6}));
+        EXPECT_EQ(texts[0].Align.Across, c.Across);
+        EXPECT_EQ(texts[0].Align.Down, c.Down);
     }
+}
+
+MetafileRecord TextWithSpacing(int x, int y, const std::u16string& text,
+                               const std::vector<int>& dx) {
+    RecordParams params = Box(0, 0, 0, 0);
+    const auto chars = static_cast<std::uint32_t>(text.size());
+    const std::uint32_t textOffset = 76;
+    const std::uint32_t dxOffset = textOffset + (2 * chars + 3) / 4 * 4;
+    params.U32(1).F32(1).F32(1).I32(x).I32(y).U32(chars).U32(textOffset).U32(0).Zeros(16);
+    params.U32(dxOffset).Bytes(Utf16Le(text)).Zeros(dxOffset - textOffset - 2 * chars);
+    for (const int advance : dx) {
+        params.I32(advance);
+    }
+    return Record(EXTTEXTOUTW, params);
+}
+
+TEST(EmfPlaybackTest, TextKeepsTheSpacingItsFileGives) {
+    const auto texts = PlayEmf({Value(SETMAPMODE, 8), Point(SETWINDOWEXTEX, 200, 200),
+                                Point(SETVIEWPORTEXTEX, 100, 100),
+                                TextWithSpacing(10, 10, u"a😀b", {20, 30, 4, 40})})
+                           .CallsOf(Kind::TextOut);
+    ASSERT_EQ(texts.size(), 1u);
+    // Halved by the mapping; the surrogate pair's two advances make one character's.
+    EXPECT_TRUE(Near(texts[0].Advances, {10, 17, 20}));
+    EXPECT_TRUE(Near(texts[0].Origin, {5, 5}));
+}
+
+// Each run starts where the last one ended: after it when left-aligned, before it when
+// right-aligned, and where it was when centred.
+TEST(EmfPlaybackTest, TextFromTheCurrentPositionMovesIt) {
+    const struct {
+        std::uint32_t Align;
+        double SecondX;
+    } cases[] = {{1, 5 + 30}, {1 | 2, 5 - 30}, {1 | 6, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Align);
+        const auto texts = PlayEmf({Value(SETTEXTALIGN, c.Align), Point(MOVETOEX, 5, 6),
+                                    TextWithSpacing(90, 90, u"ab", {10, 20}),
+                                    TextWithSpacing(90, 90, u"cd", {10, 20})})
+                               .CallsOf(Kind::TextOut);
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_TRUE(Near(texts[0].Origin, {5, 6}));
+        EXPECT_TRUE(Near(texts[1].Origin, {c.SecondX, 6}));
+    }
+}
+
+TEST(EmfPlaybackTest, TextTurnsWithItsFontAndTheWorldTransform) {
+    RecordParams font;
+    font.U32(1).I32(-20).I32(0).I32(900).I32(900).I32(400).Zeros(8).Zeros(64);
+    const auto texts =
+        PlayEmf({Record(EXTCREATEFONTINDIRECTW, font), Value(SELECTOBJECT, 1), TextW(5, 6, u"x"),
+                 XForm(SETWORLDTRANSFORM, {0, -1, 1, 0, 0, 50}), TextW(5, 6, u"y")})
+            .CallsOf(Kind::TextOut);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_DOUBLE_EQ(texts[0].Font.AngleDegrees, 90);
+    EXPECT_DOUBLE_EQ(texts[0].Font.Height, 20);
+    EXPECT_FALSE(texts[0].Font.CellHeight);
+    // A quarter turn counter-clockwise on the screen more: y' = 50 - x.
+    EXPECT_NEAR(texts[1].Font.AngleDegrees, 180, 1e-9);
+    EXPECT_TRUE(Near(texts[1].Origin, {6, 45}));
 }
 
 MetafileRecord StretchDib(int x, int y, int width, int height,
@@ -615,14 +739,15 @@ TEST(EmfPlaybackTest, StretchedBitmapsDrawIntoTheirMappedRectangle) {
     });
     const auto canvas = PlayEmf({Point(SETWINDOWORGEX, 10, 0), StretchDib(20, 20, 40, 30, file),
                                  StretchDib(60, 60, -20, -10, file)});
-    const auto drawn = canvas.CallsOf(Kind::StretchDraw);
+    const auto drawn = canvas.CallsOf(Kind::DrawBitmap);
     ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_EQ(drawn[0].Dest, (TRect{10, 20, 50, 50}));
+    EXPECT_EQ(Placed(drawn[0]), (TRect{10, 20, 50, 50}));
     ASSERT_EQ(drawn[0].Bitmap->Width(), 2);
     const std::uint8_t* topRow = drawn[0].Bitmap->ScanLine(0);
     EXPECT_EQ(topRow[3 + 2], 255);                   // red of (1, 0)
     EXPECT_EQ(drawn[0].Bitmap->ScanLine(1)[1], 255); // green of (0, 1)
-    EXPECT_EQ(drawn[1].Dest, (TRect{30, 50, 50, 60}));
+    // Negative sizes mirror: the top left corner lands right of the top right one.
+    EXPECT_EQ(Placed(drawn[1]), (TRect{50, 60, 30, 50}));
 }
 
 // Blue levels tell the columns apart, green ones the rows.
@@ -664,14 +789,14 @@ TEST(EmfPlaybackTest, StretchedBitmapsDrawTheirSourceRectangleOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         const auto drawn =
-            PlayEmf({StretchDib(0, 0, 10, 10, c.File, c.Source)}).CallsOf(Kind::StretchDraw);
+            PlayEmf({StretchDib(0, 0, 10, 10, c.File, c.Source)}).CallsOf(Kind::DrawBitmap);
         if (c.Drawn.empty()) {
             EXPECT_TRUE(drawn.empty());
             continue;
         }
         ASSERT_EQ(drawn.size(), 1u);
         EXPECT_EQ(CellsOf(*drawn[0].Bitmap), c.Drawn);
-        EXPECT_EQ(drawn[0].Dest, (TRect{0, 0, 10, 10}));
+        EXPECT_EQ(Placed(drawn[0]), (TRect{0, 0, 10, 10}));
     }
 }
 
@@ -693,13 +818,246 @@ TEST(EmfPlaybackTest, BlockTransfersTakeTheirSourceFromTheTop) {
             params.I32(1).I32(2);
         }
         params.Bytes(info).Bytes(bits);
-        const auto drawn = PlayEmf({Record(stretch ? 77 : 76, params)}).CallsOf(Kind::StretchDraw);
+        const auto drawn = PlayEmf({Record(stretch ? 77 : 76, params)}).CallsOf(Kind::DrawBitmap);
         ASSERT_EQ(drawn.size(), 1u);
-        EXPECT_EQ(drawn[0].Dest, (TRect{5, 5, 7, 6}));
+        EXPECT_EQ(Placed(drawn[0]), (TRect{5, 5, 7, 6}));
         EXPECT_EQ(CellsOf(*drawn[0].Bitmap),
                   stretch ? (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}})
                           : (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}}));
     }
+}
+
+// A path: a triangle left open and a closed square.
+std::vector<MetafileRecord> PathRecords() {
+    return {Record(BEGINPATH),
+            Point(MOVETOEX, 10, 10),
+            Point(LINETO, 50, 10),
+            Point(LINETO, 30, 40),
+            Record(RECTANGLE, Box(60, 60, 80, 80)),
+            Record(ENDPATH)};
+}
+
+TEST(EmfPlaybackTest, PathsAreFilledStrokedOrDroppedAsTheRecordsSay) {
+    const struct {
+        const char* What;
+        std::vector<MetafileRecord> After;
+        std::size_t Paths;
+        bool Fill, Stroke;
+    } cases[] = {
+        {"fill", {Record(FILLPATH, Box(0, 0, 0, 0))}, 1, true, false},
+        {"stroke", {Record(STROKEPATH, Box(0, 0, 0, 0))}, 1, false, true},
+        {"stroke and fill", {Record(STROKEANDFILLPATH, Box(0, 0, 0, 0))}, 1, true, true},
+        {"aborted", {Record(ABORTPATH), Record(FILLPATH, Box(0, 0, 0, 0))}, 0, false, false},
+        {"used once",
+         {Record(FILLPATH, Box(0, 0, 0, 0)), Record(STROKEPATH, Box(0, 0, 0, 0))},
+         1,
+         true,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<MetafileRecord> records{Brush(1, 0, 0, 200, 0), Value(SELECTOBJECT, 1)};
+        for (const auto& r : PathRecords()) {
+            records.push_back(r);
+        }
+        records.insert(records.end(), c.After.begin(), c.After.end());
+        const auto paths = PlayEmf(records).CallsOf(Kind::Path);
+        ASSERT_EQ(paths.size(), c.Paths);
+        if (c.Paths == 0) {
+            continue;
+        }
+        EXPECT_EQ(paths[0].Fill, c.Fill);
+        EXPECT_EQ(paths[0].Stroke, c.Stroke);
+        EXPECT_EQ(paths[0].Brush.Color, (TColor{0, 200, 0}));
+        ASSERT_EQ(paths[0].Points.size(), 2u);
+        EXPECT_EQ(paths[0].Points[0].size(), 3u);
+        EXPECT_FALSE(paths[0].Closed[0]);
+        EXPECT_TRUE(paths[0].Closed[1]);
+    }
+}
+
+TEST(EmfPlaybackTest, ShapesInsideAPathDrawNothingUntilThePathIsUsed) {
+    const auto canvas = PlayEmf({Record(BEGINPATH), Point(MOVETOEX, 10, 10), Point(LINETO, 50, 10),
+                                 Poly(5, {50, 30, 30, 40, 10, 40}), Record(CLOSEFIGURE),
+                                 Record(ELLIPSE, Box(0, 0, 20, 20)), Record(ENDPATH)});
+    EXPECT_TRUE(Drawing(canvas).empty());
+    const auto paths = PlayEmf({Record(BEGINPATH), Point(MOVETOEX, 10, 10), Point(LINETO, 50, 10),
+                                Poly(5, {50, 30, 30, 40, 10, 40}), Record(CLOSEFIGURE),
+                                Record(ENDPATH), Record(STROKEPATH, Box(0, 0, 0, 0))})
+                           .CallsOf(Kind::Path);
+    ASSERT_EQ(paths.size(), 1u);
+    // One figure: the move, the line, then the curve's three points.
+    EXPECT_EQ(paths[0].Path.Types,
+              (std::vector<std::uint8_t>{TPath::Move, TPath::Line, TPath::Bezier, TPath::Bezier,
+                                         TPath::Bezier | TPath::Close}));
+}
+
+MetafileRecord Region(std::uint32_t mode, const std::vector<std::vector<int>>& rects) {
+    RecordParams data;
+    data.U32(32)
+        .U32(1)
+        .U32(static_cast<std::uint32_t>(rects.size()))
+        .U32(static_cast<std::uint32_t>(16 * rects.size()))
+        .Zeros(16);
+    for (const auto& r : rects) {
+        data.I32(r[0]).I32(r[1]).I32(r[2]).I32(r[3]);
+    }
+    return Record(EXTSELECTCLIPRGN, RecordParams()
+                                        .U32(static_cast<std::uint32_t>(data.Data().size()))
+                                        .U32(mode)
+                                        .Bytes(data.Data()));
+}
+
+TEST(EmfPlaybackTest, ClipRecordsChangeTheCanvasClip) {
+    const struct {
+        const char* What;
+        std::vector<MetafileRecord> Records;
+        Kind What2;
+        TClipMode Mode;
+        TPointF Corner; // the clip path's third point, in the target's pixels
+    } cases[] = {
+        {"intersect",
+         {Record(INTERSECTCLIPRECT, Box(10, 20, 30, 40))},
+         Kind::Clip,
+         TClipMode::Intersect,
+         {30, 40}},
+        {"exclude",
+         {Record(EXCLUDECLIPRECT, Box(10, 20, 30, 40))},
+         Kind::Clip,
+         TClipMode::Difference,
+         {30, 40}},
+        {"mapped like the shapes",
+         {Point(SETWINDOWORGEX, 5, 5), Record(INTERSECTCLIPRECT, Box(10, 20, 30, 40))},
+         Kind::Clip,
+         TClipMode::Intersect,
+         {25, 35}},
+        // Regions are in the recording device's pixels: 192 per inch here, so halved.
+        {"region", {Region(5, {{10, 20, 30, 40}})}, Kind::Clip, TClipMode::Replace, {15, 20}},
+        {"region, or", {Region(2, {{10, 20, 30, 40}})}, Kind::Clip, TClipMode::Union, {15, 20}},
+        {"region, xor", {Region(3, {{10, 20, 30, 40}})}, Kind::Clip, TClipMode::Xor, {15, 20}},
+        {"no region: no clip",
+         {Record(EXTSELECTCLIPRGN, RecordParams().U32(0).U32(5))},
+         Kind::ResetClip,
+         TClipMode::Replace,
+         {}},
+        {"clip path",
+         {Record(BEGINPATH), Record(RECTANGLE, Box(10, 20, 30, 40)), Record(ENDPATH),
+          Value(SELECTCLIPPATH, 1)},
+         Kind::Clip,
+         TClipMode::Intersect,
+         {30, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EmfLayout layout;
+        layout.DevicePixels[0] = layout.DevicePixels[1] = 1920;
+        layout.Bounds[2] = layout.Bounds[3] = 191;
+        auto records = c.Records;
+        if (c.Records.front().Type != EXTSELECTCLIPRGN) {
+            // Logical units are device pixels in text mode: scale them back to the target's.
+            records.insert(records.begin(), {Value(SETMAPMODE, 8), Point(SETWINDOWEXTEX, 1, 1),
+                                             Point(SETVIEWPORTEXTEX, 2, 2)});
+        }
+        const auto drawing = Drawing(PlayEmf(records, {0, 0, 96, 96}, layout));
+        ASSERT_EQ(drawing.size(), 1u);
+        EXPECT_EQ(drawing[0].What, c.What2);
+        if (c.What2 == Kind::Clip) {
+            EXPECT_EQ(drawing[0].ClipMode, c.Mode);
+            EXPECT_TRUE(Near(drawing[0].Points[0][2], c.Corner));
+        }
+    }
+}
+
+TEST(EmfPlaybackTest, SavedStatesKeepTheClipOnTheCanvas) {
+    const auto calls =
+        PlayEmf({Record(SAVEDC), Record(INTERSECTCLIPRECT, Box(10, 20, 30, 40)), Record(SAVEDC),
+                 Record(SAVEDC), Value(RESTOREDC, static_cast<std::uint32_t>(-2)),
+                 Value(RESTOREDC, 1)})
+            .Calls();
+    std::vector<Kind> kinds;
+    for (const auto& call : calls) {
+        kinds.push_back(call.What);
+    }
+    EXPECT_EQ(kinds,
+              (std::vector<Kind>{Kind::Save, Kind::Save, Kind::Clip, Kind::Save, Kind::Save,
+                                 Kind::Restore, Kind::Restore, Kind::Restore, Kind::Restore}));
+}
+
+TEST(EmfPlaybackTest, PatternBrushesAndSourcelessBlocksPaint) {
+    const auto file = WriteBmp24(2, 2, [](int x, int y) {
+        return TColor{static_cast<std::uint8_t>((x + y) % 2 * 255), 0, 0};
+    });
+    const std::vector<std::uint8_t> info(file.begin() + 14, file.begin() + 54);
+    const std::vector<std::uint8_t> bits(file.begin() + 54, file.end());
+    RecordParams pattern;
+    pattern.U32(2).U32(0).U32(32).U32(static_cast<std::uint32_t>(info.size()));
+    pattern.U32(static_cast<std::uint32_t>(32 + info.size()))
+        .U32(static_cast<std::uint32_t>(bits.size()))
+        .Bytes(info)
+        .Bytes(bits);
+    auto blt = [](std::uint32_t rop) {
+        RecordParams params = Box(0, 0, 0, 0);
+        params.I32(5).I32(6).I32(10).I32(20).U32(rop).I32(0).I32(0);
+        params.F32(1).F32(0).F32(0).F32(1).F32(0).F32(0).U32(0).U32(0).Zeros(16);
+        return Record(BITBLT, params);
+    };
+    const auto fills = PlayEmf({Brush(1, 0, 255, 0, 0), Value(SELECTOBJECT, 1),
+                                Record(CREATEDIBPATTERNBRUSHPT, pattern), Value(SELECTOBJECT, 2),
+                                Record(RECTANGLE, Box(0, 0, 50, 50)), blt(0xF00021), blt(0x42),
+                                blt(0xFF0062), blt(0x550009)})
+                           .Fills();
+    ASSERT_EQ(fills.size(), 4u);
+    EXPECT_EQ(fills[0].Brush.BrushStyle, TBrush::Style::Pattern);
+    ASSERT_TRUE(fills[0].Brush.Pattern);
+    EXPECT_EQ(fills[0].Brush.Pattern->Width(), 2);
+    EXPECT_EQ(fills[1].Brush.BrushStyle, TBrush::Style::Pattern); // with the brush
+    EXPECT_FALSE(fills[1].Stroke);
+    EXPECT_TRUE(Near(fills[1].Points[0][2], {15, 26}));
+    EXPECT_EQ(fills[2].Brush.Color, (TColor{0, 0, 0}));       // black
+    EXPECT_EQ(fills[3].Brush.Color, (TColor{255, 255, 255})); // white, and nothing for the rest
+}
+
+TEST(EmfPlaybackTest, MixesFollowTheRasterOperation) {
+    const auto fills = PlayEmf({Brush(1, 0, 10, 20, 30), Value(SELECTOBJECT, 1), Value(SETROP2, 7),
+                                Record(RECTANGLE, Box(0, 0, 5, 5)), Value(SETROP2, 11),
+                                Record(RECTANGLE, Box(0, 0, 5, 5)), Value(SETROP2, 1),
+                                Record(RECTANGLE, Box(0, 0, 5, 5)), Value(SETROP2, 13),
+                                Record(RECTANGLE, Box(0, 0, 5, 5))})
+                           .Fills();
+    ASSERT_EQ(fills.size(), 4u);
+    EXPECT_EQ(fills[0].Mix, TMix::Xor);
+    EXPECT_EQ(fills[1].Mix, TMix::Nop);
+    EXPECT_EQ(fills[2].Mix, TMix::Copy);
+    EXPECT_EQ(fills[2].Brush.Color, (TColor{0, 0, 0}));
+    EXPECT_EQ(fills[3].Brush.Color, (TColor{10, 20, 30}));
+}
+
+// Window and viewport changes, a scaled window and a world transform all on one point.
+TEST(EmfPlaybackTest, MappingModesCombineWithTheWorldTransform) {
+    const auto fills =
+        PlayEmf({Value(SETMAPMODE, 8), Point(SETWINDOWORGEX, 100, 100),
+                 Point(SETWINDOWEXTEX, 400, 400), Point(SETVIEWPORTEXTEX, 96, 96),
+                 Point(SETVIEWPORTORGEX, 10, 0),
+                 Record(SCALEWINDOWEXTEX, RecordParams().I32(1).I32(2).I32(1).I32(2)),
+                 XForm(SETWORLDTRANSFORM, {2, 0, 0, 2, 50, 0}), Brush(1, 0, 0, 128, 0),
+                 Value(SELECTOBJECT, 1), Pen(2, 0, 1, 0, 0, 0), Value(SELECTOBJECT, 2),
+                 Record(RECTANGLE, Box(50, 50, 60, 60))})
+            .Fills();
+    ASSERT_EQ(fills.size(), 1u);
+    // World: (150, 100); window 200 wide from 100 onto 96 pixels from 10.
+    EXPECT_TRUE(Near(fills[0].Points[0][0], {10 + 50 * 0.48, 0}));
+    EXPECT_TRUE(Near(fills[0].Points[0][2], {10 + 70 * 0.48, 20 * 0.48}));
+    EXPECT_EQ(fills[0].Brush.Color, (TColor{0, 128, 0}));
+    EXPECT_NEAR(fills[0].Pen.Width, 1, 1e-9);
+}
+
+TEST(EmfPlaybackTest, PictureCommentsAloneDrawNothingBesideThem) {
+    // An EMF+ record in its comment, as files written for GDI+ carry them.
+    const MetafileRecord emfPlus = Record(
+        GDICOMMENT, RecordParams().U32(16).U32(0x2B464D45).U16(0x4001).U16(1).U32(12).U32(12));
+    EXPECT_TRUE(Drawing(PlayEmf({emfPlus, emfPlus})).empty());
+    const auto lines = Lines(PlayEmf({emfPlus, Point(LINETO, 10, 10), emfPlus}));
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 // Two lines around one odd record: how many of them are drawn.
@@ -774,7 +1132,7 @@ TEST(EmfPlaybackTest, DamagedRecordsStopThePlaybackAndUnknownOnesAreSkipped) {
         const auto canvas = PlayEmf({Point(LINETO, 10, 10), c.Odd, Point(LINETO, 20, 20)});
         EXPECT_EQ(Lines(canvas).size(), c.Lines);
         EXPECT_TRUE(canvas.CallsOf(Kind::TextOut).empty());
-        EXPECT_TRUE(canvas.CallsOf(Kind::StretchDraw).empty());
+        EXPECT_TRUE(canvas.CallsOf(Kind::DrawBitmap).empty());
     }
 }
 

@@ -64,8 +64,6 @@ TEST(MetafileLoadTest, RefusesEverythingElse) {
     const auto wmf = WriteWmf({});
     EmfLayout badSignature;
     badSignature.Signature = 0x464D4521;
-    WmfLayout badChecksum;
-    badChecksum.Checksum = 0x1234;
     WmfLayout badKey;
     badKey.Key = 0x9AC6CDD8;
     WmfLayout noUnits;
@@ -82,7 +80,6 @@ TEST(MetafileLoadTest, RefusesEverythingElse) {
         {"enhanced, header too small", Patched(emf, 4, {80, 0, 0, 0})},
         {"enhanced, header past the end", Patched(emf, 4, {0, 1, 0, 0})},
         {"enhanced, cut in the header", {emf.begin(), emf.begin() + 60}},
-        {"placeable, wrong checksum", WriteWmf(badChecksum)},
         {"placeable, wrong key", WriteWmf(badKey)},
         {"placeable, no units per inch", WriteWmf(noUnits)},
         {"placeable header only", {wmf.begin(), wmf.begin() + 22}},
@@ -104,6 +101,18 @@ TEST(MetafileLoadTest, RefusesEverythingElse) {
     }
 }
 
+// Programs that write the checksum wrong write sound pictures otherwise.
+TEST(MetafileLoadTest, APlaceableHeaderWithAWrongChecksumStillLoads) {
+    WmfLayout layout;
+    layout.Checksum = 0x1234;
+    layout.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
+    const auto metafile = LoadMetafile(WriteWmf(layout));
+    EXPECT_EQ(metafile->Width(), 96);
+    RecordingCanvas canvas;
+    metafile->Draw(canvas, {0, 0, 96, 48});
+    EXPECT_EQ(canvas.Lines().size(), 1u);
+}
+
 TEST(MetafileLoadTest, AFailedLoadKeepsThePicture) {
     WmfLayout line;
     line.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
@@ -116,7 +125,7 @@ TEST(MetafileLoadTest, AFailedLoadKeepsThePicture) {
     EXPECT_EQ(metafile->Width(), 96);
     RecordingCanvas canvas;
     metafile->Draw(canvas, {0, 0, 96, 48});
-    EXPECT_EQ(canvas.Calls().size(), 1u);
+    EXPECT_EQ(canvas.Lines().size(), 1u);
 }
 
 TEST(MetafileLoadTest, AssignSharesThePictureAndTakesOnlyMetafiles) {
@@ -131,7 +140,7 @@ TEST(MetafileLoadTest, AssignSharesThePictureAndTakesOnlyMetafiles) {
     EXPECT_EQ(copy.Width(), 96);
     RecordingCanvas canvas;
     copy.Draw(canvas, {0, 0, 96, 48});
-    ASSERT_EQ(canvas.Calls().size(), 1u);
+    ASSERT_EQ(canvas.Lines().size(), 1u);
     EXPECT_THROW(copy.Assign(TBitmap()), EInvalidGraphic);
 }
 

@@ -39,6 +39,38 @@ inline testing::AssertionResult Near(TPointF actual, TPointF expected, double to
                                        << expected.X << ", " << expected.Y << ")";
 }
 
+inline testing::AssertionResult Near(const std::vector<double>& actual,
+                                     const std::vector<double>& expected, double tolerance = 1e-6) {
+    bool same = actual.size() == expected.size();
+    for (std::size_t i = 0; same && i < actual.size(); ++i) {
+        same = std::abs(actual[i] - expected[i]) <= tolerance;
+    }
+    if (same) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << testing::PrintToString(actual) << " instead of " << testing::PrintToString(expected);
+}
+
+// Where a placed bitmap's corners went, as a rectangle: left and top from its top left corner,
+// right from its top right one, bottom from its bottom left one.
+inline TRect Placed(const CanvasCall& call) {
+    auto pixel = [](double v) { return static_cast<int>(std::lround(v)); };
+    return {pixel(call.Corners[0].X), pixel(call.Corners[0].Y), pixel(call.Corners[1].X),
+            pixel(call.Corners[2].Y)};
+}
+
+// The calls that draw something, without the saving and restoring around them.
+inline std::vector<CanvasCall> Drawing(const RecordingCanvas& canvas) {
+    std::vector<CanvasCall> drawing;
+    for (const CanvasCall& call : canvas.Calls()) {
+        if (call.What != CanvasCall::Kind::Save && call.What != CanvasCall::Kind::Restore) {
+            drawing.push_back(call);
+        }
+    }
+    return drawing;
+}
+
 // The points of every line and polygon drawn, in order.
 inline std::vector<std::vector<TPointF>> Shapes(const RecordingCanvas& canvas) {
     std::vector<std::vector<TPointF>> shapes;

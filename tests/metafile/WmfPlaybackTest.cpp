@@ -19,6 +19,13 @@ enum : std::uint32_t {
     SETTEXTCOLOR = 0x0209,
     SETWINDOWORG = 0x020B,
     SETWINDOWEXT = 0x020C,
+    OFFSETWINDOWORG = 0x020F,
+    SCALEWINDOWEXT = 0x0410,
+    EXCLUDECLIPRECT = 0x0415,
+    INTERSECTCLIPRECT = 0x0416,
+    SELECTCLIPREGION = 0x012C,
+    PATBLT = 0x061D,
+    DIBCREATEPATTERNBRUSH = 0x0142,
     SETVIEWPORTORG = 0x020D,
     LINETO = 0x0213,
     MOVETO = 0x0214,
@@ -75,7 +82,7 @@ RecordingCanvas PlayWmf(const std::vector<MetafileRecord>& records, TRect target
 }
 
 std::vector<CanvasCall> Lines(const RecordingCanvas& canvas) {
-    return canvas.CallsOf(Kind::Polyline);
+    return canvas.Lines();
 }
 
 TEST(WmfPlaybackTest, TheBoundingBoxOrTheFilesWindowFillsTheTarget) {
@@ -90,6 +97,21 @@ TEST(WmfPlaybackTest, TheBoundingBoxOrTheFilesWindowFillsTheTarget) {
         {"bounding box, larger target", {}, {500, 250}, {10, 20, 210, 120}, {110, 70}},
         {"window extent", {Point(SETWINDOWEXT, 2000, 1000)}, {1000, 500}, {0, 0, 96, 48}, {48, 24}},
         {"window origin", {Point(SETWINDOWORG, 100, 50)}, {1100, 550}, {0, 0, 96, 48}, {96, 48}},
+        {"window origin moved",
+         {Point(SETWINDOWORG, 100, 50), Point(OFFSETWINDOWORG, -100, 200)},
+         {0, 250},
+         {0, 0, 96, 48},
+         {0, 0}},
+        {"window extent scaled",
+         {Record(SCALEWINDOWEXT, RecordParams().I16(2).I16(1).I16(2).I16(1))},
+         {1000, 500},
+         {0, 0, 96, 48},
+         {192, 96}},
+        {"window extent scaled by nothing",
+         {Record(SCALEWINDOWEXT, RecordParams().I16(0).I16(2).I16(0).I16(2))},
+         {1000, 500},
+         {0, 0, 96, 48},
+         {96, 48}},
         {"flipped window",
          {Point(SETWINDOWORG, 0, 500), Point(SETWINDOWEXT, 1000, -500)},
          {0, 0},
@@ -131,10 +153,10 @@ TEST(WmfPlaybackTest, ObjectsTakeTheLowestFreeSlot) {
         Box(RECTANGLE, 0, 0, 500, 250),
         Record(TEXTOUT, RecordParams().U16(2).Bytes({'h', 'i'}).I16(250).I16(500)),
     });
-    const auto polygons = canvas.CallsOf(Kind::PolyPolygon);
+    const auto polygons = canvas.Fills();
     ASSERT_EQ(polygons.size(), 1u);
     EXPECT_EQ(polygons[0].Pen.Color, (TColor{0, 255, 0}));
-    EXPECT_EQ(polygons[0].Pen.PenStyle, TPen::Style::Dash);
+    EXPECT_EQ(polygons[0].Pen.Dashes, (std::vector<double>{18, 6}));
     EXPECT_EQ(polygons[0].Pen.Width, 1);
     EXPECT_EQ(polygons[0].Brush.Color, (TColor{0, 0, 255}));
     const std::vector<TPointF> corners{{0, 0}, {48, 0}, {48, 24}, {0, 24}};
@@ -194,16 +216,16 @@ TEST(WmfPlaybackTest, DrawsEveryShape) {
             RecordParams().I16(-100).I16(500).I16(250).I16(2000).I16(500).I16(1000).I16(0).I16(0)),
     });
     const auto lines = Lines(canvas);
-    const auto polygons = canvas.CallsOf(Kind::PolyPolygon);
+    const auto polygons = canvas.Fills();
     ASSERT_EQ(lines.size(), 2u);
     ASSERT_EQ(polygons.size(), 5u);
     EXPECT_TRUE(Near(lines[0].Points[0][2], {48, 24}));
-    EXPECT_TRUE(polygons[0].Winding);
+    EXPECT_TRUE(polygons[0].Path.Winding);
     EXPECT_EQ(polygons[1].Points.size(), 2u);
     EXPECT_EQ(polygons[1].Points[1].size(), 4u);
     for (const TPointF& p : polygons[2].Points[0]) { // the ellipse fills the target
         EXPECT_NEAR((p.X - 48) * (p.X - 48) / (48 * 48) + (p.Y - 24) * (p.Y - 24) / (24 * 24), 1,
-                    1e-9);
+                    1e-3);
     }
     EXPECT_TRUE(Near(lines[1].Points[0].front(), {96, 24}, 1e-9));
     EXPECT_TRUE(Near(lines[1].Points[0].back(), {48, 0}, 1e-9));
@@ -237,13 +259,14 @@ TEST(WmfPlaybackTest, OpaqueTextFillsItsRectangleWithTheBackground) {
                RecordParams().I16(0).I16(0).U16(1).U16(2).I16(0).I16(0).I16(500).I16(250).Bytes(
                    {'x'})),
     });
-    ASSERT_EQ(canvas.Calls().size(), 2u);
-    const CanvasCall& fill = canvas.Calls()[0];
-    ASSERT_EQ(fill.What, Kind::PolyPolygon);
+    const auto drawing = Drawing(canvas);
+    ASSERT_EQ(drawing.size(), 2u);
+    const CanvasCall& fill = drawing[0];
+    ASSERT_EQ(fill.What, Kind::Path);
     EXPECT_EQ(fill.Brush.Color, (TColor{200, 100, 50}));
-    EXPECT_EQ(fill.Pen.PenStyle, TPen::Style::Null);
+    EXPECT_TRUE(fill.Pen.Null);
     EXPECT_TRUE(Near(fill.Points[0][2], {48, 24}));
-    EXPECT_EQ(canvas.Calls()[1].Text, "x");
+    EXPECT_EQ(drawing[1].Text, "x");
 }
 
 std::vector<std::uint8_t> PackedDib() {
@@ -278,23 +301,28 @@ TEST(WmfPlaybackTest, DrawsStretchedBitmaps) {
                                   .I16(250)
                                   .I16(500)
                                   .Bytes(PackedDib())),
-        // Without a bitmap: nothing to draw.
+        // Without a bitmap: source size and place, reserved, then the destination.
         Record(DIBSTRETCHBLT, RecordParams()
                                   .U32(0xF00021)
-                                  .I16(0)
                                   .I16(1)
                                   .I16(2)
                                   .I16(0)
                                   .I16(0)
+                                  .I16(0)
                                   .I16(250)
                                   .I16(500)
-                                  .I16(250)
-                                  .I16(500)),
+                                  .I16(125)
+                                  .I16(250)),
     });
-    const auto drawn = canvas.CallsOf(Kind::StretchDraw);
+    const auto drawn = canvas.CallsOf(Kind::DrawBitmap);
     ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_EQ(drawn[0].Dest, (TRect{0, 0, 48, 24}));
-    EXPECT_EQ(drawn[1].Dest, (TRect{48, 24, 96, 48}));
+    EXPECT_EQ(Placed(drawn[0]), (TRect{0, 0, 48, 24}));
+    EXPECT_EQ(Placed(drawn[1]), (TRect{48, 24, 96, 48}));
+    // Without a bitmap the block is painted with the brush.
+    const auto fills = canvas.Fills();
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_TRUE(Near(fills[0].Points[0][0], {24, 12}));
+    EXPECT_TRUE(Near(fills[0].Points[0][2], {72, 36}));
     EXPECT_EQ(drawn[0].Bitmap->Width(), 2);
     EXPECT_EQ(drawn[0].Bitmap->ScanLine(0)[5], 200);
 }
@@ -347,13 +375,100 @@ TEST(WmfPlaybackTest, BitmapsDrawTheirSourceRectangleOnly) {
         SCOPED_TRACE(c.What);
         // A window of 10 x 5 units, so that a 1 x 1 block covers whole pixels.
         const auto drawn =
-            PlayWmf({Point(SETWINDOWEXT, 10, 5), c.Drawing}).CallsOf(Kind::StretchDraw);
+            PlayWmf({Point(SETWINDOWEXT, 10, 5), c.Drawing}).CallsOf(Kind::DrawBitmap);
         ASSERT_EQ(drawn.size(), 1u);
         ASSERT_EQ(drawn[0].Bitmap->Width(), 1);
         ASSERT_EQ(drawn[0].Bitmap->Height(), 1);
         const std::uint8_t* pixel = drawn[0].Bitmap->ScanLine(0);
         EXPECT_EQ(std::make_pair(pixel[0] - 10, pixel[1] - 100), c.FirstCell);
     }
+}
+
+// A region object of two scans: (0, 0)-(500, 250), and (500, 250)-(1000, 500).
+MetafileRecord RegionObject() {
+    RecordParams params;
+    params.U16(0).U16(6).U32(0).U16(0).U16(2).U16(4).I16(0).I16(0).I16(1000).I16(500);
+    params.U16(2).I16(0).I16(250).I16(0).I16(500).U16(2);
+    params.U16(2).I16(250).I16(500).I16(500).I16(1000).U16(2);
+    return Record(CREATEREGION, params);
+}
+
+TEST(WmfPlaybackTest, ClipRecordsChangeTheCanvasClip) {
+    const struct {
+        const char* What;
+        std::vector<MetafileRecord> Records;
+        Kind Drawn;
+        TClipMode Mode;
+        std::size_t Figures;
+    } cases[] = {
+        {"intersect",
+         {Box(INTERSECTCLIPRECT, 0, 0, 500, 250)},
+         Kind::Clip,
+         TClipMode::Intersect,
+         1},
+        {"exclude", {Box(EXCLUDECLIPRECT, 0, 0, 500, 250)}, Kind::Clip, TClipMode::Difference, 1},
+        {"region",
+         {RegionObject(), Record(SELECTCLIPREGION, RecordParams().U16(0))},
+         Kind::Clip,
+         TClipMode::Replace,
+         2},
+        {"no region", {Record(SELECTCLIPREGION, RecordParams().U16(5))}, Kind::ResetClip, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const auto drawing = Drawing(PlayWmf(c.Records));
+        ASSERT_EQ(drawing.size(), 1u);
+        EXPECT_EQ(drawing[0].What, c.Drawn);
+        if (c.Drawn != Kind::Clip) {
+            continue;
+        }
+        EXPECT_EQ(drawing[0].ClipMode, c.Mode);
+        ASSERT_EQ(drawing[0].Points.size(), c.Figures);
+        EXPECT_TRUE(Near(drawing[0].Points[0][2], {48, 24})); // mapped like shapes
+    }
+}
+
+TEST(WmfPlaybackTest, PatternBrushesAndPatternBlocksPaint) {
+    const auto canvas = PlayWmf({
+        Record(CREATEBRUSHINDIRECT, RecordParams().U16(0).Color(255, 0, 0).U16(0)),
+        Record(SELECTOBJECT, RecordParams().U16(0)),
+        Record(DIBCREATEPATTERNBRUSH, RecordParams().U16(5).U16(0).Bytes(PackedDib())),
+        Record(SELECTOBJECT, RecordParams().U16(1)),
+        Box(RECTANGLE, 0, 0, 500, 250),
+        Record(PATBLT, RecordParams().U32(0xF00021).I16(250).I16(500).I16(250).I16(500)),
+        Record(PATBLT, RecordParams().U32(0x42).I16(250).I16(500).I16(0).I16(0)),
+    });
+    const auto fills = canvas.Fills();
+    ASSERT_EQ(fills.size(), 3u);
+    EXPECT_EQ(fills[0].Brush.BrushStyle, TBrush::Style::Pattern);
+    ASSERT_TRUE(fills[0].Brush.Pattern);
+    EXPECT_EQ(fills[0].Brush.Pattern->Width(), 2);
+    EXPECT_EQ(fills[1].Brush.BrushStyle, TBrush::Style::Pattern);
+    EXPECT_FALSE(fills[1].Stroke);
+    EXPECT_TRUE(Near(fills[1].Points[0][0], {48, 24}));
+    EXPECT_TRUE(Near(fills[1].Points[0][2], {96, 48}));
+    EXPECT_EQ(fills[2].Brush.Color, (TColor{0, 0, 0}));
+}
+
+TEST(WmfPlaybackTest, TextKeepsItsAlignmentAndSpacing) {
+    const auto texts = PlayWmf({Record(SETTEXTALIGN, RecordParams().U16(6 | 24)),
+                                Record(EXTTEXTOUT, RecordParams()
+                                                       .I16(250)
+                                                       .I16(500)
+                                                       .U16(3)
+                                                       .U16(0)
+                                                       .Bytes({'a', 'b', 'c'})
+                                                       .Zeros(1)
+                                                       .I16(100)
+                                                       .I16(200)
+                                                       .I16(100))})
+                           .CallsOf(Kind::TextOut);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Align.Across, TTextAlign::Horizontal::Center);
+    EXPECT_EQ(texts[0].Align.Down, TTextAlign::Vertical::Baseline);
+    EXPECT_TRUE(Near(texts[0].Origin, {48, 24}));
+    ASSERT_EQ(texts[0].Advances.size(), 3u);
+    EXPECT_NEAR(texts[0].Advances[1], 19.2, 1e-9);
 }
 
 TEST(WmfPlaybackTest, DamagedRecordsStopThePlaybackAndUnknownOnesAreSkipped) {
@@ -385,7 +500,7 @@ TEST(WmfPlaybackTest, DamagedRecordsStopThePlaybackAndUnknownOnesAreSkipped) {
         const auto canvas = PlayWmf({Point(LINETO, 10, 10), c.Odd, Point(LINETO, 20, 20)});
         EXPECT_EQ(Lines(canvas).size(), c.Lines);
         EXPECT_TRUE(canvas.CallsOf(Kind::TextOut).empty());
-        EXPECT_TRUE(canvas.CallsOf(Kind::StretchDraw).empty());
+        EXPECT_TRUE(canvas.CallsOf(Kind::DrawBitmap).empty());
     }
 }
 

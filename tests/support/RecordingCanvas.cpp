@@ -1,6 +1,39 @@
 #include "tests/support/RecordingCanvas.h"
 
 namespace quarnel::test {
+namespace {
+
+constexpr int kStepsPerCurve = 16;
+
+void Flatten(const TPath& path, CanvasCall& call) {
+    for (std::size_t i = 0; i < path.Points.size(); ++i) {
+        const std::uint8_t type = path.Types[i] & ~TPath::Close;
+        if (type == TPath::Move || call.Points.empty()) {
+            call.Points.emplace_back();
+            call.Closed.push_back(false);
+        }
+        auto& figure = call.Points.back();
+        if (type == TPath::Bezier && i + 2 < path.Points.size() && !figure.empty()) {
+            const TPointF a = figure.back();
+            const TPointF b = path.Points[i], c = path.Points[i + 1], d = path.Points[i + 2];
+            for (int step = 1; step <= kStepsPerCurve; ++step) {
+                const double t = static_cast<double>(step) / kStepsPerCurve;
+                const double u = 1 - t;
+                const double wa = u * u * u, wb = 3 * u * u * t, wc = 3 * u * t * t, wd = t * t * t;
+                figure.push_back({wa * a.X + wb * b.X + wc * c.X + wd * d.X,
+                                  wa * a.Y + wb * b.Y + wc * c.Y + wd * d.Y});
+            }
+            i += 2;
+        } else {
+            figure.push_back(path.Points[i]);
+        }
+        if ((path.Types[i] & TPath::Close) != 0) {
+            call.Closed.back() = true;
+        }
+    }
+}
+
+} // namespace
 
 CanvasCall& RecordingCanvas::Record(CanvasCall::Kind kind) {
     CanvasCall& call = calls_.emplace_back();
@@ -11,6 +44,7 @@ CanvasCall& RecordingCanvas::Record(CanvasCall::Kind kind) {
     call.TextColor = textColor_;
     call.OpaqueBackground = opaque_;
     call.BackColor = backColor_;
+    call.Mix = mix_;
     return call;
 }
 
@@ -26,26 +60,68 @@ void RecordingCanvas::StretchDrawAlpha(const TRect& dest, const TBitmap& bitmap)
     call.Bitmap = std::make_shared<const TBitmap>(bitmap);
 }
 
-void RecordingCanvas::Polyline(std::span<const TPointF> points) {
-    Record(CanvasCall::Kind::Polyline).Points.emplace_back(points.begin(), points.end());
+void RecordingCanvas::DrawBitmap(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
+                                 const TBitmap& bitmap) {
+    CanvasCall& call = Record(CanvasCall::Kind::DrawBitmap);
+    call.Corners[0] = topLeft;
+    call.Corners[1] = topRight;
+    call.Corners[2] = bottomLeft;
+    call.Bitmap = std::make_shared<const TBitmap>(bitmap);
 }
 
-void RecordingCanvas::PolyPolygon(std::span<const std::vector<TPointF>> polygons, bool winding) {
-    CanvasCall& call = Record(CanvasCall::Kind::PolyPolygon);
-    call.Points.assign(polygons.begin(), polygons.end());
-    call.Winding = winding;
+void RecordingCanvas::DrawPath(const TPath& path, bool fill, bool stroke) {
+    CanvasCall& call = Record(CanvasCall::Kind::Path);
+    call.Path = path;
+    call.Fill = fill;
+    call.Stroke = stroke;
+    Flatten(path, call);
 }
 
-void RecordingCanvas::TextOut(TPointF origin, const std::string& text) {
+double RecordingCanvas::TextOut(TPointF reference, const std::string& text,
+                                std::span<const double> advances, TTextAlign align) {
     CanvasCall& call = Record(CanvasCall::Kind::TextOut);
-    call.Origin = origin;
+    call.Origin = reference;
     call.Text = text;
+    call.Advances.assign(advances.begin(), advances.end());
+    call.Align = align;
+    double width = 0;
+    for (const double advance : advances) {
+        width += advance;
+    }
+    return advances.empty() ? static_cast<double>(text.size()) * font_.Height / 2 : width;
+}
+
+void RecordingCanvas::Clip(const TPath& path, TClipMode mode) {
+    CanvasCall& call = Record(CanvasCall::Kind::Clip);
+    call.Path = path;
+    call.ClipMode = mode;
+    Flatten(path, call);
 }
 
 std::vector<CanvasCall> RecordingCanvas::CallsOf(CanvasCall::Kind kind) const {
     std::vector<CanvasCall> found;
     for (const CanvasCall& call : calls_) {
         if (call.What == kind) {
+            found.push_back(call);
+        }
+    }
+    return found;
+}
+
+std::vector<CanvasCall> RecordingCanvas::Lines() const {
+    std::vector<CanvasCall> found;
+    for (const CanvasCall& call : CallsOf(CanvasCall::Kind::Path)) {
+        if (!call.Fill) {
+            found.push_back(call);
+        }
+    }
+    return found;
+}
+
+std::vector<CanvasCall> RecordingCanvas::Fills() const {
+    std::vector<CanvasCall> found;
+    for (const CanvasCall& call : CallsOf(CanvasCall::Kind::Path)) {
+        if (call.Fill) {
             found.push_back(call);
         }
     }

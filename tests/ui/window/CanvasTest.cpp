@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -193,6 +195,264 @@ TEST(QtCanvas, StretchDrawAlphaBlendsByTheFourthByte) {
 TEST(QtCanvas, AnEmptyBitmapDrawsNothing) {
     const QImage drawn = Draw(TBitmap(), QSize(2, 2));
     EXPECT_EQ(drawn.pixel(1, 1), 0xFFFFFFFF);
+}
+
+} // namespace
+
+namespace {
+
+using quarnel::TPath;
+using quarnel::TPointF;
+
+// A white picture drawn on through a fresh canvas.
+QImage Paint(QSize size, const std::function<void(QtCanvas&)>& draw,
+             QImage::Format format = QImage::Format_RGB32) {
+    QImage target(size, format);
+    target.fill(format == QImage::Format_RGB32 ? QColor(Qt::white) : QColor(Qt::transparent));
+    QPainter painter(&target);
+    QtCanvas canvas(painter);
+    draw(canvas);
+    return target;
+}
+
+TPath Box(double left, double top, double right, double bottom) {
+    TPath path;
+    path.MoveTo({left, top});
+    path.LineTo({right, top});
+    path.LineTo({right, bottom});
+    path.LineTo({left, bottom});
+    path.CloseFigure();
+    return path;
+}
+
+quarnel::TBrush SolidBrush(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    quarnel::TBrush brush;
+    brush.Color = {red, green, blue};
+    return brush;
+}
+
+quarnel::TPen NoPen() {
+    quarnel::TPen pen;
+    pen.Null = true;
+    return pen;
+}
+
+// The smallest rectangle holding every pixel darker than light grey.
+QRect Ink(const QImage& image) {
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 160) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+TEST(QtCanvasDrawing, ClipModesCombineRegions) {
+    using quarnel::TClipMode;
+    const struct {
+        const char* What;
+        std::vector<std::pair<TPath, TClipMode>> Clips;
+        QPoint Inside, Outside;
+    } cases[] = {
+        {"intersect", {{Box(10, 10, 30, 30), TClipMode::Intersect}}, {20, 20}, {35, 20}},
+        {"difference", {{Box(10, 10, 30, 30), TClipMode::Difference}}, {35, 20}, {20, 20}},
+        {"replace after intersect",
+         {{Box(0, 0, 5, 5), TClipMode::Intersect}, {Box(10, 10, 30, 30), TClipMode::Replace}},
+         {20, 20},
+         {2, 2}},
+        {"union",
+         {{Box(0, 0, 5, 5), TClipMode::Replace}, {Box(10, 10, 30, 30), TClipMode::Union}},
+         {2, 2},
+         {7, 7}},
+        {"xor",
+         {{Box(0, 0, 20, 20), TClipMode::Replace}, {Box(10, 10, 30, 30), TClipMode::Xor}},
+         {25, 25},
+         {15, 15}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QImage drawn = Paint(QSize(40, 40), [&](QtCanvas& canvas) {
+            for (const auto& [path, mode] : c.Clips) {
+                canvas.Clip(path, mode);
+            }
+            canvas.SetPen(NoPen());
+            canvas.SetBrush(SolidBrush(255, 0, 0));
+            canvas.DrawPath(Box(0, 0, 40, 40), true, false);
+        });
+        EXPECT_EQ(drawn.pixel(c.Inside), 0xFFFF0000);
+        EXPECT_EQ(drawn.pixel(c.Outside), 0xFFFFFFFF);
+    }
+}
+
+TEST(QtCanvasDrawing, RestoreBringsBackTheClipAndTheCanvasLeavesThePainterAsItWas) {
+    QImage drawn(QSize(40, 40), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    {
+        QtCanvas canvas(painter);
+        canvas.Save();
+        canvas.Clip(Box(0, 0, 10, 10), quarnel::TClipMode::Intersect);
+        canvas.Restore();
+        canvas.Clip(Box(0, 0, 20, 20), quarnel::TClipMode::Intersect);
+        canvas.SetPen(NoPen());
+        canvas.SetBrush(SolidBrush(0, 0, 255));
+        canvas.DrawPath(Box(0, 0, 40, 40), true, false);
+    }
+    EXPECT_EQ(drawn.pixel(15, 15), 0xFF0000FF);
+    EXPECT_EQ(drawn.pixel(25, 25), 0xFFFFFFFF);
+    EXPECT_FALSE(painter.hasClipping());
+}
+
+// Text placed by its reference point: the alignment moves it by the font's own measures.
+TEST(QtCanvasDrawing, TextIsPlacedByItsAlignment) {
+    using H = quarnel::TTextAlign::Horizontal;
+    using V = quarnel::TTextAlign::Vertical;
+    quarnel::TFont font;
+    font.Height = 30;
+    auto ink = [&](quarnel::TTextAlign align, double angle = 0) {
+        font.AngleDegrees = angle;
+        return Ink(Paint(QSize(300, 300), [&](QtCanvas& canvas) {
+            canvas.SetFont(font);
+            canvas.SetBackground(false, {});
+            canvas.TextOut({150, 150}, "HHHH", {}, align);
+        }));
+    };
+    const QRect left = ink({H::Left, V::Baseline});
+    const QRect centre = ink({H::Center, V::Baseline});
+    const QRect right = ink({H::Right, V::Baseline});
+    EXPECT_NEAR(left.left(), 150, 4);
+    EXPECT_NEAR(centre.center().x(), 150, 3);
+    EXPECT_NEAR(right.right(), 150, 4);
+    // Capitals stand on the baseline, hang from the top and clear the bottom's descent.
+    EXPECT_NEAR(left.bottom(), 149, 1);
+    EXPECT_GT(ink({H::Left, V::Top}).top(), 150);
+    EXPECT_LT(ink({H::Left, V::Bottom}).bottom(), 148);
+    // A quarter turn: the baseline runs upwards from the reference, the letters left of it.
+    const QRect turned = ink({H::Left, V::Baseline}, 90);
+    EXPECT_NEAR(turned.right(), 149, 1);
+    EXPECT_NEAR(turned.bottom(), 149, 4);
+    EXPECT_GT(turned.height(), turned.width());
+    const QRect turnedCentre = ink({H::Center, V::Baseline}, 90);
+    EXPECT_NEAR(turnedCentre.center().y(), 150, 3);
+}
+
+TEST(QtCanvasDrawing, GivenAdvancesPlaceEachCharacter) {
+    quarnel::TFont font;
+    font.Height = 20;
+    const std::vector<double> advances{60, 60, 60};
+    const QImage drawn = Paint(QSize(300, 60), [&](QtCanvas& canvas) {
+        canvas.SetFont(font);
+        canvas.SetBackground(false, {});
+        const double width = canvas.TextOut({10, 10}, "III", advances, {});
+        EXPECT_EQ(width, 180);
+    });
+    // Three strokes 60 pixels apart.
+    int strokes = 0;
+    bool inStroke = false;
+    for (int x = 0; x < drawn.width(); ++x) {
+        const bool dark = qGray(drawn.pixel(x, 22)) < 128;
+        strokes += dark && !inStroke ? 1 : 0;
+        inStroke = dark;
+    }
+    EXPECT_EQ(strokes, 3);
+    EXPECT_LT(Ink(drawn).left(), 20);
+    EXPECT_GT(Ink(drawn).right(), 130);
+}
+
+TEST(QtCanvasDrawing, WidePensEndAsTheyAreTold) {
+    for (const auto cap :
+         {quarnel::TPen::Cap::Round, quarnel::TPen::Cap::Square, quarnel::TPen::Cap::Flat}) {
+        SCOPED_TRACE(static_cast<int>(cap));
+        const QImage drawn = Paint(QSize(60, 40), [&](QtCanvas& canvas) {
+            quarnel::TPen pen;
+            pen.Width = 16;
+            pen.EndCap = cap;
+            canvas.SetPen(pen);
+            TPath line;
+            line.MoveTo({20, 20});
+            line.LineTo({40, 20});
+            canvas.DrawPath(line, false, true);
+        });
+        // Past the end: inked by square and round ends; in the corner only by a square one.
+        EXPECT_EQ(qGray(drawn.pixel(44, 20)) < 128, cap != quarnel::TPen::Cap::Flat);
+        EXPECT_EQ(qGray(drawn.pixel(46, 27)) < 128, cap == quarnel::TPen::Cap::Square);
+    }
+}
+
+TEST(QtCanvasDrawing, DashesHaveTheirOwnLengths) {
+    const QImage drawn = Paint(QSize(60, 10), [](QtCanvas& canvas) {
+        quarnel::TPen pen;
+        pen.Dashes = {18, 6};
+        pen.EndCap = quarnel::TPen::Cap::Flat;
+        canvas.SetPen(pen);
+        TPath line;
+        line.MoveTo({0, 5.5});
+        line.LineTo({60, 5.5});
+        canvas.DrawPath(line, false, true);
+    });
+    EXPECT_LT(qGray(drawn.pixel(10, 5)), 128);
+    EXPECT_GT(qGray(drawn.pixel(21, 5)), 200); // the gap
+    EXPECT_LT(qGray(drawn.pixel(30, 5)), 128);
+}
+
+// A shape flipped twice leaves what was there: white on a picture, nothing on a clear layer.
+TEST(QtCanvasDrawing, XorTwiceLeavesTheBackgroundAndWhatWasDrawnBetween) {
+    for (const auto format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        SCOPED_TRACE(format);
+        const QImage drawn = Paint(
+            QSize(40, 40),
+            [](QtCanvas& canvas) {
+                canvas.SetPen(NoPen());
+                canvas.SetBrush(SolidBrush(200, 100, 0));
+                canvas.SetMix(quarnel::TMix::Xor);
+                canvas.DrawPath(Box(0, 0, 40, 40), true, false);
+                canvas.SetMix(quarnel::TMix::Copy);
+                canvas.SetBrush(SolidBrush(0, 0, 0));
+                canvas.DrawPath(Box(10, 10, 30, 30), true, false);
+                canvas.SetMix(quarnel::TMix::Xor);
+                canvas.SetBrush(SolidBrush(200, 100, 0));
+                canvas.DrawPath(Box(0, 0, 40, 40), true, false);
+            },
+            format);
+        EXPECT_EQ(drawn.pixel(20, 20), 0xFFC86400);
+        EXPECT_EQ(drawn.pixel(5, 5),
+                  format == QImage::Format_RGB32 ? 0xFFFFFFFF : QRgb{0x00000000});
+    }
+}
+
+TEST(QtCanvasDrawing, PatternBrushesTileTheirBitmap) {
+    BmpLayout layout;
+    layout.Width = 2;
+    layout.Height = 2;
+    layout.Pixels =
+        PackPixels(2, 2, 24, [](int x, int y) { return (x + y) % 2 ? 0xFF0000u : 0x0000FFu; });
+    auto pattern = std::make_shared<const TBitmap>(ReadBitmap(layout));
+    const QImage drawn = Paint(QSize(8, 8), [&](QtCanvas& canvas) {
+        quarnel::TBrush brush;
+        brush.BrushStyle = quarnel::TBrush::Style::Pattern;
+        brush.Pattern = pattern;
+        canvas.SetPen(NoPen());
+        canvas.SetBrush(brush);
+        canvas.DrawPath(Box(0, 0, 8, 8), true, false);
+    });
+    EXPECT_NE(drawn.pixel(4, 4), drawn.pixel(5, 4));
+    EXPECT_EQ(drawn.pixel(4, 4), drawn.pixel(6, 6));
+}
+
+TEST(QtCanvasDrawing, PlacedBitmapsMirrorWithTheirCorners) {
+    const TBitmap bitmap = MakeFormat({"Rgb24", 24, false});
+    const QImage drawn = Paint(QSize(kWidth, kHeight), [&](QtCanvas& canvas) {
+        canvas.DrawBitmap({kWidth, 0}, {0, 0}, {kWidth, kHeight}, bitmap);
+    });
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+            EXPECT_EQ(drawn.pixel(kWidth - 1 - x, y), kColors[ColorIndex(24, x, y)]);
+        }
+    }
 }
 
 } // namespace

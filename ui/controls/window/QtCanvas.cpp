@@ -3,6 +3,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace quarnel;
 
@@ -28,24 +32,6 @@ QImage WrapRows(const TBitmapImage& image, QImage::Format format) {
                   static_cast<qsizetype>(image.RowBytes), format);
 }
 
-Qt::PenStyle ToQtPenStyle(TPen::Style style) {
-    switch (style) {
-    case TPen::Style::Solid:
-        return Qt::SolidLine;
-    case TPen::Style::Dash:
-        return Qt::DashLine;
-    case TPen::Style::Dot:
-        return Qt::DotLine;
-    case TPen::Style::DashDot:
-        return Qt::DashDotLine;
-    case TPen::Style::DashDotDot:
-        return Qt::DashDotDotLine;
-    case TPen::Style::Null:
-        return Qt::NoPen;
-    }
-    return Qt::SolidLine;
-}
-
 Qt::BrushStyle ToQtHatch(int hatch) {
     switch (hatch) {
     case 0:
@@ -63,13 +49,82 @@ Qt::BrushStyle ToQtHatch(int hatch) {
     }
 }
 
-QPolygonF ToPolygon(std::span<const TPointF> points) {
-    QPolygonF polygon;
-    polygon.reserve(static_cast<qsizetype>(points.size()));
-    for (const TPointF& p : points) {
-        polygon.append(QPointF(p.X, p.Y));
+// Far beyond any device, where coordinates would only make the painter slow or overflow.
+constexpr double kFarAway = 1e6;
+// Larger text draws nothing readable and takes long to make.
+constexpr int kLargestFontPixels = 5000;
+
+QPointF ToQPoint(TPointF p) {
+    return {std::clamp(p.X, -kFarAway, kFarAway), std::clamp(p.Y, -kFarAway, kFarAway)};
+}
+
+QPainterPath ToPainterPath(const TPath& path) {
+    QPainterPath out;
+    out.setFillRule(path.Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    const std::size_t count = std::min(path.Points.size(), path.Types.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t type = path.Types[i] & ~TPath::Close;
+        const QPointF p = ToQPoint(path.Points[i]);
+        if (type == TPath::Move || out.elementCount() == 0) {
+            out.moveTo(p);
+        } else if (type == TPath::Bezier && i + 2 < count) {
+            out.cubicTo(p, ToQPoint(path.Points[i + 1]), ToQPoint(path.Points[i + 2]));
+            i += 2;
+        } else {
+            out.lineTo(p);
+        }
+        if ((path.Types[i] & TPath::Close) != 0) {
+            out.closeSubpath();
+        }
     }
-    return polygon;
+    return out;
+}
+
+// The pixels inside the path by its fill rule, figure by figure.
+QRegion ToRegion(const TPath& path) {
+    const QPainterPath painterPath = ToPainterPath(path);
+    QRegion region;
+    for (const QPolygonF& polygon : painterPath.toFillPolygons()) {
+        const QRegion figure(polygon.toPolygon(), painterPath.fillRule());
+        region = path.Winding ? region.united(figure) : region.xored(figure);
+    }
+    return region;
+}
+
+Qt::PenCapStyle ToQtCap(TPen::Cap cap) {
+    switch (cap) {
+    case TPen::Cap::Square:
+        return Qt::SquareCap;
+    case TPen::Cap::Flat:
+        return Qt::FlatCap;
+    case TPen::Cap::Round:
+        break;
+    }
+    return Qt::RoundCap;
+}
+
+Qt::PenJoinStyle ToQtJoin(TPen::Join join) {
+    switch (join) {
+    case TPen::Join::Bevel:
+        return Qt::BevelJoin;
+    case TPen::Join::Miter:
+        return Qt::MiterJoin;
+    case TPen::Join::Round:
+        break;
+    }
+    return Qt::RoundJoin;
+}
+
+// The characters of a text, each as the units that make it.
+QStringList CodePoints(const QString& text) {
+    QStringList points;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        points.append(text.mid(i, pair ? 2 : 1));
+        i += pair ? 1 : 0;
+    }
+    return points;
 }
 
 } // namespace
@@ -106,7 +161,15 @@ QImage BitmapToImage(const TBitmap& bitmap) {
     return view.BottomUp ? view.Image.mirrored() : view.Image.copy();
 }
 
-QtCanvas::QtCanvas(QPainter& painter) : painter_(painter), textColor_(Qt::black) {}
+QtCanvas::QtCanvas(QPainter& painter) : painter_(painter), textColor_(Qt::black) {
+    painter_.save();
+    startClipped_ = painter_.hasClipping();
+    startClip_ = painter_.clipRegion();
+}
+
+QtCanvas::~QtCanvas() {
+    painter_.restore();
+}
 
 void QtCanvas::DrawView(const TRect& dest, const TBitmapView& view) {
     if (view.Image.isNull() || dest.Width() == 0 || dest.Height() == 0) {
@@ -142,36 +205,86 @@ void QtCanvas::StretchDrawAlpha(const TRect& dest, const TBitmap& bitmap) {
     DrawView(dest, {WrapRows(*image, QImage::Format_ARGB32), image->Height > 0});
 }
 
+void QtCanvas::DrawBitmap(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
+                          const TBitmap& bitmap) {
+    const TBitmapView view = ViewBitmap(bitmap);
+    if (view.Image.isNull()) {
+        return;
+    }
+    const double width = view.Image.width();
+    const double height = view.Image.height();
+    const QPointF origin = ToQPoint(topLeft);
+    const QPointF across = ToQPoint(topRight) - origin;
+    const QPointF down = ToQPoint(bottomLeft) - origin;
+    QTransform placement(across.x() / width, across.y() / width, down.x() / height,
+                         down.y() / height, origin.x(), origin.y());
+    if (view.BottomUp) {
+        placement = QTransform(1, 0, 0, -1, 0, height) * placement;
+    }
+    painter_.save();
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_.setTransform(placement, true);
+    painter_.drawImage(QPointF(0, 0), view.Image);
+    painter_.restore();
+}
+
 void QtCanvas::SetPen(const TPen& pen) {
-    QPen qpen(ToQColor(pen.Color));
-    qpen.setWidthF(pen.Width);
-    qpen.setStyle(ToQtPenStyle(pen.PenStyle));
-    painter_.setPen(qpen);
+    if (pen.Null) {
+        pen_ = QPen(Qt::NoPen);
+        return;
+    }
+    pen_ = QPen(ToQColor(pen.Color));
+    pen_.setWidthF(pen.Width);
+    pen_.setCapStyle(ToQtCap(pen.EndCap));
+    pen_.setJoinStyle(ToQtJoin(pen.LineJoin));
+    pen_.setMiterLimit(pen.MiterLimit);
+    if (!pen.Dashes.empty()) {
+        // Qt counts dashes in pen widths and wants them in pairs.
+        QList<qreal> pattern;
+        for (const double length : pen.Dashes) {
+            pattern.append(std::max(length, 0.01) / pen.Width);
+        }
+        if (pattern.size() % 2 != 0) {
+            pattern.append(pattern);
+        }
+        pen_.setDashPattern(pattern);
+    }
 }
 
 void QtCanvas::SetBrush(const TBrush& brush) {
     switch (brush.BrushStyle) {
     case TBrush::Style::Solid:
-        painter_.setBrush(ToQColor(brush.Color));
+        brush_ = QBrush(ToQColor(brush.Color));
         break;
     case TBrush::Style::Null:
-        painter_.setBrush(Qt::NoBrush);
+        brush_ = QBrush(Qt::NoBrush);
         break;
     case TBrush::Style::Hatched:
-        painter_.setBrush(QBrush(ToQColor(brush.Color), ToQtHatch(brush.Hatch)));
+        brush_ = QBrush(ToQColor(brush.Color), ToQtHatch(brush.Hatch));
+        break;
+    case TBrush::Style::Pattern:
+        brush_ = brush.Pattern ? QBrush(BitmapToImage(*brush.Pattern)) : QBrush(Qt::NoBrush);
         break;
     }
 }
 
 void QtCanvas::SetFont(const TFont& font) {
     QFont qfont(QString::fromStdString(font.Face));
-    qfont.setPixelSize(std::max(1, static_cast<int>(font.Height + 0.5)));
     qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.Weight / 10 * 10, 100, 900)));
     qfont.setItalic(font.Italic);
     qfont.setUnderline(font.Underline);
     qfont.setStrikeOut(font.StrikeOut);
-    painter_.setFont(qfont);
-    fontAngle_ = font.AngleDegrees;
+    double pixels = font.Height;
+    if (font.CellHeight) {
+        // The cell holds the em and the internal leading: the em is the part the face gives.
+        constexpr int probe = 100;
+        qfont.setPixelSize(probe);
+        const QFontMetricsF metrics(qfont);
+        pixels *= probe / std::max(1.0, metrics.ascent() + metrics.descent());
+    }
+    qfont.setPixelSize(std::clamp(static_cast<int>(std::lround(pixels)), 1, kLargestFontPixels));
+    font_ = qfont;
+    fontAngle_ = std::isfinite(font.AngleDegrees) ? font.AngleDegrees : 0;
 }
 
 void QtCanvas::SetTextColor(TColor color) {
@@ -179,33 +292,200 @@ void QtCanvas::SetTextColor(TColor color) {
 }
 
 void QtCanvas::SetBackground(bool opaque, TColor color) {
-    painter_.setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-    painter_.setBackground(ToQColor(color));
+    opaque_ = opaque;
+    background_ = ToQColor(color);
 }
 
-void QtCanvas::Polyline(std::span<const TPointF> points) {
-    painter_.drawPolyline(ToPolygon(points));
-}
-
-void QtCanvas::PolyPolygon(std::span<const std::vector<TPointF>> polygons, bool winding) {
-    QPainterPath path;
-    path.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
-    for (const std::vector<TPointF>& polygon : polygons) {
-        QPolygonF closed = ToPolygon(polygon);
-        if (!closed.isEmpty()) {
-            closed.append(closed.first());
-        }
-        path.addPolygon(closed);
+void QtCanvas::DrawPath(const TPath& path, bool fill, bool stroke) {
+    if (mix_ == TMix::Nop) {
+        return;
     }
-    painter_.drawPath(path);
+    if (mix_ == TMix::Xor) {
+        XorPath(ToPainterPath(path), fill, stroke);
+        return;
+    }
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setBackgroundMode(opaque_ ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter_.setBackground(background_);
+    painter_.setPen(stroke ? pen_ : QPen(Qt::NoPen));
+    painter_.setBrush(fill ? brush_ : QBrush(Qt::NoBrush));
+    painter_.drawPath(ToPainterPath(path));
+    painter_.restore();
 }
 
-void QtCanvas::TextOut(TPointF origin, const std::string& text) {
+void QtCanvas::XorPath(const QPainterPath& path, bool fill, bool stroke) {
+    auto* image = dynamic_cast<QImage*>(painter_.device());
+    if (image == nullptr || (image->format() != QImage::Format_ARGB32_Premultiplied &&
+                             image->format() != QImage::Format_RGB32)) {
+        painter_.save();
+        painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter_.setPen(stroke ? pen_ : QPen(Qt::NoPen));
+        painter_.setBrush(fill ? brush_ : QBrush(Qt::NoBrush));
+        painter_.drawPath(path);
+        painter_.restore();
+        return;
+    }
+    if (fill && brush_.style() != Qt::NoBrush) {
+        XorCoverage(*image, path, QPen(Qt::NoPen), QBrush(Qt::white), brush_.color().rgb());
+    }
+    if (stroke && pen_.style() != Qt::NoPen) {
+        QPen cover = pen_;
+        cover.setColor(Qt::white);
+        XorCoverage(*image, path, cover, QBrush(Qt::NoBrush), pen_.color().rgb());
+    }
+}
+
+void QtCanvas::XorCoverage(QImage& target, const QPainterPath& path, const QPen& pen,
+                           const QBrush& brush, QRgb color) {
+    const qreal margin = pen.style() == Qt::NoPen ? 1 : pen.widthF() + 1;
+    const QRect area = painter_.deviceTransform()
+                           .mapRect(path.boundingRect())
+                           .adjusted(-margin, -margin, margin, margin)
+                           .toAlignedRect()
+                           .intersected(target.rect());
+    if (area.isEmpty()) {
+        return;
+    }
+    // Which pixels of the area the shape covers, whole pixels only as a raster operation has
+    // them.
+    QImage coverage(area.size(), QImage::Format_Grayscale8);
+    coverage.fill(0);
+    {
+        QPainter cover(&coverage);
+        cover.translate(-area.topLeft());
+        cover.setTransform(painter_.deviceTransform(), true);
+        if (painter_.hasClipping()) {
+            cover.setClipRegion(painter_.clipRegion());
+        }
+        cover.setPen(pen);
+        cover.setBrush(brush);
+        cover.drawPath(path);
+    }
+    const auto width = static_cast<std::size_t>(target.width());
+    flippedFromEmpty_.resize(width * static_cast<std::size_t>(target.height()));
+    const QRgb bits = color & RGB_MASK;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* covered = coverage.constScanLine(y - area.top());
+        auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (covered[x - area.left()] < 128) {
+                continue;
+            }
+            const std::size_t at =
+                static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
+            if (qAlpha(row[x]) == 0) {
+                row[x] = 0xFF000000 | bits;
+                flippedFromEmpty_[at] = true;
+                continue;
+            }
+            const QRgb flipped = (row[x] ^ bits) & RGB_MASK;
+            row[x] = flippedFromEmpty_[at] && flipped == 0 ? 0 : 0xFF000000 | flipped;
+        }
+    }
+}
+
+double QtCanvas::TextOut(TPointF reference, const std::string& text,
+                         std::span<const double> advances, TTextAlign align) {
+    const QString string = QString::fromStdString(text);
+    const QStringList characters = CodePoints(string);
+    const bool placed =
+        !advances.empty() && advances.size() == static_cast<std::size_t>(characters.size());
+    const QFontMetricsF metrics(font_, painter_.device());
+    double width = 0;
+    if (placed) {
+        for (const double advance : advances) {
+            width += std::isfinite(advance) ? advance : 0;
+        }
+    } else {
+        width = metrics.horizontalAdvance(string);
+    }
+    const double x = align.Across == TTextAlign::Horizontal::Left     ? 0
+                     : align.Across == TTextAlign::Horizontal::Center ? -width / 2
+                                                                      : -width;
+    const double baseline = align.Down == TTextAlign::Vertical::Top      ? metrics.ascent()
+                            : align.Down == TTextAlign::Vertical::Bottom ? -metrics.descent()
+                                                                         : 0;
     painter_.save();
-    painter_.setPen(textColor_);
-    painter_.translate(origin.X, origin.Y);
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.translate(ToQPoint(reference));
     painter_.rotate(-fontAngle_);
-    const QFontMetricsF metrics(painter_.font());
-    painter_.drawText(QPointF(0, metrics.ascent()), QString::fromStdString(text));
+    if (opaque_) {
+        painter_.fillRect(QRectF(std::min(x, x + width), baseline - metrics.ascent(),
+                                 std::abs(width), metrics.ascent() + metrics.descent()),
+                          background_);
+    }
+    painter_.setFont(font_);
+    painter_.setPen(textColor_);
+    if (placed) {
+        double at = x;
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            painter_.drawText(QPointF(at, baseline), characters[i]);
+            at += advances[static_cast<std::size_t>(i)];
+        }
+    } else {
+        painter_.drawText(QPointF(x, baseline), string);
+    }
     painter_.restore();
+    return width;
+}
+
+void QtCanvas::Clip(const TPath& path, TClipMode mode) {
+    const QRegion shape = ToRegion(path);
+    // Unclipped, the region is everything the painter can reach.
+    const QRegion current = clip_.Clipped
+                                ? clip_.Region
+                                : QRegion(painter_.worldTransform()
+                                              .inverted()
+                                              .mapRect(QRect(0, 0, painter_.device()->width(),
+                                                             painter_.device()->height()))
+                                              .adjusted(-1, -1, 1, 1));
+    switch (mode) {
+    case TClipMode::Replace:
+        clip_.Region = shape;
+        break;
+    case TClipMode::Intersect:
+        clip_.Region = current.intersected(shape);
+        break;
+    case TClipMode::Union:
+        clip_.Region = current.united(shape);
+        break;
+    case TClipMode::Xor:
+        clip_.Region = current.xored(shape);
+        break;
+    case TClipMode::Difference:
+        clip_.Region = current.subtracted(shape);
+        break;
+    }
+    clip_.Clipped = true;
+    ApplyClip();
+}
+
+void QtCanvas::ResetClip() {
+    clip_ = {};
+    ApplyClip();
+}
+
+void QtCanvas::Save() {
+    saved_.push_back(clip_);
+}
+
+void QtCanvas::Restore() {
+    if (!saved_.empty()) {
+        clip_ = saved_.back();
+        saved_.pop_back();
+        ApplyClip();
+    }
+}
+
+void QtCanvas::ApplyClip() {
+    if (!clip_.Clipped) {
+        if (startClipped_) {
+            painter_.setClipRegion(startClip_);
+        } else {
+            painter_.setClipping(false);
+        }
+        return;
+    }
+    painter_.setClipRegion(startClipped_ ? startClip_.intersected(clip_.Region) : clip_.Region);
 }
