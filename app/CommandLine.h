@@ -11,7 +11,8 @@ using Parameters = std::vector<std::string>;
 
 // Cuts one command-line string by the Windows rules: items are separated by characters 1 to 32
 // outside double quotes, an empty quoted pair at an item's start is dropped, and the parameters
-// end at the first empty item. The first item, the program's name, is not a parameter.
+// end at the first empty item. The first item, the program's name, is not a parameter. The rules
+// of a system that hands the program one string; on this one the shell has split already.
 Parameters SplitCommandLine(std::string_view line);
 
 // The shell has split already: the non-empty items after the program's name, in order.

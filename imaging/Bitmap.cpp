@@ -135,10 +135,6 @@ void TBitmap::SetImage(std::shared_ptr<TBitmapImage> image) {
     Changed();
 }
 
-void TBitmap::Clear() {
-    SetImage(nullptr);
-}
-
 void TBitmap::SetPixelFormat(TPixelFormat format) {
     if (!image_ || format != TPixelFormat::pf24bit || PixelFormat() == TPixelFormat::pf24bit) {
         return;

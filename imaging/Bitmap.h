@@ -104,7 +104,6 @@ public:
     void SetColors(std::vector<TRGBQuad> colors);
     // Replaces the picture and signals the change.
     void SetImage(std::shared_ptr<TBitmapImage> image);
-    void Clear();
     // Only pf24bit is supported: every stored format converts to blue, green, red rows.
     void SetPixelFormat(TPixelFormat format);
 

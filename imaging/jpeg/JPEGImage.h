@@ -41,6 +41,7 @@ public:
 
     // Reads everything from the stream's position and checks the header.
     void LoadJpegStream(TStream& stream);
+    // The JPEG image's own way to load a file; the window loads through TPicture and the stream.
     void LoadJpegFile(const std::string& path);
     // Decodes the data block into a new Bitmap; the Bitmap stays, also when decoding fails.
     void DecodeJpeg();

@@ -50,7 +50,7 @@ TEST(BitmapTest, ChangingOneSideNeverReachesTheOther) {
              b.SetColors({{9, 9, 9, 0}});
          }},
         {"pixel format", [](TBitmap& b) { b.SetPixelFormat(TPixelFormat::pf24bit); }},
-        {"clearing", [](TBitmap& b) { b.Clear(); }},
+        {"emptying", [](TBitmap& b) { b.SetImage(nullptr); }},
     };
     for (const Change& change : changes) {
         for (const bool changeTheCopy : {true, false}) {
