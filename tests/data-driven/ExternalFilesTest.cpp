@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 const fs::path kData = QUARNEL_TEST_DATA_DIR;
 
 // One folder per reader.
-const char* const kFolders[] = {"autodesk", "bmp", "cut",  "gif", "icon", "jpeg", "pcd",
-                                "pcx",      "ppm", "psd",  "rla", "sgi",  "targa", "tiff"};
+const char* const kFolders[] = {"autodesk", "bmp", "cut", "gif", "icon", "jpeg",  "pcd",
+                                "pcx",      "ppm", "psd", "rla", "sgi",  "targa", "tiff"};
 
 std::string Describe(const Expectation& row) {
     switch (row.Kind) {
