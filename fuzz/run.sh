@@ -57,5 +57,6 @@ run_one() {
 }
 export -f run_one dictionary
 export build work fuzz seconds
-find "$build" -maxdepth 1 -type f -executable -name 'fuzz_*' -printf '%f\n' | sort |
+# Every fuzz_* program of the build but the replay test.
+find "$build" -maxdepth 1 -type f -executable -name 'fuzz_*' ! -name '*_tests' -printf '%f\n' | sort |
     xargs -P 2 -I{} bash -c 'run_one {}'
