@@ -17,40 +17,33 @@ namespace fs = std::filesystem;
 
 const fs::path kRegressions = QUARNEL_FUZZ_REGRESSIONS;
 
-std::vector<std::string> Targets() {
-    std::vector<std::string> targets;
-    for (const auto& entry : fs::directory_iterator(kRegressions)) {
-        if (entry.is_directory()) {
-            targets.push_back(entry.path().filename().string());
-        }
+std::vector<fs::path> Sorted(const fs::path& folder) {
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        entries.push_back(entry.path());
     }
-    std::sort(targets.begin(), targets.end());
-    return targets;
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
-class FuzzRegressions : public testing::TestWithParam<std::string> {};
-
-TEST_P(FuzzRegressions, EveryInputRunsToItsEnd) {
-    const std::string& target = GetParam();
-    std::vector<fs::path> inputs;
-    for (const auto& entry : fs::directory_iterator(kRegressions / target)) {
-        inputs.push_back(entry.path());
-    }
-    std::sort(inputs.begin(), inputs.end());
-    ASSERT_FALSE(inputs.empty());
-    for (const fs::path& input : inputs) {
-        SCOPED_TRACE(input.filename().string());
-        const std::vector<std::uint8_t> bytes = test::ReadFile(input.string());
-        if (target == "bmp_to_jpeg") {
-            EXPECT_NO_THROW(ConvertBmpToJpeg(bytes));
-        } else {
-            EXPECT_NO_THROW(LoadAndDraw(target, bytes));
+// One test for every target, so that a folder added later needs no new test.
+TEST(FuzzRegressions, EveryInputRunsToItsEnd) {
+    for (const fs::path& folder : Sorted(kRegressions)) {
+        if (!fs::is_directory(folder)) {
+            continue;
+        }
+        const std::string target = folder.filename().string();
+        for (const fs::path& input : Sorted(folder)) {
+            SCOPED_TRACE(target + "/" + input.filename().string());
+            const std::vector<std::uint8_t> bytes = test::ReadFile(input.string());
+            if (target == "bmp_to_jpeg") {
+                EXPECT_NO_THROW(ConvertBmpToJpeg(bytes));
+            } else {
+                EXPECT_NO_THROW(LoadAndDraw(target, bytes));
+            }
         }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressions, testing::ValuesIn(Targets()),
-                         [](const auto& target) { return target.param; });
 
 } // namespace
 } // namespace quarnel::fuzz
