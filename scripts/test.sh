@@ -4,8 +4,9 @@
 #   scripts/test.sh quick      the suite, built with g++ and warnings as errors
 #   scripts/test.sh sanitize   the suite, built with clang under AddressSanitizer and
 #                              UndefinedBehaviorSanitizer (plain `ctest` in build/sanitize does the same)
-#   scripts/test.sh fuzz       each fuzz target of the sanitizer build on its seeds, then mutating
-#                              them for QUARNEL_FUZZ_SECONDS seconds each (3)
+#   scripts/test.sh fuzz       each fuzz target of the sanitizer build: its corpus, kept in
+#                              build/sanitize/fuzzing, merged with the seeds and past failures,
+#                              then mutated for QUARNEL_FUZZ_SECONDS seconds each (3)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Window tests spend part of their time waiting on timers: twice as many as there are cores.
