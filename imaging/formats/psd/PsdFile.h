@@ -2,10 +2,14 @@
 #pragma once
 
 #include "imaging/formats/ByteReader.h"
+#include "imaging/formats/ReaderMessages.h"
 
 #include <cstdint>
 
 namespace quarnel::psd {
+
+// What the reader, whose parts share this header, fails with.
+inline constexpr ReaderMessages kMessages("PSD");
 
 inline constexpr std::uint32_t kSignature = 0x38425053; // "8BPS"
 inline constexpr std::uint16_t kVersionPsd = 1;
