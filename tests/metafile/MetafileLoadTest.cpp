@@ -2,6 +2,7 @@
 #include "imaging/Bitmap.h"
 #include "imaging/Exceptions.h"
 #include "tests/metafile/MetafileTestTools.h"
+#include "tests/support/Refusal.h"
 
 namespace quarnel {
 namespace {
@@ -90,14 +91,8 @@ TEST(MetafileLoadTest, RefusesEverythingElse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        TMetafile metafile;
-        TMemoryStream stream(c.File);
-        try {
-            metafile.LoadFromStream(stream);
-            ADD_FAILURE() << "loaded";
-        } catch (const EInvalidGraphic& e) {
-            EXPECT_EQ(e.Message(), "Metafile is not valid");
-        }
+        EXPECT_TRUE(
+            Refused<EInvalidGraphic>([&] { LoadMetafile(c.File); }, "Metafile is not valid"));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tests/support/formats/BitmapPixels.h"
 #include "tests/support/formats/PcdWriter.h"
 #include "tests/support/formats/PictureLoad.h"
+#include "tests/support/formats/ReaderChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -172,15 +173,8 @@ TEST(PcdReadErrors, RefusesWhatIsNotAReadablePcd) {
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.Name);
         TPCDGraphic graphic;
-        Loaded(graphic, Uniform(0, kNeutral1, kNeutral2));
-        try {
-            Loaded(graphic, bad.File);
-            ADD_FAILURE() << "loaded";
-        } catch (const EInvalidGraphic& e) {
-            EXPECT_EQ(e.Message(), bad.Message);
-        }
-        EXPECT_EQ(graphic.Width(), 768);
-        EXPECT_EQ(test::PixelAt(graphic, 0, 0), (TRGBQuad{0, 0, 0, 255}));
+        EXPECT_TRUE(test::RefusedKeepingPicture(graphic, Uniform(0, kNeutral1, kNeutral2), bad.File,
+                                                bad.Message));
     }
 }
 

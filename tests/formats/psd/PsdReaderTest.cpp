@@ -5,6 +5,7 @@
 #include "tests/support/formats/BitmapPixels.h"
 #include "tests/support/formats/PictureLoad.h"
 #include "tests/support/formats/PsdWriter.h"
+#include "tests/support/formats/ReaderChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -216,14 +217,9 @@ TEST(PsdReadErrors, RefusesWhatIsNotAReadablePsd) {
     };
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.Name);
-        TMemoryStream stream(bad.File);
         TPSDGraphic graphic;
-        try {
-            graphic.LoadFromStream(stream);
-            ADD_FAILURE() << "loaded";
-        } catch (const EInvalidGraphic& e) {
-            EXPECT_EQ(e.Message(), bad.Message);
-        }
+        EXPECT_TRUE(test::RefusedKeepingPicture(graphic, Written(Layout(Rgb, 8, 3, 0)), bad.File,
+                                                bad.Message));
     }
 }
 

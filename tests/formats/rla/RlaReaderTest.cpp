@@ -3,6 +3,7 @@
 #include "imaging/formats/rla/RLAGraphic.h"
 #include "tests/support/formats/BitmapPixels.h"
 #include "tests/support/formats/PictureLoad.h"
+#include "tests/support/formats/ReaderChecks.h"
 #include "tests/support/formats/RlaWriter.h"
 
 #include <gtest/gtest.h>
@@ -144,14 +145,9 @@ TEST(RlaReadErrors, RefusesWhatIsNotAReadableRla) {
     };
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.Name);
-        TMemoryStream stream(bad.File);
         TRLAGraphic graphic;
-        try {
-            graphic.LoadFromStream(stream);
-            ADD_FAILURE() << "loaded";
-        } catch (const EInvalidGraphic& e) {
-            EXPECT_EQ(e.Message(), bad.Message);
-        }
+        EXPECT_TRUE(
+            test::RefusedKeepingPicture(graphic, Written(Layout(3, 0)), bad.File, bad.Message));
     }
 }
 
@@ -162,14 +158,9 @@ TEST(RlaReadErrors, LargeWindowWithItsOffsetTableIsRefusedBeforeAllocating) {
     std::copy(std::begin(window), std::end(window), file.begin() + 8);
     file.resize(740);
     file.resize(740 + 4 * 4096, 0);
-    TMemoryStream stream(file);
     TRLAGraphic graphic;
-    try {
-        graphic.LoadFromStream(stream);
-        ADD_FAILURE() << "loaded";
-    } catch (const EInvalidGraphic& e) {
-        EXPECT_EQ(e.Message(), "RLA image too large.");
-    }
+    EXPECT_TRUE(
+        test::RefusedKeepingPicture(graphic, Written(Layout(3, 0)), file, "RLA image too large."));
 }
 
 TEST(RlaReadErrors, DamagedRecordsStayInsideTheirChannel) {

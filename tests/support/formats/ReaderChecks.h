@@ -15,7 +15,7 @@ namespace quarnel::test {
 void LoadBytes(TGraphic& graphic, const std::vector<std::uint8_t>& bytes);
 
 // After the good file has loaded, the bad one fails with EInvalidGraphic and exactly the message,
-// and the graphic still holds the good file's picture.
+// and the graphic still holds the good file's picture: Refused for the pack's readers.
 testing::AssertionResult RefusedKeepingPicture(TBitmap& graphic,
                                                const std::vector<std::uint8_t>& good,
                                                const std::vector<std::uint8_t>& bad,
