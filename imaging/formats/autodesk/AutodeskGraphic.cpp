@@ -23,7 +23,7 @@ std::uint8_t Expand6(std::uint8_t value) {
 
 TBitmap DecodeAutodesk(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes, kMessages.Truncated());
-    if (bytes.size() < 2 || in.U16LE() != kMagic) {
+    if (bytes.size() < 2 || in.U16LEAt(kMagicOffset) != kMagic) {
         throw EInvalidGraphic(kMessages.Invalid());
     }
     const Header h = ReadHeader(in);

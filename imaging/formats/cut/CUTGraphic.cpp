@@ -55,9 +55,9 @@ bool UnpackRow(std::span<const std::uint8_t> codes, bool complete, std::uint8_t*
 
 TBitmap DecodeCut(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes, kMessages.Truncated());
-    const std::uint16_t width = in.U16LE();
-    const std::uint16_t height = in.U16LE();
-    in.Skip(2);
+    in.Seek(kHeaderSize);
+    const std::uint16_t width = in.U16LEAt(kWidthOffset);
+    const std::uint16_t height = in.U16LEAt(kHeightOffset);
     if (width == 0 || height == 0) {
         throw EInvalidGraphic(kMessages.Invalid());
     }
@@ -80,19 +80,20 @@ TBitmap DecodeCut(std::span<const std::uint8_t> bytes) {
 std::optional<std::vector<TRGBQuad>> ParsePalette(std::span<const std::uint8_t> file) {
     ByteReader in(file, kMessages.Truncated());
     try {
-        if (in.U8() != 'A' || in.U8() != 'H') {
+        in.Seek(kPaletteHeaderSize);
+        if (in.U8At(kPaletteSignatureOffset) != 'A' ||
+            in.U8At(kPaletteSignatureOffset + 1) != 'H') {
             return std::nullopt;
         }
-        in.Skip(4); // version, size
-        const std::uint8_t type = in.U8();
-        in.Skip(5); // subtype, board, mode
-        const std::size_t maxIndex = in.U16LE();
-        const std::uint16_t maxima[3] = {in.U16LE(), in.U16LE(), in.U16LE()};
+        const std::uint8_t type = in.U8At(kPaletteTypeOffset);
+        const std::size_t maxIndex = in.U16LEAt(kPaletteMaxIndexOffset);
+        const std::uint16_t maxima[3] = {in.U16LEAt(kPaletteMaximaOffset),
+                                         in.U16LEAt(kPaletteMaximaOffset + 2),
+                                         in.U16LEAt(kPaletteMaximaOffset + 4)};
         if (type != kPaletteType || maxIndex > 255 || maxima[0] == 0 || maxima[1] == 0 ||
             maxima[2] == 0) {
             return std::nullopt;
         }
-        in.Seek(kPaletteHeaderSize);
         std::vector<TRGBQuad> colors(maxIndex + 1);
         for (auto& color : colors) {
             if (in.Position() % kPaletteBlockSize + kPaletteEntrySize > kPaletteBlockSize) {

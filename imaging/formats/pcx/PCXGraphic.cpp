@@ -93,7 +93,7 @@ unsigned PlaneValue(const std::uint8_t* plane, std::size_t x, unsigned bits) {
 
 TBitmap DecodePcx(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes, kMessages.Truncated());
-    if (bytes.empty() || in.U8() != kManufacturer) {
+    if (bytes.empty() || in.U8At(kManufacturerOffset) != kManufacturer) {
         throw EInvalidGraphic(kMessages.Invalid());
     }
     const Header h = ReadHeader(in);

@@ -122,7 +122,7 @@ TBitmap Compose(const Header& h, const std::vector<Plane>& planes, bool alpha,
 
 TBitmap DecodePsd(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes, kMessages.Truncated());
-    if (in.Remaining() < 26) {
+    if (in.Remaining() < kHeaderSize) {
         throw EInvalidGraphic(kMessages.Invalid());
     }
     const Header h = ReadHeader(in);

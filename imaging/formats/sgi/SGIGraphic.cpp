@@ -108,7 +108,7 @@ void ReadRunLength(ByteReader& in, std::span<const std::uint8_t> file, Planes& p
 
 TBitmap DecodeSgi(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes, kMessages.Truncated());
-    if (bytes.size() < 2 || in.U16BE() != kMagic) {
+    if (bytes.size() < 2 || in.U16BEAt(kMagicOffset) != kMagic) {
         throw EInvalidGraphic(kMessages.Invalid());
     }
     const Header h = ReadHeader(in);

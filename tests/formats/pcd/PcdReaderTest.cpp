@@ -1,7 +1,9 @@
 #include "imaging/Exceptions.h"
 #include "imaging/Stream.h"
 #include "imaging/formats/pcd/PCDGraphic.h"
+#include "imaging/formats/pcd/PcdFile.h"
 #include "tests/support/formats/BitmapPixels.h"
+#include "tests/support/formats/FieldPatch.h"
 #include "tests/support/formats/PcdWriter.h"
 #include "tests/support/formats/PictureLoad.h"
 #include "tests/support/formats/ReaderChecks.h"
@@ -154,21 +156,21 @@ TEST(PcdReadErrors, RefusesWhatIsNotAReadablePcd) {
         std::vector<std::uint8_t> File;
         const char* Message;
     };
-    auto unsigned_ = Uniform(1, 2, 3);
-    unsigned_[2048] = 'X';
+    using pcd::kSignature;
+    using pcd::kSignatureOffset;
+    const auto unsigned_ = test::WithU8(Uniform(1, 2, 3), kSignatureOffset, 'X');
     auto overview = Uniform(1, 2, 3);
-    std::copy_n("PCD_OPA", 7, overview.begin() + 2048);
+    std::copy_n("PCD_OPA", kSignature.size(), overview.begin() + kSignatureOffset);
     const auto whole = Uniform(1, 2, 3);
     const Bad cases[] = {
         {"empty", {}, "Invalid PCD file."},
-        {"short of the signature", std::vector<std::uint8_t>(whole.begin(), whole.begin() + 2054),
+        {"short of the signature", test::Truncated(whole, kSignatureOffset + kSignature.size() - 1),
          "Invalid PCD file."},
         {"no signature", unsigned_, "Invalid PCD file."},
         {"overview pack", overview, "Invalid PCD file."},
-        {"signature only", std::vector<std::uint8_t>(whole.begin(), whole.begin() + 2055),
+        {"signature only", test::Truncated(whole, kSignatureOffset + kSignature.size()),
          "Truncated PCD file."},
-        {"base image cut short", std::vector<std::uint8_t>(whole.begin(), whole.end() - 1),
-         "Truncated PCD file."},
+        {"base image cut short", test::Truncated(whole, whole.size() - 1), "Truncated PCD file."},
     };
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.Name);
