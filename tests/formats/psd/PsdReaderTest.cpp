@@ -249,8 +249,8 @@ TEST(PsdReadErrors, DamagedRunsStayInsideTheirRow) {
     layout.Width = 4;
     layout.Height = 2;
     auto file = Written(layout);
-    file.resize(psd::kHeaderSize + 4 + 4 + layout.Resources.size() + 4 +
-                2); // up to the row lengths
+    // Up to the row lengths.
+    file.resize(psd::kHeaderSize + 4 + 4 + layout.Resources.size() + 4 + 2);
     file.insert(file.end(), {0, 2, 0, 1, 0x81, 9, 0x05});
     TMemoryStream stream(file);
     TPSDGraphic graphic;
