@@ -32,23 +32,18 @@ public:
     void Skip(std::size_t count) { Take(count); }
 
     std::uint8_t U8() { return Take(1)[0]; }
-    std::uint16_t U16LE() {
-        const auto b = Take(2);
-        return static_cast<std::uint16_t>(b[0] | b[1] << 8);
-    }
-    std::uint16_t U16BE() {
-        const auto b = Take(2);
-        return static_cast<std::uint16_t>(b[0] << 8 | b[1]);
-    }
-    std::uint32_t U32LE() {
-        const auto b = Take(4);
-        return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-               static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-    }
-    std::uint32_t U32BE() {
-        const auto b = Take(4);
-        return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
-               static_cast<std::uint32_t>(b[2]) << 8 | static_cast<std::uint32_t>(b[3]);
+    std::uint16_t U16LE() { return Le16(Take(2)); }
+    std::uint16_t U16BE() { return Be16(Take(2)); }
+    std::uint32_t U32LE() { return Le32(Take(4)); }
+    std::uint32_t U32BE() { return Be32(Take(4)); }
+
+    // Fields of a fixed-size header, at their offsets from the start; the position stays.
+    std::uint8_t U8At(std::size_t offset) const { return At(offset, 1)[0]; }
+    std::uint16_t U16LEAt(std::size_t offset) const { return Le16(At(offset, 2)); }
+    std::uint16_t U16BEAt(std::size_t offset) const { return Be16(At(offset, 2)); }
+    std::uint32_t U32BEAt(std::size_t offset) const { return Be32(At(offset, 4)); }
+    std::span<const std::uint8_t> BytesAt(std::size_t offset, std::size_t count) const {
+        return At(offset, count);
     }
 
     // The next count bytes, consumed.
@@ -62,12 +57,30 @@ public:
 
 private:
     std::span<const std::uint8_t> Take(std::size_t count) {
-        if (count > Remaining()) {
-            Fail();
-        }
-        const auto taken = bytes_.subspan(position_, count);
+        const auto taken = At(position_, count);
         position_ += count;
         return taken;
+    }
+    std::span<const std::uint8_t> At(std::size_t offset, std::size_t count) const {
+        if (offset > bytes_.size() || count > bytes_.size() - offset) {
+            Fail();
+        }
+        return bytes_.subspan(offset, count);
+    }
+
+    static std::uint16_t Le16(std::span<const std::uint8_t> b) {
+        return static_cast<std::uint16_t>(b[0] | b[1] << 8);
+    }
+    static std::uint16_t Be16(std::span<const std::uint8_t> b) {
+        return static_cast<std::uint16_t>(b[0] << 8 | b[1]);
+    }
+    static std::uint32_t Le32(std::span<const std::uint8_t> b) {
+        return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+               static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+    }
+    static std::uint32_t Be32(std::span<const std::uint8_t> b) {
+        return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
+               static_cast<std::uint32_t>(b[2]) << 8 | static_cast<std::uint32_t>(b[3]);
     }
 
     std::span<const std::uint8_t> bytes_;

@@ -4,6 +4,7 @@
 #include "imaging/Stream.h"
 #include "tests/support/IconWriter.h"
 #include "tests/support/RecordingCanvas.h"
+#include "tests/support/Refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -40,17 +41,6 @@ std::unique_ptr<TIcon> Load(const std::vector<std::uint8_t>& file) {
     TMemoryStream stream(file);
     icon->LoadFromStream(stream);
     return icon;
-}
-
-void ExpectFailure(const std::vector<std::uint8_t>& file, const std::string& message) {
-    TIcon icon;
-    TMemoryStream stream(file);
-    try {
-        icon.LoadFromStream(stream);
-        ADD_FAILURE() << "loaded";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), message);
-    }
 }
 
 // A pattern that tells every pixel of a small picture apart.
@@ -194,7 +184,8 @@ TEST(IconTest, AcceptsDirectoryTypesUpToOne) {
 TEST(IconTest, FilesShorterThanTheDirectoryHeaderAreReadErrors) {
     for (std::size_t size = 0; size < 6; ++size) {
         SCOPED_TRACE(size);
-        ExpectFailure(std::vector<std::uint8_t>(size, 0), "Stream read error");
+        EXPECT_TRUE(test::Refused<EReadError>([&] { Load(std::vector<std::uint8_t>(size, 0)); },
+                                              "Stream read error"));
     }
 }
 
@@ -274,7 +265,8 @@ TEST(IconTest, RefusesMalformedFilesAsInvalidIcons) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        ExpectFailure(c.File, "Icon image is not valid");
+        EXPECT_TRUE(
+            test::Refused<EInvalidGraphic>([&] { Load(c.File); }, "Icon image is not valid"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "imaging/Stream.h"
 #include "imaging/jpeg/JPEGImage.h"
 #include "tests/jpeg/JpegTestTools.h"
+#include "tests/support/Refusal.h"
 #include "tests/support/seeds/JpegSeeds.h"
 
 #include <gtest/gtest.h>
@@ -96,12 +97,8 @@ TEST_P(LoadingFails, WithItsCodeAndKeepsTheBytes) {
     const LoadFailure& failure = GetParam();
     TJPEGImage jpeg;
     TMemoryStream stream(failure.Bytes);
-    try {
-        jpeg.LoadJpegStream(stream);
-        ADD_FAILURE() << "loaded";
-    } catch (const EJPEG& error) {
-        EXPECT_EQ(error.Message(), "JPEG error #" + std::to_string(failure.Code));
-    }
+    EXPECT_TRUE(Refused<EJPEG>([&] { jpeg.LoadJpegStream(stream); },
+                               "JPEG error #" + std::to_string(failure.Code)));
     ASSERT_TRUE(jpeg.Data().Bytes.has_value());
     EXPECT_EQ(*jpeg.Data().Bytes, failure.Bytes);
 }
@@ -117,12 +114,7 @@ TEST(JpegLoading, PixelsBeyondWhatTheFileCanDescribeAreRefused) {
     EXPECT_EQ(limit->Width(), width);
     TJPEGImage jpeg;
     TMemoryStream stream(WithSize(header, width + 1, 1024));
-    try {
-        jpeg.LoadJpegStream(stream);
-        ADD_FAILURE() << "loaded";
-    } catch (const EJPEG& error) {
-        EXPECT_EQ(error.Message(), "JPEG error #40");
-    }
+    EXPECT_TRUE(Refused<EJPEG>([&] { jpeg.LoadJpegStream(stream); }, "JPEG error #40"));
 }
 
 TEST(JpegLoading, Width65500PassesTheHeaderCheck) {
@@ -172,12 +164,7 @@ TEST(JpegLoading, MissingFileFailsToOpen) {
     TempDir folder;
     const std::string path = folder.File("none.jpg");
     TJPEGImage jpeg;
-    try {
-        jpeg.LoadJpegFile(path);
-        ADD_FAILURE() << "loaded";
-    } catch (const EFOpenError& error) {
-        EXPECT_EQ(error.Message(), "Cannot open file " + path);
-    }
+    EXPECT_TRUE(Refused<EFOpenError>([&] { jpeg.LoadJpegFile(path); }, "Cannot open file " + path));
     WriteFile(path, SmallFile());
     jpeg.LoadJpegFile(path);
     EXPECT_EQ(jpeg.Width(), 24);

@@ -1,7 +1,9 @@
 // Which files are metafiles, and the sizes their headers give.
 #include "imaging/Bitmap.h"
 #include "imaging/Exceptions.h"
+#include "imaging/metafile/MetafileHeader.h"
 #include "tests/metafile/MetafileTestTools.h"
+#include "tests/support/Refusal.h"
 
 namespace quarnel {
 namespace {
@@ -82,22 +84,18 @@ TEST(MetafileLoadTest, RefusesEverythingElse) {
         {"enhanced, cut in the header", {emf.begin(), emf.begin() + 60}},
         {"placeable, wrong key", WriteWmf(badKey)},
         {"placeable, no units per inch", WriteWmf(noUnits)},
-        {"placeable header only", {wmf.begin(), wmf.begin() + 22}},
+        {"placeable header only", {wmf.begin(), wmf.begin() + metafile::kPlaceableHeaderSize}},
         {"placeable, cut in the header", {wmf.begin(), wmf.begin() + 12}},
-        {"placeable, wrong metafile type", Patched(wmf, 22, {3, 0})},
-        {"placeable, wrong header size", Patched(wmf, 24, {10, 0})},
-        {"Windows metafile without the placeable header", {wmf.begin() + 22, wmf.end()}},
+        // The Windows metafile header after the placeable one: its type, then its size.
+        {"placeable, wrong metafile type", Patched(wmf, metafile::kPlaceableHeaderSize, {3, 0})},
+        {"placeable, wrong header size", Patched(wmf, metafile::kPlaceableHeaderSize + 2, {10, 0})},
+        {"Windows metafile without the placeable header",
+         {wmf.begin() + metafile::kPlaceableHeaderSize, wmf.end()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        TMetafile metafile;
-        TMemoryStream stream(c.File);
-        try {
-            metafile.LoadFromStream(stream);
-            ADD_FAILURE() << "loaded";
-        } catch (const EInvalidGraphic& e) {
-            EXPECT_EQ(e.Message(), "Metafile is not valid");
-        }
+        EXPECT_TRUE(
+            Refused<EInvalidGraphic>([&] { LoadMetafile(c.File); }, "Metafile is not valid"));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/BmpWriter.h"
 #include "tests/support/IconWriter.h"
 #include "tests/support/MetafileWriter.h"
+#include "tests/support/Refusal.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -75,12 +76,7 @@ protected:
         const TGraphic* before = picture.Graphic();
         const int width = picture.Width();
         const int changesBefore = changes;
-        try {
-            picture.LoadFromFile(path);
-            ADD_FAILURE() << "loaded";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), message);
-        }
+        EXPECT_TRUE(test::Refused<Exception>([&] { picture.LoadFromFile(path); }, message));
         EXPECT_EQ(picture.Graphic(), before);
         EXPECT_EQ(picture.Width(), width);
         EXPECT_EQ(changes, changesBefore);

@@ -10,6 +10,14 @@
 namespace quarnel::autodesk {
 
 inline constexpr std::uint16_t kMagic = 0x9119;
+
+// Where the header's fields lie. The cel's position (6 and 8), its data size and the reserved
+// bytes are not read.
+inline constexpr std::size_t kMagicOffset = 0;
+inline constexpr std::size_t kWidthOffset = 2;
+inline constexpr std::size_t kHeightOffset = 4;
+inline constexpr std::size_t kBitsPerPixelOffset = 10;
+inline constexpr std::size_t kCompressionOffset = 11;
 inline constexpr std::size_t kHeaderSize = 32;
 inline constexpr std::size_t kPaletteSize = 256 * 3;
 
@@ -20,15 +28,14 @@ struct Header {
     std::uint8_t Compression = 0;
 };
 
-// Reads the header after its magic number, leaving the reader at the palette.
+// Reads the header, leaving the reader at the palette.
 inline Header ReadHeader(ByteReader& in) {
+    in.Seek(kHeaderSize);
     Header h;
-    h.Width = in.U16LE();
-    h.Height = in.U16LE();
-    in.Skip(4); // x and y position of a cel
-    h.BitsPerPixel = in.U8();
-    h.Compression = in.U8();
-    in.Seek(kHeaderSize); // data size and reserved bytes
+    h.Width = in.U16LEAt(kWidthOffset);
+    h.Height = in.U16LEAt(kHeightOffset);
+    h.BitsPerPixel = in.U8At(kBitsPerPixelOffset);
+    h.Compression = in.U8At(kCompressionOffset);
     return h;
 }
 

@@ -2,6 +2,7 @@
 
 #include "imaging/Stream.h"
 #include "imaging/formats/PictureLimits.h"
+#include "imaging/formats/ReaderMessages.h"
 #include "imaging/formats/autodesk/AutodeskFile.h"
 
 #include <algorithm>
@@ -10,14 +11,10 @@ namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TAutodeskGraphic, &TBitmap::Class);
 
+namespace autodesk {
 namespace {
 
-using namespace autodesk;
-
-constexpr const char* kInvalid = "Invalid Autodesk file.";
-constexpr const char* kUnsupported = "Unsupported Autodesk image format.";
-constexpr const char* kTruncated = "Truncated Autodesk file.";
-constexpr const char* kTooLarge = "Autodesk image too large.";
+constexpr ReaderMessages kMessages("Autodesk");
 
 // 0..63 to 0..255; larger values are taken as full intensity.
 std::uint8_t Expand6(std::uint8_t value) {
@@ -25,19 +22,19 @@ std::uint8_t Expand6(std::uint8_t value) {
 }
 
 TBitmap DecodeAutodesk(std::span<const std::uint8_t> bytes) {
-    ByteReader in(bytes, kTruncated);
-    if (bytes.size() < 2 || in.U16LE() != kMagic) {
-        throw EInvalidGraphic(kInvalid);
+    ByteReader in(bytes, kMessages.Truncated());
+    if (bytes.size() < 2 || in.U16LEAt(kMagicOffset) != kMagic) {
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     const Header h = ReadHeader(in);
     if (h.Width == 0 || h.Height == 0) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     if (h.BitsPerPixel != 8 || h.Compression != 0) {
-        throw EInvalidGraphic(kUnsupported);
+        throw EInvalidGraphic(kMessages.Unsupported("image format"));
     }
     const auto rgb = in.Bytes(kPaletteSize);
-    CheckPictureSize(h.Width, h.Height, 8, in.Remaining(), kTooLarge);
+    CheckPictureSize(h.Width, h.Height, 8, in.Remaining(), kMessages.TooLarge());
 
     TBitmap picture;
     picture.NewImage(h.Width, h.Height, TPixelFormat::pf8bit);
@@ -56,9 +53,10 @@ TBitmap DecodeAutodesk(std::span<const std::uint8_t> bytes) {
 }
 
 } // namespace
+} // namespace autodesk
 
 void TAutodeskGraphic::LoadFromStream(TStream& stream) {
-    TBitmap::operator=(DecodeAutodesk(stream.ReadRest()));
+    TBitmap::operator=(autodesk::DecodeAutodesk(stream.ReadRest()));
 }
 
 } // namespace quarnel

@@ -4,6 +4,7 @@
 #include "imaging/formats/ByteReader.h"
 #include "imaging/formats/GreyPalette.h"
 #include "imaging/formats/PictureLimits.h"
+#include "imaging/formats/ReaderMessages.h"
 #include "imaging/formats/cut/CutFile.h"
 
 #include <algorithm>
@@ -14,13 +15,10 @@ namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TCUTGraphic, &TBitmap::Class);
 
+namespace cut {
 namespace {
 
-using namespace cut;
-
-constexpr const char* kInvalid = "Invalid CUT file.";
-constexpr const char* kTruncated = "Truncated CUT file.";
-constexpr const char* kTooLarge = "CUT image too large.";
+constexpr ReaderMessages kMessages("CUT");
 
 // Decodes one row's codes. False when the row's bytes were cut short by the end of the file.
 bool UnpackRow(std::span<const std::uint8_t> codes, bool complete, std::uint8_t* row,
@@ -34,7 +32,7 @@ bool UnpackRow(std::span<const std::uint8_t> codes, bool complete, std::uint8_t*
         }
         const std::size_t count = code & 0x7Fu;
         if (x + count > width) {
-            throw EInvalidGraphic(kInvalid);
+            throw EInvalidGraphic(kMessages.Invalid());
         }
         if (code & 0x80) {
             if (at == codes.size()) {
@@ -50,20 +48,20 @@ bool UnpackRow(std::span<const std::uint8_t> codes, bool complete, std::uint8_t*
         }
     }
     if (complete) {
-        throw EInvalidGraphic(kInvalid); // a row must end with its zero code
+        throw EInvalidGraphic(kMessages.Invalid()); // a row must end with its zero code
     }
     return false;
 }
 
 TBitmap DecodeCut(std::span<const std::uint8_t> bytes) {
-    ByteReader in(bytes, kTruncated);
-    const std::uint16_t width = in.U16LE();
-    const std::uint16_t height = in.U16LE();
-    in.Skip(2);
+    ByteReader in(bytes, kMessages.Truncated());
+    in.Seek(kHeaderSize);
+    const std::uint16_t width = in.U16LEAt(kWidthOffset);
+    const std::uint16_t height = in.U16LEAt(kHeightOffset);
     if (width == 0 || height == 0) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
-    CheckPictureSize(width, height, 8, in.Remaining(), kTooLarge);
+    CheckPictureSize(width, height, 8, in.Remaining(), kMessages.TooLarge());
 
     TBitmap picture;
     picture.NewImage(width, height, TPixelFormat::pf8bit);
@@ -80,21 +78,22 @@ TBitmap DecodeCut(std::span<const std::uint8_t> bytes) {
 
 // The colours of a Dr. Halo palette file, or nothing when it is not one.
 std::optional<std::vector<TRGBQuad>> ParsePalette(std::span<const std::uint8_t> file) {
-    ByteReader in(file, kTruncated);
+    ByteReader in(file, kMessages.Truncated());
     try {
-        if (in.U8() != 'A' || in.U8() != 'H') {
+        in.Seek(kPaletteHeaderSize);
+        if (in.U8At(kPaletteSignatureOffset) != 'A' ||
+            in.U8At(kPaletteSignatureOffset + 1) != 'H') {
             return std::nullopt;
         }
-        in.Skip(4); // version, size
-        const std::uint8_t type = in.U8();
-        in.Skip(5); // subtype, board, mode
-        const std::size_t maxIndex = in.U16LE();
-        const std::uint16_t maxima[3] = {in.U16LE(), in.U16LE(), in.U16LE()};
+        const std::uint8_t type = in.U8At(kPaletteTypeOffset);
+        const std::size_t maxIndex = in.U16LEAt(kPaletteMaxIndexOffset);
+        const std::uint16_t maxima[3] = {in.U16LEAt(kPaletteMaximaOffset),
+                                         in.U16LEAt(kPaletteMaximaOffset + 2),
+                                         in.U16LEAt(kPaletteMaximaOffset + 4)};
         if (type != kPaletteType || maxIndex > 255 || maxima[0] == 0 || maxima[1] == 0 ||
             maxima[2] == 0) {
             return std::nullopt;
         }
-        in.Seek(kPaletteHeaderSize);
         std::vector<TRGBQuad> colors(maxIndex + 1);
         for (auto& color : colors) {
             if (in.Position() % kPaletteBlockSize + kPaletteEntrySize > kPaletteBlockSize) {
@@ -144,6 +143,7 @@ std::vector<TRGBQuad> GreysFor(const TBitmap& picture) {
 }
 
 } // namespace
+} // namespace cut
 
 void TCUTGraphic::LoadFromFile(const std::string& fileName) {
     fileName_ = fileName;
@@ -157,6 +157,7 @@ void TCUTGraphic::LoadFromFile(const std::string& fileName) {
 }
 
 void TCUTGraphic::LoadFromStream(TStream& stream) {
+    using namespace cut;
     TBitmap picture = DecodeCut(stream.ReadRest());
     auto colors = fileName_.empty() ? std::nullopt : ReadPaletteBeside(fileName_);
     picture.SetColors(colors ? std::move(*colors) : GreysFor(picture));

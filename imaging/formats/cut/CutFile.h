@@ -14,8 +14,17 @@
 
 namespace quarnel::cut {
 
+// Where the cut's header fields lie; a reserved word follows them.
+inline constexpr std::size_t kWidthOffset = 0;
+inline constexpr std::size_t kHeightOffset = 2;
 inline constexpr std::size_t kHeaderSize = 6;
 
+// Where the palette file's header fields lie. Version, size, subtype, board and mode are not read,
+// nor the name at 20.
+inline constexpr std::size_t kPaletteSignatureOffset = 0;
+inline constexpr std::size_t kPaletteTypeOffset = 6;
+inline constexpr std::size_t kPaletteMaxIndexOffset = 12;
+inline constexpr std::size_t kPaletteMaximaOffset = 14; // red, green and blue
 inline constexpr std::size_t kPaletteHeaderSize = 40;
 inline constexpr std::size_t kPaletteBlockSize = 512;
 inline constexpr std::size_t kPaletteEntrySize = 6;

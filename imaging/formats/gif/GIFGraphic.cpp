@@ -4,6 +4,7 @@
 #include "imaging/Stream.h"
 #include "imaging/formats/GreyPalette.h"
 #include "imaging/formats/PictureLimits.h"
+#include "imaging/formats/ReaderMessages.h"
 #include "imaging/formats/gif/GifMemoryInput.h"
 
 #include <algorithm>
@@ -13,12 +14,10 @@ namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TGIFGraphic, &TBitmap::Class);
 
+namespace gif {
 namespace {
 
-constexpr const char* kNotGif = "Not a valid GIF file.";
-constexpr const char* kNoImage = "GIF file without an image.";
-constexpr const char* kTooLarge = "GIF image too large.";
-constexpr const char* kDamaged = "Damaged GIF image data.";
+constexpr ReaderMessages kMessages("GIF");
 
 struct GifClose {
     void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
@@ -30,25 +29,25 @@ void ReadFirstImageDescriptor(GifFileType* gif) {
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif, &record) == GIF_ERROR) {
-            throw EInvalidGraphic(kDamaged);
+            throw EInvalidGraphic(kMessages.Damaged());
         }
         if (record == IMAGE_DESC_RECORD_TYPE) {
             if (DGifGetImageDesc(gif) == GIF_ERROR) {
-                throw EInvalidGraphic(kDamaged);
+                throw EInvalidGraphic(kMessages.Damaged());
             }
             return;
         }
         if (record == TERMINATE_RECORD_TYPE) {
-            throw EInvalidGraphic(kNoImage);
+            throw EInvalidGraphic(kMessages.WithoutImage());
         }
         int code = 0;
         GifByteType* block = nullptr;
         if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
-            throw EInvalidGraphic(kDamaged);
+            throw EInvalidGraphic(kMessages.Damaged());
         }
         while (block != nullptr) {
             if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
-                throw EInvalidGraphic(kDamaged);
+                throw EInvalidGraphic(kMessages.Damaged());
             }
         }
     }
@@ -87,24 +86,26 @@ std::vector<TRGBQuad> Palette(const ColorMapObject* map) {
 }
 
 } // namespace
+} // namespace gif
 
 void TGIFGraphic::LoadFromStream(TStream& stream) {
+    using namespace gif;
     const std::vector<std::uint8_t> bytes = stream.ReadRest();
     GifMemoryInput input{bytes, 0};
     int error = 0;
     const GifHandle gif(OpenGifInMemory(input, &error));
     if (!gif) {
-        throw EInvalidGraphic(kNotGif);
+        throw EInvalidGraphic(kMessages.NotValid());
     }
     ReadFirstImageDescriptor(gif.get());
 
     const GifImageDesc& desc = gif->Image;
     if (desc.Width <= 0 || desc.Height <= 0) {
-        throw EInvalidGraphic(kNotGif);
+        throw EInvalidGraphic(kMessages.NotValid());
     }
     CheckPictureSize(static_cast<std::uint32_t>(desc.Width),
                      static_cast<std::uint32_t>(desc.Height), 8, bytes.size() - input.Position,
-                     kTooLarge);
+                     kMessages.TooLarge());
 
     TBitmap result;
     result.NewImage(desc.Width, desc.Height, TPixelFormat::pf8bit);
@@ -112,7 +113,7 @@ void TGIFGraphic::LoadFromStream(TStream& stream) {
     for (const int y : RowOrder(desc.Height, desc.Interlace)) {
         std::uint8_t* row = result.ScanLine(y);
         if (DGifGetLine(gif.get(), row, desc.Width) == GIF_ERROR) {
-            throw EInvalidGraphic(kDamaged);
+            throw EInvalidGraphic(kMessages.Damaged());
         }
         highest = std::max(highest, *std::max_element(row, row + desc.Width));
     }

@@ -3,6 +3,7 @@
 #include "imaging/Exceptions.h"
 #include "imaging/Stream.h"
 #include "imaging/formats/ByteReader.h"
+#include "imaging/formats/ReaderMessages.h"
 #include "imaging/formats/pcd/PcdFile.h"
 
 #include <algorithm>
@@ -12,12 +13,10 @@ namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TPCDGraphic, &TBitmap::Class);
 
+namespace pcd {
 namespace {
 
-using namespace pcd;
-
-constexpr const char* kInvalid = "Invalid PCD file.";
-constexpr const char* kTruncated = "Truncated PCD file.";
+constexpr ReaderMessages kMessages("PCD");
 
 std::uint8_t Clamp(double value) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
@@ -34,14 +33,14 @@ void YccToBgr(std::uint8_t y, std::uint8_t c1, std::uint8_t c2, std::uint8_t* ou
 }
 
 TBitmap DecodePcd(std::span<const std::uint8_t> bytes) {
-    ByteReader in(bytes, kTruncated);
+    ByteReader in(bytes, kMessages.Truncated());
     if (in.Remaining() < kSignatureOffset + kSignature.size()) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     in.Seek(kSignatureOffset);
     const auto signature = in.Bytes(kSignature.size());
     if (!std::equal(signature.begin(), signature.end(), kSignature.begin())) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     in.Seek(kAttributesOffset);
     const int quarterTurns = in.U8() & kQuarterTurnsMask;
@@ -81,10 +80,11 @@ TBitmap DecodePcd(std::span<const std::uint8_t> bytes) {
 }
 
 } // namespace
+} // namespace pcd
 
 void TPCDGraphic::LoadFromStream(TStream& stream) {
     const std::vector<std::uint8_t> bytes = stream.ReadRest();
-    TBitmap::operator=(DecodePcd(bytes));
+    TBitmap::operator=(pcd::DecodePcd(bytes));
 }
 
 } // namespace quarnel

@@ -3,6 +3,7 @@
 #include "imaging/Stream.h"
 #include "imaging/formats/GreyPalette.h"
 #include "imaging/formats/PictureLimits.h"
+#include "imaging/formats/ReaderMessages.h"
 #include "imaging/formats/pcx/PcxFile.h"
 
 #include <algorithm>
@@ -11,14 +12,10 @@ namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TPCXGraphic, &TBitmap::Class);
 
+namespace pcx {
 namespace {
 
-using namespace pcx;
-
-constexpr const char* kInvalid = "Invalid PCX file.";
-constexpr const char* kUnsupported = "Unsupported PCX pixel format.";
-constexpr const char* kTruncated = "Truncated PCX file.";
-constexpr const char* kTooLarge = "PCX image too large.";
+constexpr ReaderMessages kMessages("PCX");
 
 // The decoded byte stream of the scan lines. Runs may cross from one line into the next.
 class ScanLineBytes {
@@ -95,28 +92,28 @@ unsigned PlaneValue(const std::uint8_t* plane, std::size_t x, unsigned bits) {
 }
 
 TBitmap DecodePcx(std::span<const std::uint8_t> bytes) {
-    ByteReader in(bytes, kTruncated);
-    if (bytes.empty() || in.U8() != kManufacturer) {
-        throw EInvalidGraphic(kInvalid);
+    ByteReader in(bytes, kMessages.Truncated());
+    if (bytes.empty() || in.U8At(kManufacturerOffset) != kManufacturer) {
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     const Header h = ReadHeader(in);
     const unsigned bpp = h.BitsPerPixel;
     if (h.Encoding > kRunLength || h.XMax < h.XMin || h.YMax < h.YMin || h.Planes == 0) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     const bool indexed = (bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8) && bpp * h.Planes <= 8;
     const bool trueColor = bpp == 8 && (h.Planes == 3 || h.Planes == 4);
     if (!indexed && !trueColor) {
-        throw EInvalidGraphic(kUnsupported);
+        throw EInvalidGraphic(kMessages.Unsupported("pixel format"));
     }
     const std::uint32_t width = h.XMax - h.XMin + 1u;
     const std::uint32_t height = h.YMax - h.YMin + 1u;
     if (h.BytesPerLine < (std::size_t{width} * bpp + 7) / 8) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     const bool alpha = h.Planes == 4 && trueColor;
     const std::uint16_t bitCount = indexed ? 8 : alpha ? 32 : 24;
-    CheckPictureSize(width, height, bitCount, in.Remaining(), kTooLarge);
+    CheckPictureSize(width, height, bitCount, in.Remaining(), kMessages.TooLarge());
 
     TBitmap picture;
     picture.NewImage(static_cast<int>(width), static_cast<int>(height),
@@ -155,9 +152,10 @@ TBitmap DecodePcx(std::span<const std::uint8_t> bytes) {
 }
 
 } // namespace
+} // namespace pcx
 
 void TPCXGraphic::LoadFromStream(TStream& stream) {
-    TBitmap::operator=(DecodePcx(stream.ReadRest()));
+    TBitmap::operator=(pcx::DecodePcx(stream.ReadRest()));
 }
 
 } // namespace quarnel

@@ -12,6 +12,19 @@
 namespace quarnel::pcx {
 
 inline constexpr std::uint8_t kManufacturer = 0x0A;
+
+// Where the header's fields lie. The version (1), resolution (12) and reserved byte (64) are not
+// read.
+inline constexpr std::size_t kManufacturerOffset = 0;
+inline constexpr std::size_t kEncodingOffset = 2;
+inline constexpr std::size_t kBitsPerPixelOffset = 3;
+inline constexpr std::size_t kXMinOffset = 4;
+inline constexpr std::size_t kYMinOffset = 6;
+inline constexpr std::size_t kXMaxOffset = 8;
+inline constexpr std::size_t kYMaxOffset = 10;
+inline constexpr std::size_t kPalette16Offset = 16;
+inline constexpr std::size_t kPlanesOffset = 65;
+inline constexpr std::size_t kBytesPerLineOffset = 66;
 inline constexpr std::size_t kHeaderSize = 128;
 inline constexpr std::uint8_t kPaletteMarker = 0x0C;
 inline constexpr std::size_t kTrailingPaletteSize = 1 + 256 * 3;
@@ -30,22 +43,19 @@ struct Header {
     std::uint16_t BytesPerLine = 0;
 };
 
-// Reads the header after its manufacturer byte, leaving the reader at the first scan line.
+// Reads the header, leaving the reader at the first scan line.
 inline Header ReadHeader(ByteReader& in) {
-    Header h;
-    in.Skip(1); // version
-    h.Encoding = in.U8();
-    h.BitsPerPixel = in.U8();
-    h.XMin = in.U16LE();
-    h.YMin = in.U16LE();
-    h.XMax = in.U16LE();
-    h.YMax = in.U16LE();
-    in.Skip(4); // resolution
-    h.Palette16 = in.Bytes(48);
-    in.Skip(1); // reserved
-    h.Planes = in.U8();
-    h.BytesPerLine = in.U16LE();
     in.Seek(kHeaderSize);
+    Header h;
+    h.Encoding = in.U8At(kEncodingOffset);
+    h.BitsPerPixel = in.U8At(kBitsPerPixelOffset);
+    h.XMin = in.U16LEAt(kXMinOffset);
+    h.YMin = in.U16LEAt(kYMinOffset);
+    h.XMax = in.U16LEAt(kXMaxOffset);
+    h.YMax = in.U16LEAt(kYMaxOffset);
+    h.Palette16 = in.BytesAt(kPalette16Offset, 48);
+    h.Planes = in.U8At(kPlanesOffset);
+    h.BytesPerLine = in.U16LEAt(kBytesPerLineOffset);
     return h;
 }
 

@@ -4,6 +4,7 @@
 #include "imaging/formats/ByteReader.h"
 #include "imaging/formats/GreyPalette.h"
 #include "imaging/formats/PictureLimits.h"
+#include "imaging/formats/ReaderMessages.h"
 #include "imaging/formats/ppm/PnmTokens.h"
 
 #include <algorithm>
@@ -12,13 +13,10 @@ namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TPPMGraphic, &TBitmap::Class);
 
+namespace ppm {
 namespace {
 
-using namespace ppm;
-
-constexpr const char* kInvalid = "Invalid PPM file.";
-constexpr const char* kTruncated = "Truncated PPM file.";
-constexpr const char* kTooLarge = "PPM image too large.";
+constexpr ReaderMessages kMessages("PPM");
 constexpr std::uint32_t kMaxSide = 1u << 28;
 constexpr std::uint32_t kMaxValue = 65535;
 
@@ -34,7 +32,7 @@ struct Header {
 std::uint32_t HeaderNumber(Tokens& tokens, std::uint32_t limit) {
     const auto value = tokens.Number(limit);
     if (!value) {
-        throw EInvalidGraphic(kTruncated);
+        throw EInvalidGraphic(kMessages.Truncated());
     }
     return *value;
 }
@@ -49,8 +47,8 @@ std::uint8_t Scale(std::uint32_t value, std::uint32_t maxValue) {
 class Samples {
 public:
     Samples(std::span<const std::uint8_t> bytes, std::size_t position, const Header& h)
-        : binary_(h.FileKind >= kBitmap), tokens_(bytes, position, kInvalid),
-          data_(bytes.subspan(std::min(position, bytes.size())), kTruncated),
+        : binary_(h.FileKind >= kBitmap), tokens_(bytes, position, kMessages.Invalid()),
+          data_(bytes.subspan(std::min(position, bytes.size())), kMessages.Truncated()),
           maxValue_(h.MaxValue) {}
 
     std::optional<std::uint8_t> Next() {
@@ -120,11 +118,11 @@ void ReadSamples(Samples& samples, const Header& h, TBitmap& picture) {
 
 TBitmap DecodePpm(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] < '1' || bytes[1] > '6') {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     Header h;
     h.FileKind = static_cast<Kind>(bytes[1] - '0');
-    Tokens tokens(bytes, 2, kInvalid);
+    Tokens tokens(bytes, 2, kMessages.Invalid());
     h.Width = HeaderNumber(tokens, kMaxSide);
     h.Height = HeaderNumber(tokens, kMaxSide);
     const bool bits = h.FileKind == kPlainBitmap || h.FileKind == kBitmap;
@@ -132,20 +130,20 @@ TBitmap DecodePpm(std::span<const std::uint8_t> bytes) {
         h.MaxValue = HeaderNumber(tokens, kMaxValue);
     }
     if (h.Width == 0 || h.Height == 0 || h.MaxValue == 0) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     // Binary data starts after exactly one whitespace character.
     std::size_t dataStart = tokens.Position();
     if (h.FileKind >= kBitmap && dataStart < bytes.size()) {
         if (!Tokens::IsSpace(bytes[dataStart])) {
-            throw EInvalidGraphic(kInvalid);
+            throw EInvalidGraphic(kMessages.Invalid());
         }
         ++dataStart;
     }
     const bool color = h.FileKind == kPlainColor || h.FileKind == kColor;
     const std::uint16_t bitCount = color ? 24 : 8;
     CheckPictureSize(h.Width, h.Height, bitCount, bytes.size() - std::min(dataStart, bytes.size()),
-                     kTooLarge);
+                     kMessages.TooLarge());
 
     TBitmap picture;
     picture.NewImage(static_cast<int>(h.Width), static_cast<int>(h.Height),
@@ -164,9 +162,10 @@ TBitmap DecodePpm(std::span<const std::uint8_t> bytes) {
 }
 
 } // namespace
+} // namespace ppm
 
 void TPPMGraphic::LoadFromStream(TStream& stream) {
-    TBitmap::operator=(DecodePpm(stream.ReadRest()));
+    TBitmap::operator=(ppm::DecodePpm(stream.ReadRest()));
 }
 
 } // namespace quarnel

@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
 
 namespace quarnel::ppm {
 
 class Tokens {
 public:
-    Tokens(std::span<const std::uint8_t> bytes, std::size_t position, const char* invalidMessage)
-        : bytes_(bytes), position_(position), invalidMessage_(invalidMessage) {}
+    Tokens(std::span<const std::uint8_t> bytes, std::size_t position, std::string invalidMessage)
+        : bytes_(bytes), position_(position), invalidMessage_(std::move(invalidMessage)) {}
 
     std::size_t Position() const { return position_; }
 
@@ -74,7 +76,7 @@ private:
 
     std::span<const std::uint8_t> bytes_;
     std::size_t position_;
-    const char* invalidMessage_;
+    std::string invalidMessage_;
 };
 
 } // namespace quarnel::ppm

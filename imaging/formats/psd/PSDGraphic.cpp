@@ -12,15 +12,8 @@ namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TPSDGraphic, &TBitmap::Class);
 
+namespace psd {
 namespace {
-
-using namespace psd;
-
-constexpr const char* kInvalid = "Invalid PSD file.";
-constexpr const char* kUnsupportedMode = "Unsupported PSD colour mode.";
-constexpr const char* kUnsupportedDepth = "Unsupported PSD bit depth.";
-constexpr const char* kTruncated = "Truncated PSD file.";
-constexpr const char* kTooLarge = "PSD image too large.";
 
 // The channels that make up a colour in the mode, checking the mode's depths.
 int ColorChannels(const Header& h) {
@@ -45,10 +38,10 @@ int ColorChannels(const Header& h) {
         channels = 4;
         break;
     default:
-        throw EInvalidGraphic(kUnsupportedMode);
+        throw EInvalidGraphic(kMessages.Unsupported("colour mode"));
     }
     if (!depthOk) {
-        throw EInvalidGraphic(kUnsupportedDepth);
+        throw EInvalidGraphic(kMessages.Unsupported("bit depth"));
     }
     return channels;
 }
@@ -56,7 +49,7 @@ int ColorChannels(const Header& h) {
 // Whether the layer section says the first extra channel is the merged picture's transparency:
 // its layer count is negative then.
 bool MergedAlpha(std::span<const std::uint8_t> layerSection, bool large) {
-    ByteReader in(layerSection, kInvalid);
+    ByteReader in(layerSection, kMessages.Invalid());
     if (in.Remaining() < (large ? 8u : 4u) + 2u || ReadLength(in, large) < 2) {
         return false;
     }
@@ -65,7 +58,7 @@ bool MergedAlpha(std::span<const std::uint8_t> layerSection, bool large) {
 
 std::vector<TRGBQuad> IndexedPalette(std::span<const std::uint8_t> modeData) {
     if (modeData.size() < 768) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     std::vector<TRGBQuad> colors(256);
     for (std::size_t i = 0; i < 256; ++i) {
@@ -128,22 +121,22 @@ TBitmap Compose(const Header& h, const std::vector<Plane>& planes, bool alpha,
 }
 
 TBitmap DecodePsd(std::span<const std::uint8_t> bytes) {
-    ByteReader in(bytes, kTruncated);
-    if (in.Remaining() < 26) {
-        throw EInvalidGraphic(kInvalid);
+    ByteReader in(bytes, kMessages.Truncated());
+    if (in.Remaining() < kHeaderSize) {
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     const Header h = ReadHeader(in);
     if (h.Signature != kSignature || (h.Version != kVersionPsd && h.Version != kVersionPsb)) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     const std::uint32_t maxSide = h.Large() ? 300000 : 30000;
     if (h.Channels < 1 || h.Channels > 56 || h.Width == 0 || h.Height == 0 || h.Width > maxSide ||
         h.Height > maxSide) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     const int colorChannels = ColorChannels(h);
     if (h.Channels < colorChannels) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
 
     const auto modeData = in.Bytes(in.U32BE());
@@ -157,16 +150,17 @@ TBitmap DecodePsd(std::span<const std::uint8_t> bytes) {
                        MergedAlpha(layerSection, h.Large());
 
     const std::uint16_t outputBits = alpha ? 32 : (colorChannels == 1 ? 8 : 24);
-    CheckPictureSize(h.Width, h.Height, outputBits, in.Remaining(), kTooLarge);
+    CheckPictureSize(h.Width, h.Height, outputBits, in.Remaining(), kMessages.TooLarge());
     const auto planes = ReadPlanes(in, h, colorChannels + (alpha ? 1 : 0));
     return Compose(h, planes, alpha, modeData);
 }
 
 } // namespace
+} // namespace psd
 
 void TPSDGraphic::LoadFromStream(TStream& stream) {
     const std::vector<std::uint8_t> bytes = stream.ReadRest();
-    TBitmap::operator=(DecodePsd(bytes));
+    TBitmap::operator=(psd::DecodePsd(bytes));
 }
 
 } // namespace quarnel

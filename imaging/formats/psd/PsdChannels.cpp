@@ -6,8 +6,6 @@ namespace quarnel::psd {
 
 namespace {
 
-constexpr const char* kUnsupportedCompression = "Unsupported PSD compression.";
-
 std::size_t RowBytes(const Header& h) {
     return h.Depth == 1 ? (std::size_t{h.Width} + 7) / 8 : std::size_t{h.Width} * (h.Depth / 8);
 }
@@ -58,7 +56,7 @@ void UnpackBits(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& row
 std::vector<Plane> ReadPlanes(ByteReader& in, const Header& h, int count) {
     const std::uint16_t compression = in.U16BE();
     if (compression != kRaw && compression != kPackBits) {
-        throw EInvalidGraphic(kUnsupportedCompression);
+        throw EInvalidGraphic(kMessages.Unsupported("compression"));
     }
     const std::size_t width = h.Width;
     const std::size_t height = h.Height;

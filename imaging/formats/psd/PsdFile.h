@@ -2,10 +2,15 @@
 #pragma once
 
 #include "imaging/formats/ByteReader.h"
+#include "imaging/formats/ReaderMessages.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace quarnel::psd {
+
+// What the reader, whose parts share this header, fails with.
+inline constexpr ReaderMessages kMessages("PSD");
 
 inline constexpr std::uint32_t kSignature = 0x38425053; // "8BPS"
 inline constexpr std::uint16_t kVersionPsd = 1;
@@ -24,6 +29,16 @@ enum ColorMode : std::uint16_t {
 
 enum Compression : std::uint16_t { kRaw = 0, kPackBits = 1 };
 
+// Where the header's fields lie; six reserved bytes follow the version.
+inline constexpr std::size_t kSignatureOffset = 0;
+inline constexpr std::size_t kVersionOffset = 4;
+inline constexpr std::size_t kChannelsOffset = 12;
+inline constexpr std::size_t kHeightOffset = 14;
+inline constexpr std::size_t kWidthOffset = 18;
+inline constexpr std::size_t kDepthOffset = 22;
+inline constexpr std::size_t kModeOffset = 24;
+inline constexpr std::size_t kHeaderSize = 26;
+
 struct Header {
     std::uint32_t Signature = 0;
     std::uint16_t Version = 0;
@@ -36,16 +51,17 @@ struct Header {
     bool Large() const { return Version == kVersionPsb; }
 };
 
+// Reads the header, leaving the reader at the colour mode data that follows it.
 inline Header ReadHeader(ByteReader& in) {
+    in.Seek(kHeaderSize);
     Header h;
-    h.Signature = in.U32BE();
-    h.Version = in.U16BE();
-    in.Skip(6);
-    h.Channels = in.U16BE();
-    h.Height = in.U32BE();
-    h.Width = in.U32BE();
-    h.Depth = in.U16BE();
-    h.Mode = in.U16BE();
+    h.Signature = in.U32BEAt(kSignatureOffset);
+    h.Version = in.U16BEAt(kVersionOffset);
+    h.Channels = in.U16BEAt(kChannelsOffset);
+    h.Height = in.U32BEAt(kHeightOffset);
+    h.Width = in.U32BEAt(kWidthOffset);
+    h.Depth = in.U16BEAt(kDepthOffset);
+    h.Mode = in.U16BEAt(kModeOffset);
     return h;
 }
 

@@ -4,6 +4,7 @@
 #include "imaging/Stream.h"
 #include "imaging/formats/GreyPalette.h"
 #include "imaging/formats/PictureLimits.h"
+#include "imaging/formats/ReaderMessages.h"
 #include "imaging/formats/rla/RlaFile.h"
 
 #include <algorithm>
@@ -12,19 +13,15 @@ namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TRLAGraphic, &TBitmap::Class);
 
+namespace rla {
 namespace {
 
-using namespace rla;
-
-constexpr const char* kInvalid = "Invalid RLA file.";
-constexpr const char* kUnsupported = "Unsupported RLA channel format.";
-constexpr const char* kTruncated = "Truncated RLA file.";
-constexpr const char* kTooLarge = "RLA image too large.";
+constexpr ReaderMessages kMessages("RLA");
 
 // Bytes a sample of the given bits takes; integer channels of 1 to 16 bits only.
 int SampleBytes(std::int16_t storageType, std::int16_t bits) {
     if ((storageType != kByte && storageType != kWord) || bits < 1 || bits > 16) {
-        throw EInvalidGraphic(kUnsupported);
+        throw EInvalidGraphic(kMessages.Unsupported("channel format"));
     }
     return bits > 8 ? 2 : 1;
 }
@@ -84,16 +81,16 @@ private:
 };
 
 TBitmap DecodeRla(std::span<const std::uint8_t> bytes) {
-    ByteReader in(bytes, kTruncated);
+    ByteReader in(bytes, kMessages.Truncated());
     if (in.Remaining() < kHeaderSize) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     const Header h = ReadHeader(in);
     const int width = h.Active.Right - h.Active.Left + 1;
     const int height = h.Active.Top - h.Active.Bottom + 1;
     if (width <= 0 || height <= 0 || h.ColorChannels <= 0 || h.MatteChannels < 0 ||
         h.AuxChannels < 0) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     const int colorBytes = SampleBytes(h.StorageType, h.ColorBits);
     const bool alpha = h.MatteChannels > 0;
@@ -104,7 +101,7 @@ TBitmap DecodeRla(std::span<const std::uint8_t> bytes) {
     const auto table = in.Bytes(std::size_t{4} * static_cast<unsigned>(height));
     const std::uint16_t outputBits = alpha ? 32 : rgb ? 24 : 8;
     CheckPictureSize(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
-                     outputBits, in.Remaining(), kTooLarge);
+                     outputBits, in.Remaining(), kMessages.TooLarge());
 
     TBitmap bitmap;
     bitmap.NewImage(width, height,
@@ -119,7 +116,7 @@ TBitmap DecodeRla(std::span<const std::uint8_t> bytes) {
     ChannelReader matte(static_cast<std::size_t>(width), alpha ? matteBytes : 1,
                         alpha ? h.MatteBits : std::int16_t{8});
 
-    ByteReader offsets(table, kTruncated);
+    ByteReader offsets(table, kMessages.Truncated());
     for (int stored = 0; stored < height; ++stored) {
         in.Seek(offsets.U32BE());
         std::uint8_t* row =
@@ -146,10 +143,11 @@ TBitmap DecodeRla(std::span<const std::uint8_t> bytes) {
 }
 
 } // namespace
+} // namespace rla
 
 void TRLAGraphic::LoadFromStream(TStream& stream) {
     const std::vector<std::uint8_t> bytes = stream.ReadRest();
-    TBitmap::operator=(DecodeRla(bytes));
+    TBitmap::operator=(rla::DecodeRla(bytes));
 }
 
 } // namespace quarnel

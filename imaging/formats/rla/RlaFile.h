@@ -4,11 +4,31 @@
 
 #include "imaging/formats/ByteReader.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace quarnel::rla {
 
+// Where the header's fields lie. What lies between the revision and the colour bits (gamma,
+// chromaticities, job number, names, dates, aspect, channel description, field, time and filter)
+// is text and figures a picture does not need.
+inline constexpr std::size_t kFullWindowOffset = 0;
+inline constexpr std::size_t kActiveWindowOffset = 8;
+inline constexpr std::size_t kFrameOffset = 16;
+inline constexpr std::size_t kStorageTypeOffset = 18;
+inline constexpr std::size_t kColorChannelsOffset = 20;
+inline constexpr std::size_t kMatteChannelsOffset = 22;
+inline constexpr std::size_t kAuxChannelsOffset = 24;
+inline constexpr std::size_t kRevisionOffset = 26;
+inline constexpr std::size_t kColorBitsOffset = 658;
+inline constexpr std::size_t kMatteTypeOffset = 660;
+inline constexpr std::size_t kMatteBitsOffset = 662;
 inline constexpr std::size_t kHeaderSize = 740;
+// Where a window's edges lie within it.
+inline constexpr std::size_t kLeftOffset = 0;
+inline constexpr std::size_t kRightOffset = 2;
+inline constexpr std::size_t kBottomOffset = 4;
+inline constexpr std::size_t kTopOffset = 6;
 
 enum StorageType : std::int16_t { kByte = 0, kWord = 1, kDword = 2, kFloat = 4 };
 
@@ -33,37 +53,34 @@ struct Header {
     std::int16_t MatteBits = 0;
 };
 
-inline std::int16_t I16(ByteReader& in) {
-    return static_cast<std::int16_t>(in.U16BE());
+inline std::int16_t I16At(const ByteReader& in, std::size_t offset) {
+    return static_cast<std::int16_t>(in.U16BEAt(offset));
 }
 
-inline Window ReadWindow(ByteReader& in) {
+inline Window ReadWindow(const ByteReader& in, std::size_t offset) {
     Window w;
-    w.Left = I16(in);
-    w.Right = I16(in);
-    w.Bottom = I16(in);
-    w.Top = I16(in);
+    w.Left = I16At(in, offset + kLeftOffset);
+    w.Right = I16At(in, offset + kRightOffset);
+    w.Bottom = I16At(in, offset + kBottomOffset);
+    w.Top = I16At(in, offset + kTopOffset);
     return w;
 }
 
+// Reads the header, leaving the reader at the scan-line offsets that follow it.
 inline Header ReadHeader(ByteReader& in) {
-    const std::size_t start = in.Position();
+    in.Seek(kHeaderSize);
     Header h;
-    h.Full = ReadWindow(in);
-    h.Active = ReadWindow(in);
-    h.Frame = I16(in);
-    h.StorageType = I16(in);
-    h.ColorChannels = I16(in);
-    h.MatteChannels = I16(in);
-    h.AuxChannels = I16(in);
-    h.Revision = I16(in);
-    // Gamma, chromaticities, job number, names, dates, aspect, channel description, field,
-    // time and filter: text and figures a picture does not need.
-    in.Seek(start + 658);
-    h.ColorBits = I16(in);
-    h.MatteType = I16(in);
-    h.MatteBits = I16(in);
-    in.Seek(start + kHeaderSize);
+    h.Full = ReadWindow(in, kFullWindowOffset);
+    h.Active = ReadWindow(in, kActiveWindowOffset);
+    h.Frame = I16At(in, kFrameOffset);
+    h.StorageType = I16At(in, kStorageTypeOffset);
+    h.ColorChannels = I16At(in, kColorChannelsOffset);
+    h.MatteChannels = I16At(in, kMatteChannelsOffset);
+    h.AuxChannels = I16At(in, kAuxChannelsOffset);
+    h.Revision = I16At(in, kRevisionOffset);
+    h.ColorBits = I16At(in, kColorBitsOffset);
+    h.MatteType = I16At(in, kMatteTypeOffset);
+    h.MatteBits = I16At(in, kMatteBitsOffset);
     return h;
 }
 

@@ -3,6 +3,7 @@
 #include "imaging/Stream.h"
 #include "imaging/formats/GreyPalette.h"
 #include "imaging/formats/PictureLimits.h"
+#include "imaging/formats/ReaderMessages.h"
 #include "imaging/formats/sgi/SgiFile.h"
 
 #include <algorithm>
@@ -11,14 +12,10 @@ namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TSGIGraphic, &TBitmap::Class);
 
+namespace sgi {
 namespace {
 
-using namespace sgi;
-
-constexpr const char* kInvalid = "Invalid SGI file.";
-constexpr const char* kUnsupported = "Unsupported SGI image format.";
-constexpr const char* kTruncated = "Truncated SGI file.";
-constexpr const char* kTooLarge = "SGI image too large.";
+constexpr ReaderMessages kMessages("SGI");
 
 // The channels of a picture, each a plane of 8-bit samples with the rows bottom row first.
 // Two-byte samples keep their high byte.
@@ -94,8 +91,8 @@ void ReadRunLength(ByteReader& in, std::span<const std::uint8_t> file, Planes& p
     const std::size_t tableEntries = std::size_t{h.Height} * h.Channels;
     const auto offsets = in.Bytes(tableEntries * 4);
     const auto lengths = in.Bytes(tableEntries * 4);
-    ByteReader offsetTable(offsets, kTruncated);
-    ByteReader lengthTable(lengths, kTruncated);
+    ByteReader offsetTable(offsets, kMessages.Truncated());
+    ByteReader lengthTable(lengths, kMessages.Truncated());
     for (std::size_t channel = 0; channel < channels; ++channel) {
         for (std::size_t fileRow = 0; fileRow < h.Height; ++fileRow) {
             const std::size_t offset = offsetTable.U32BE();
@@ -110,23 +107,23 @@ void ReadRunLength(ByteReader& in, std::span<const std::uint8_t> file, Planes& p
 }
 
 TBitmap DecodeSgi(std::span<const std::uint8_t> bytes) {
-    ByteReader in(bytes, kTruncated);
-    if (bytes.size() < 2 || in.U16BE() != kMagic) {
-        throw EInvalidGraphic(kInvalid);
+    ByteReader in(bytes, kMessages.Truncated());
+    if (bytes.size() < 2 || in.U16BEAt(kMagicOffset) != kMagic) {
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     const Header h = ReadHeader(in);
     if (h.Storage > kRunLength || h.BytesPerChannel < 1 || h.BytesPerChannel > 2 ||
         h.Dimension < 1 || h.Dimension > 3 || h.Width == 0 || (h.Dimension > 1 && h.Height == 0)) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     const std::uint16_t height = h.Dimension == 1 ? 1 : h.Height;
     const std::size_t channels = h.Dimension == 3 ? h.Channels : 1;
     if (h.ColorMap != 0 || channels < 1 || channels > 4) {
-        throw EInvalidGraphic(kUnsupported);
+        throw EInvalidGraphic(kMessages.Unsupported("image format"));
     }
     const bool alpha = channels == 2 || channels == 4;
     const std::uint16_t bitCount = channels == 1 ? 8 : alpha ? 32 : 24;
-    CheckPictureSize(h.Width, height, bitCount, in.Remaining(), kTooLarge);
+    CheckPictureSize(h.Width, height, bitCount, in.Remaining(), kMessages.TooLarge());
 
     Header shape = h;
     shape.Height = height;
@@ -169,9 +166,10 @@ TBitmap DecodeSgi(std::span<const std::uint8_t> bytes) {
 }
 
 } // namespace
+} // namespace sgi
 
 void TSGIGraphic::LoadFromStream(TStream& stream) {
-    TBitmap::operator=(DecodeSgi(stream.ReadRest()));
+    TBitmap::operator=(sgi::DecodeSgi(stream.ReadRest()));
 }
 
 } // namespace quarnel

@@ -4,9 +4,23 @@
 
 #include "imaging/formats/ByteReader.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace quarnel::targa {
+
+// Where the header's fields lie. The x and y origin on the display (8 and 10) are not read.
+inline constexpr std::size_t kIdLengthOffset = 0;
+inline constexpr std::size_t kColorMapTypeOffset = 1;
+inline constexpr std::size_t kImageTypeOffset = 2;
+inline constexpr std::size_t kColorMapFirstOffset = 3;
+inline constexpr std::size_t kColorMapLengthOffset = 5;
+inline constexpr std::size_t kColorMapEntryBitsOffset = 7;
+inline constexpr std::size_t kWidthOffset = 12;
+inline constexpr std::size_t kHeightOffset = 14;
+inline constexpr std::size_t kPixelDepthOffset = 16;
+inline constexpr std::size_t kDescriptorOffset = 17;
+inline constexpr std::size_t kHeaderSize = 18;
 
 enum ImageType : std::uint8_t {
     kColorMapped = 1,
@@ -33,19 +47,20 @@ struct Header {
     std::uint8_t Descriptor = 0;
 };
 
+// Reads the header, leaving the reader at the image ID that follows it.
 inline Header ReadHeader(ByteReader& in) {
+    in.Seek(kHeaderSize);
     Header h;
-    h.IdLength = in.U8();
-    h.ColorMapType = in.U8();
-    h.ImageType = in.U8();
-    h.ColorMapFirst = in.U16LE();
-    h.ColorMapLength = in.U16LE();
-    h.ColorMapEntryBits = in.U8();
-    in.Skip(4); // x and y origin on the display
-    h.Width = in.U16LE();
-    h.Height = in.U16LE();
-    h.PixelDepth = in.U8();
-    h.Descriptor = in.U8();
+    h.IdLength = in.U8At(kIdLengthOffset);
+    h.ColorMapType = in.U8At(kColorMapTypeOffset);
+    h.ImageType = in.U8At(kImageTypeOffset);
+    h.ColorMapFirst = in.U16LEAt(kColorMapFirstOffset);
+    h.ColorMapLength = in.U16LEAt(kColorMapLengthOffset);
+    h.ColorMapEntryBits = in.U8At(kColorMapEntryBitsOffset);
+    h.Width = in.U16LEAt(kWidthOffset);
+    h.Height = in.U16LEAt(kHeightOffset);
+    h.PixelDepth = in.U8At(kPixelDepthOffset);
+    h.Descriptor = in.U8At(kDescriptorOffset);
     return h;
 }
 

@@ -3,6 +3,7 @@
 #include "imaging/Stream.h"
 #include "imaging/formats/GreyPalette.h"
 #include "imaging/formats/PictureLimits.h"
+#include "imaging/formats/ReaderMessages.h"
 #include "imaging/formats/targa/TargaFile.h"
 
 #include <algorithm>
@@ -11,16 +12,10 @@ namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TTargaGraphic, &TBitmap::Class);
 
+namespace targa {
 namespace {
 
-using namespace targa;
-
-constexpr const char* kInvalid = "Invalid Targa file.";
-constexpr const char* kUnsupportedType = "Unsupported Targa image type.";
-constexpr const char* kUnsupportedDepth = "Unsupported Targa pixel depth.";
-constexpr const char* kUnsupportedColorMap = "Unsupported Targa colour map.";
-constexpr const char* kTruncated = "Truncated Targa file.";
-constexpr const char* kTooLarge = "Targa image too large.";
+constexpr ReaderMessages kMessages("Targa");
 
 std::uint8_t Expand5(unsigned value) {
     value &= 31;
@@ -51,7 +46,7 @@ std::vector<TRGBQuad> ReadColorMap(ByteReader& in, const Header& h, bool used) {
     }
     const auto bits = h.ColorMapEntryBits;
     if (bits != 15 && bits != 16 && bits != 24 && bits != 32) {
-        throw EInvalidGraphic(kUnsupportedColorMap);
+        throw EInvalidGraphic(kMessages.Unsupported("colour map"));
     }
     std::vector<TRGBQuad> palette(256);
     for (std::size_t e = 0, index = h.ColorMapFirst; e < h.ColorMapLength && index < 256;
@@ -110,20 +105,20 @@ bool DepthSupported(int imageType, int depth) {
 }
 
 TBitmap DecodeTarga(std::span<const std::uint8_t> bytes) {
-    ByteReader in(bytes, kTruncated);
+    ByteReader in(bytes, kMessages.Truncated());
     const Header h = ReadHeader(in);
     if (h.ColorMapType > 1) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     const int imageType = h.ImageType & ~kRunLength;
     if (imageType < kColorMapped || imageType > kGrey) {
-        throw EInvalidGraphic(kUnsupportedType);
+        throw EInvalidGraphic(kMessages.Unsupported("image type"));
     }
     if (h.Width == 0 || h.Height == 0 || (imageType == kColorMapped && h.ColorMapType != 1)) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     if (!DepthSupported(imageType, h.PixelDepth)) {
-        throw EInvalidGraphic(kUnsupportedDepth);
+        throw EInvalidGraphic(kMessages.Unsupported("pixel depth"));
     }
     in.Skip(h.IdLength);
     const auto palette = ReadColorMap(in, h, imageType == kColorMapped);
@@ -132,7 +127,7 @@ TBitmap DecodeTarga(std::span<const std::uint8_t> bytes) {
     const bool alpha = (h.Descriptor & kAlphaBitsMask) != 0 &&
                        (h.PixelDepth == 32 || (imageType == kGrey && h.PixelDepth == 16));
     const std::uint16_t bitCount = indexed ? 8 : alpha ? 32 : 24;
-    CheckPictureSize(h.Width, h.Height, bitCount, in.Remaining(), kTooLarge);
+    CheckPictureSize(h.Width, h.Height, bitCount, in.Remaining(), kMessages.TooLarge());
 
     const std::size_t width = h.Width;
     const std::size_t pixelBytes = (h.PixelDepth + 7u) / 8u;
@@ -179,9 +174,10 @@ TBitmap DecodeTarga(std::span<const std::uint8_t> bytes) {
 }
 
 } // namespace
+} // namespace targa
 
 void TTargaGraphic::LoadFromStream(TStream& stream) {
-    TBitmap::operator=(DecodeTarga(stream.ReadRest()));
+    TBitmap::operator=(targa::DecodeTarga(stream.ReadRest()));
 }
 
 } // namespace quarnel

@@ -4,6 +4,7 @@
 #include "imaging/Stream.h"
 #include "imaging/formats/GreyPalette.h"
 #include "imaging/formats/PictureLimits.h"
+#include "imaging/formats/ReaderMessages.h"
 #include "imaging/formats/tiff/TiffMemoryFile.h"
 
 #include <cstdarg>
@@ -16,12 +17,10 @@ namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TTIFFGraphic, &TBitmap::Class);
 
+namespace tiff {
 namespace {
 
-constexpr const char* kInvalid = "Invalid TIFF file.";
-constexpr const char* kUnsupported = "Unsupported TIFF image format.";
-constexpr const char* kTooLarge = "TIFF image too large.";
-constexpr const char* kDamaged = "Damaged TIFF image data.";
+constexpr ReaderMessages kMessages("TIFF");
 
 constexpr tmsize_t kMaxLibraryAllocation = tmsize_t{256} << 20;
 
@@ -48,7 +47,7 @@ TiffHandle Open(TiffMemoryFile& file) {
     TiffHandle tiff(OpenTiffInMemory(file, options));
     TIFFOpenOptionsFree(options);
     if (!tiff) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     return tiff;
 }
@@ -59,10 +58,10 @@ public:
     explicit RgbaImage(TIFF* tiff) {
         char message[1024] = {};
         if (TIFFRGBAImageOK(tiff, message) == 0) {
-            throw EInvalidGraphic(kUnsupported);
+            throw EInvalidGraphic(kMessages.Unsupported("image format"));
         }
         if (TIFFRGBAImageBegin(&image_, tiff, 1, message) == 0) {
-            throw EInvalidGraphic(kInvalid);
+            throw EInvalidGraphic(kMessages.Invalid());
         }
         // libtiff turns a picture only by flipping rows and columns, which cannot show
         // orientations 5 to 8: the rows come as stored and are turned while they are copied.
@@ -275,8 +274,10 @@ void FillBitmap(TBitmap& bitmap, TIFFRGBAImage& image, const std::uint32_t* rast
 }
 
 } // namespace
+} // namespace tiff
 
 void TTIFFGraphic::LoadFromStream(TStream& stream) {
+    using namespace tiff;
     const std::vector<std::uint8_t> bytes = stream.ReadRest();
     TiffMemoryFile file{bytes, 0};
     const TiffHandle tiff = Open(file);
@@ -290,16 +291,16 @@ void TTIFFGraphic::LoadFromStream(TStream& stream) {
     }
 
     if (image->width == 0 || image->height == 0) {
-        throw EInvalidGraphic(kInvalid);
+        throw EInvalidGraphic(kMessages.Invalid());
     }
     // The RGBA raster is the largest block this reader allocates.
-    CheckPictureSize(image->width, image->height, 32, bytes.size(), kTooLarge);
+    CheckPictureSize(image->width, image->height, 32, bytes.size(), kMessages.TooLarge());
     const std::uint64_t pixels = std::uint64_t{image->width} * image->height;
 
     TPixelBuffer raster = TPixelBuffer::Zeroed(pixels * sizeof(std::uint32_t));
     auto* pixelsOut = reinterpret_cast<std::uint32_t*>(raster.Data.get());
     if (TIFFRGBAImageGet(&*image, pixelsOut, image->width, image->height) == 0) {
-        throw EInvalidGraphic(kDamaged);
+        throw EInvalidGraphic(kMessages.Damaged());
     }
 
     TBitmap result;

@@ -1,8 +1,10 @@
 #include "imaging/formats/autodesk/AutodeskGraphic.h"
 
+#include "imaging/formats/autodesk/AutodeskFile.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/formats/AutodeskWriter.h"
 #include "tests/support/formats/BitmapPixels.h"
+#include "tests/support/formats/FieldPatch.h"
 #include "tests/support/formats/PictureLoad.h"
 #include "tests/support/formats/ReaderChecks.h"
 
@@ -63,16 +65,9 @@ std::vector<std::uint8_t> Good() {
     return WriteAutodesk(SixBitPattern(4, 3));
 }
 
-std::vector<std::uint8_t> WithByte(std::size_t offset, std::uint8_t value,
-                                   std::vector<std::uint8_t> file = Good()) {
-    file[offset] = value;
-    return file;
-}
-
 std::vector<std::uint8_t> Huge() {
-    auto file = WithByte(2, 0xFF);
-    file[3] = file[4] = file[5] = 0xFF;
-    return file;
+    return WithU16LE(WithU16LE(Good(), autodesk::kWidthOffset, 0xFFFF), autodesk::kHeightOffset,
+                     0xFFFF);
 }
 
 struct BadCase {
@@ -90,23 +85,30 @@ TEST_P(AutodeskRefused, WithItsMessageKeepingThePreviousPicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, AutodeskRefused,
-    testing::Values(
-        BadCase{"Bmp", WriteBmp24(4, 3, [](int, int) { return TColor{}; }),
-                "Invalid Autodesk file."},
-        BadCase{"Empty", {}, "Invalid Autodesk file."},
-        BadCase{"OtherMagic", WithByte(1, 0x95), "Invalid Autodesk file."},
-        BadCase{"ShortHeader", Truncated(Good(), 31), "Truncated Autodesk file."},
-        BadCase{"ShortPalette", Truncated(Good(), 32 + 767), "Truncated Autodesk file."},
-        BadCase{"ZeroWidth", WithByte(2, 0), "Invalid Autodesk file."},
-        BadCase{"OneBitPerPixel", WithByte(10, 1), "Unsupported Autodesk image format."},
-        BadCase{"Compressed", WithByte(11, 1), "Unsupported Autodesk image format."},
-        BadCase{"LargerThanTheFileCouldHold", Huge(), "Autodesk image too large."}),
+    testing::Values(BadCase{"Bmp", WriteBmp24(4, 3, [](int, int) { return TColor{}; }),
+                            "Invalid Autodesk file."},
+                    BadCase{"Empty", {}, "Invalid Autodesk file."},
+                    BadCase{"OtherMagic", WithU16LE(Good(), autodesk::kMagicOffset, 0x9519),
+                            "Invalid Autodesk file."},
+                    BadCase{"ShortHeader", Truncated(Good(), autodesk::kHeaderSize - 1),
+                            "Truncated Autodesk file."},
+                    BadCase{"ShortPalette",
+                            Truncated(Good(), autodesk::kHeaderSize + autodesk::kPaletteSize - 1),
+                            "Truncated Autodesk file."},
+                    BadCase{"ZeroWidth", WithU16LE(Good(), autodesk::kWidthOffset, 0),
+                            "Invalid Autodesk file."},
+                    BadCase{"OneBitPerPixel", WithU8(Good(), autodesk::kBitsPerPixelOffset, 1),
+                            "Unsupported Autodesk image format."},
+                    BadCase{"Compressed", WithU8(Good(), autodesk::kCompressionOffset, 1),
+                            "Unsupported Autodesk image format."},
+                    BadCase{"LargerThanTheFileCouldHold", Huge(), "Autodesk image too large."}),
     [](const auto& row) { return std::string(row.param.Name); });
 
 TEST(AutodeskTruncated, KeepsTheTopRowsAndLeavesTheRestBlack) {
     const IndexedPicture picture = SixBitPattern(6, 5);
     TAutodeskGraphic graphic;
-    LoadBytes(graphic, Truncated(WriteAutodesk(picture), 32 + 768 + 2 * 6 + 3));
+    LoadBytes(graphic, Truncated(WriteAutodesk(picture),
+                                 autodesk::kHeaderSize + autodesk::kPaletteSize + 2 * 6 + 3));
     ASSERT_EQ(graphic.Width(), 6);
     ASSERT_EQ(graphic.Height(), 5);
     const KnownPicture shown = Shown(picture);

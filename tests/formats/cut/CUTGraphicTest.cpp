@@ -1,10 +1,12 @@
 #include "imaging/formats/cut/CUTGraphic.h"
 
+#include "imaging/formats/cut/CutFile.h"
 #include "imaging/picture/Picture.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/formats/BitmapPixels.h"
 #include "tests/support/formats/CutWriter.h"
+#include "tests/support/formats/FieldPatch.h"
 #include "tests/support/formats/PictureLoad.h"
 #include "tests/support/formats/ReaderChecks.h"
 
@@ -87,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(PaletteFiles, CutWithPaletteFile,
 TEST(CutWithPaletteFile, ABadOrShortPaletteFileGivesGreys) {
     const IndexedPicture picture = IndexedPattern(9, 4, 16);
     const auto goodPalette = WriteHaloPalette(picture.Palette, 255);
-    auto wrongType = goodPalette;
-    wrongType[6] = 'X';
+    const auto wrongType = WithU8(goodPalette, cut::kPaletteTypeOffset, 'X');
     for (const auto& palette :
          {std::vector<std::uint8_t>{'n', 'o', 'p', 'e'}, Truncated(goodPalette, 60), wrongType,
           std::vector<std::uint8_t>{}}) {
@@ -116,16 +117,8 @@ std::vector<std::uint8_t> Good() {
     return WriteCut(IndexedPattern(4, 3, 16));
 }
 
-std::vector<std::uint8_t> WithByte(std::size_t offset, std::uint8_t value,
-                                   std::vector<std::uint8_t> file = Good()) {
-    file[offset] = value;
-    return file;
-}
-
 std::vector<std::uint8_t> Huge() {
-    auto file = WithByte(0, 0xFF);
-    file[1] = file[2] = file[3] = 0xFF;
-    return file;
+    return WithU16LE(WithU16LE(Good(), cut::kWidthOffset, 0xFFFF), cut::kHeightOffset, 0xFFFF);
 }
 
 // A 2-pixel picture whose only row holds the given codes.
@@ -150,23 +143,23 @@ TEST_P(CutRefused, WithItsMessageKeepingThePreviousPicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, CutRefused,
-    testing::Values(BadCase{"Bmp", WriteBmp24(4, 3, [](int, int) { return TColor{}; }),
-                            "Invalid CUT file."},
-                    BadCase{"Empty", {}, "Truncated CUT file."},
-                    BadCase{"ShortHeader", Truncated(Good(), 5), "Truncated CUT file."},
-                    BadCase{"ZeroWidth", WithByte(0, 0), "Invalid CUT file."},
-                    BadCase{"ZeroHeight", WithByte(2, 0), "Invalid CUT file."},
-                    BadCase{"RunPastTheRowEnd", OneRow({0x83, 7, 0}), "Invalid CUT file."},
-                    BadCase{"CopyPastTheRowEnd", OneRow({3, 1, 2, 3, 0}), "Invalid CUT file."},
-                    BadCase{"RowWithoutEndCode", OneRow({2, 1, 2}), "Invalid CUT file."},
-                    BadCase{"LargerThanTheFileCouldHold", Huge(), "CUT image too large."}),
+    testing::Values(
+        BadCase{"Bmp", WriteBmp24(4, 3, [](int, int) { return TColor{}; }), "Invalid CUT file."},
+        BadCase{"Empty", {}, "Truncated CUT file."},
+        BadCase{"ShortHeader", Truncated(Good(), cut::kHeaderSize - 1), "Truncated CUT file."},
+        BadCase{"ZeroWidth", WithU16LE(Good(), cut::kWidthOffset, 0), "Invalid CUT file."},
+        BadCase{"ZeroHeight", WithU16LE(Good(), cut::kHeightOffset, 0), "Invalid CUT file."},
+        BadCase{"RunPastTheRowEnd", OneRow({0x83, 7, 0}), "Invalid CUT file."},
+        BadCase{"CopyPastTheRowEnd", OneRow({3, 1, 2, 3, 0}), "Invalid CUT file."},
+        BadCase{"RowWithoutEndCode", OneRow({2, 1, 2}), "Invalid CUT file."},
+        BadCase{"LargerThanTheFileCouldHold", Huge(), "CUT image too large."}),
     [](const auto& row) { return std::string(row.param.Name); });
 
 TEST(CutTruncated, KeepsTheRowsThatWereStoredAndLeavesTheRestIndexZero) {
     const IndexedPicture picture = IndexedPattern(6, 5, 16);
     const auto file = WriteCut(picture);
     // Cut after the first code of the last row.
-    std::size_t lastRow = 6;
+    std::size_t lastRow = cut::kHeaderSize;
     for (int y = 0; y < 4; ++y) {
         lastRow += 2 + (file[lastRow] | file[lastRow + 1] << 8);
     }

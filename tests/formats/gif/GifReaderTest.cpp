@@ -3,10 +3,12 @@
 #include "imaging/formats/gif/GIFGraphic.h"
 #include "imaging/picture/Picture.h"
 #include "tests/support/BmpWriter.h"
+#include "tests/support/Refusal.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/formats/BitmapPixels.h"
 #include "tests/support/formats/GifWriter.h"
 #include "tests/support/formats/PictureLoad.h"
+#include "tests/support/formats/ReaderChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -191,16 +193,11 @@ TEST(GifReadErrors, RefusesWhatIsNotAReadableGif) {
         {"beyond the pixel budget", HandMadeGif({1}, true, 65535, 65535), "GIF image too large."},
         {"fewer pixels than the size", HandMadeGif({1, 0}, true, 3, 1), "Damaged GIF image data."},
     };
+    const auto good = HandMadeGif({1, 0}, true, 2, 1);
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.Name);
-        TMemoryStream stream(bad.File);
         TGIFGraphic graphic;
-        try {
-            graphic.LoadFromStream(stream);
-            ADD_FAILURE() << "loaded";
-        } catch (const EInvalidGraphic& e) {
-            EXPECT_EQ(e.Message(), bad.Message);
-        }
+        EXPECT_TRUE(test::RefusedKeepingPicture(graphic, good, bad.File, bad.Message));
     }
 }
 
@@ -231,12 +228,8 @@ TEST(GifRegistration, BitmapNamedGifIsRefusedByTheGifReader) {
     test::WriteFile(dir.File("photo.gif"),
                     test::WriteBmp24(4, 4, [](int, int) { return TColor{}; }));
     TPicture picture;
-    try {
-        picture.LoadFromFile(dir.File("photo.gif"));
-        ADD_FAILURE() << "loaded";
-    } catch (const EInvalidGraphic& e) {
-        EXPECT_EQ(e.Message(), "Not a valid GIF file.");
-    }
+    EXPECT_TRUE(test::Refused<EInvalidGraphic>([&] { picture.LoadFromFile(dir.File("photo.gif")); },
+                                               "Not a valid GIF file."));
     EXPECT_EQ(picture.Graphic(), nullptr);
 }
 

@@ -1,9 +1,12 @@
 #include "imaging/Exceptions.h"
 #include "imaging/Stream.h"
 #include "imaging/formats/pcd/PCDGraphic.h"
+#include "imaging/formats/pcd/PcdFile.h"
 #include "tests/support/formats/BitmapPixels.h"
+#include "tests/support/formats/FieldPatch.h"
 #include "tests/support/formats/PcdWriter.h"
 #include "tests/support/formats/PictureLoad.h"
+#include "tests/support/formats/ReaderChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -153,34 +156,27 @@ TEST(PcdReadErrors, RefusesWhatIsNotAReadablePcd) {
         std::vector<std::uint8_t> File;
         const char* Message;
     };
-    auto unsigned_ = Uniform(1, 2, 3);
-    unsigned_[2048] = 'X';
+    using pcd::kSignature;
+    using pcd::kSignatureOffset;
+    const auto unsigned_ = test::WithU8(Uniform(1, 2, 3), kSignatureOffset, 'X');
     auto overview = Uniform(1, 2, 3);
-    std::copy_n("PCD_OPA", 7, overview.begin() + 2048);
+    std::copy_n("PCD_OPA", kSignature.size(), overview.begin() + kSignatureOffset);
     const auto whole = Uniform(1, 2, 3);
     const Bad cases[] = {
         {"empty", {}, "Invalid PCD file."},
-        {"short of the signature", std::vector<std::uint8_t>(whole.begin(), whole.begin() + 2054),
+        {"short of the signature", test::Truncated(whole, kSignatureOffset + kSignature.size() - 1),
          "Invalid PCD file."},
         {"no signature", unsigned_, "Invalid PCD file."},
         {"overview pack", overview, "Invalid PCD file."},
-        {"signature only", std::vector<std::uint8_t>(whole.begin(), whole.begin() + 2055),
+        {"signature only", test::Truncated(whole, kSignatureOffset + kSignature.size()),
          "Truncated PCD file."},
-        {"base image cut short", std::vector<std::uint8_t>(whole.begin(), whole.end() - 1),
-         "Truncated PCD file."},
+        {"base image cut short", test::Truncated(whole, whole.size() - 1), "Truncated PCD file."},
     };
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.Name);
         TPCDGraphic graphic;
-        Loaded(graphic, Uniform(0, kNeutral1, kNeutral2));
-        try {
-            Loaded(graphic, bad.File);
-            ADD_FAILURE() << "loaded";
-        } catch (const EInvalidGraphic& e) {
-            EXPECT_EQ(e.Message(), bad.Message);
-        }
-        EXPECT_EQ(graphic.Width(), 768);
-        EXPECT_EQ(test::PixelAt(graphic, 0, 0), (TRGBQuad{0, 0, 0, 255}));
+        EXPECT_TRUE(test::RefusedKeepingPicture(graphic, Uniform(0, kNeutral1, kNeutral2), bad.File,
+                                                bad.Message));
     }
 }
 

@@ -1,7 +1,9 @@
 #include "imaging/formats/pcx/PCXGraphic.h"
 
+#include "imaging/formats/pcx/PcxFile.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/formats/BitmapPixels.h"
+#include "tests/support/formats/FieldPatch.h"
 #include "tests/support/formats/PcxWriter.h"
 #include "tests/support/formats/PictureLoad.h"
 #include "tests/support/formats/ReaderChecks.h"
@@ -110,18 +112,11 @@ std::vector<std::uint8_t> Good() {
     return WritePcx(Options(8, 1), IndexedPattern(4, 3, 256));
 }
 
-std::vector<std::uint8_t> WithByte(std::size_t offset, std::uint8_t value,
-                                   std::vector<std::uint8_t> file = Good()) {
-    file[offset] = value;
-    return file;
-}
-
+// 65535 wide, as many lines.
 std::vector<std::uint8_t> Huge() {
-    auto file = WithByte(8, 0xFE); // 65535 wide, as many lines
-    file[9] = file[11] = 0xFF;
-    file[10] = 0xFE;
-    file[66] = file[67] = 0xFF;
-    return file;
+    auto file = WithU16LE(Good(), pcx::kXMaxOffset, 0xFFFE);
+    file = WithU16LE(file, pcx::kYMaxOffset, 0xFFFE);
+    return WithU16LE(file, pcx::kBytesPerLineOffset, 0xFFFF);
 }
 
 struct BadCase {
@@ -139,17 +134,21 @@ TEST_P(PcxRefused, WithItsMessageKeepingThePreviousPicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, PcxRefused,
-    testing::Values(BadCase{"Bmp", WriteBmp24(4, 3, [](int, int) { return TColor{}; }),
-                            "Invalid PCX file."},
-                    BadCase{"Empty", {}, "Invalid PCX file."},
-                    BadCase{"ShortHeader", Truncated(Good(), 127), "Truncated PCX file."},
-                    BadCase{"EncodingTwo", WithByte(2, 2), "Invalid PCX file."},
-                    BadCase{"RightEdgeLeftOfLeftEdge", WithByte(4, 9), "Invalid PCX file."},
-                    BadCase{"NoPlanes", WithByte(65, 0), "Invalid PCX file."},
-                    BadCase{"LinesShorterThanTheWidth", WithByte(66, 3), "Invalid PCX file."},
-                    BadCase{"ThreeBitsPerPixel", WithByte(3, 3), "Unsupported PCX pixel format."},
-                    BadCase{"EightBitsTwoPlanes", WithByte(65, 2), "Unsupported PCX pixel format."},
-                    BadCase{"LargerThanTheFileCouldHold", Huge(), "PCX image too large."}),
+    testing::Values(
+        BadCase{"Bmp", WriteBmp24(4, 3, [](int, int) { return TColor{}; }), "Invalid PCX file."},
+        BadCase{"Empty", {}, "Invalid PCX file."},
+        BadCase{"ShortHeader", Truncated(Good(), pcx::kHeaderSize - 1), "Truncated PCX file."},
+        BadCase{"EncodingTwo", WithU8(Good(), pcx::kEncodingOffset, 2), "Invalid PCX file."},
+        BadCase{"RightEdgeLeftOfLeftEdge", WithU16LE(Good(), pcx::kXMinOffset, 9),
+                "Invalid PCX file."},
+        BadCase{"NoPlanes", WithU8(Good(), pcx::kPlanesOffset, 0), "Invalid PCX file."},
+        BadCase{"LinesShorterThanTheWidth", WithU16LE(Good(), pcx::kBytesPerLineOffset, 3),
+                "Invalid PCX file."},
+        BadCase{"ThreeBitsPerPixel", WithU8(Good(), pcx::kBitsPerPixelOffset, 3),
+                "Unsupported PCX pixel format."},
+        BadCase{"EightBitsTwoPlanes", WithU8(Good(), pcx::kPlanesOffset, 2),
+                "Unsupported PCX pixel format."},
+        BadCase{"LargerThanTheFileCouldHold", Huge(), "PCX image too large."}),
     [](const auto& row) { return std::string(row.param.Name); });
 
 TEST(PcxTruncated, KeepsTheTopRowsAndLeavesTheRestBlack) {
@@ -157,7 +156,7 @@ TEST(PcxTruncated, KeepsTheTopRowsAndLeavesTheRestBlack) {
     // Uncompressed three-plane rows are 18 bytes: two rows and part of a third survive.
     const auto file = WritePcx(With(Options(8, 3), [](auto& o) { o.RunLength = false; }), picture);
     TPCXGraphic graphic;
-    LoadBytes(graphic, Truncated(file, 128 + 2 * 18 + 4));
+    LoadBytes(graphic, Truncated(file, pcx::kHeaderSize + 2 * 18 + 4));
     ASSERT_EQ(graphic.Width(), 6);
     ASSERT_EQ(graphic.Height(), 5);
     for (int x = 0; x < 6; ++x) {

@@ -1,10 +1,13 @@
 #include "imaging/Exceptions.h"
 #include "imaging/Stream.h"
 #include "imaging/formats/psd/PSDGraphic.h"
+#include "imaging/formats/psd/PsdFile.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/formats/BitmapPixels.h"
+#include "tests/support/formats/FieldPatch.h"
 #include "tests/support/formats/PictureLoad.h"
 #include "tests/support/formats/PsdWriter.h"
+#include "tests/support/formats/ReaderChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -185,23 +188,22 @@ TEST(PsdReadErrors, RefusesWhatIsNotAReadablePsd) {
         std::vector<std::uint8_t> File;
         const char* Message;
     };
-    const auto patched = [](PsdLayout layout, std::size_t offset, std::vector<std::uint8_t> bytes) {
-        auto file = Written(layout);
-        std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
-        return file;
-    };
     // Height and width in the header patched, the data left as written for 11 × 7.
-    const std::vector<std::uint8_t> size30000 = {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30};
-    const std::vector<std::uint8_t> width30001 = {0, 0, 0, 7, 0, 0, 0x75, 0x31};
+    const auto size30000 =
+        test::WithU32BE(test::WithU32BE(Written(Layout(Rgb, 8, 3, 1)), psd::kHeightOffset, 30000),
+                        psd::kWidthOffset, 30000);
     PsdLayout shortPalette = Layout(Indexed, 8, 1, 0);
     shortPalette.ModeData.resize(767);
     const Bad cases[] = {
         {"empty", {}, "Invalid PSD file."},
         {"bitmap", test::WriteBmp24(4, 4, [](int, int) { return TColor{}; }), "Invalid PSD file."},
-        {"version 3", patched(Layout(Rgb, 8, 3, 0), 4, {0, 3}), "Invalid PSD file."},
-        {"no channels", patched(Layout(Grey, 8, 1, 0), 12, {0, 0}), "Invalid PSD file."},
+        {"version 3", test::WithU16BE(Written(Layout(Rgb, 8, 3, 0)), psd::kVersionOffset, 3),
+         "Invalid PSD file."},
+        {"no channels", test::WithU16BE(Written(Layout(Grey, 8, 1, 0)), psd::kChannelsOffset, 0),
+         "Invalid PSD file."},
         {"fewer channels than the mode", Written(Layout(Rgb, 8, 2, 0)), "Invalid PSD file."},
-        {"wider than PSD allows", patched(Layout(Rgb, 8, 3, 0), 14, width30001),
+        {"wider than PSD allows",
+         test::WithU32BE(Written(Layout(Rgb, 8, 3, 0)), psd::kWidthOffset, 30001),
          "Invalid PSD file."},
         {"palette too short", Written(shortPalette), "Invalid PSD file."},
         {"multichannel", Written(Layout(Multi, 8, 3, 0)), "Unsupported PSD colour mode."},
@@ -209,21 +211,17 @@ TEST(PsdReadErrors, RefusesWhatIsNotAReadablePsd) {
         {"1-bit grey", Written(Layout(Grey, 1, 1, 0)), "Unsupported PSD bit depth."},
         {"16-bit indexed", Written(Layout(Indexed, 16, 1, 0)), "Unsupported PSD bit depth."},
         {"ZIP compression", Written(Layout(Grey, 8, 1, 2)), "Unsupported PSD compression."},
-        {"beyond the pixel budget", patched(Layout(Rgb, 8, 3, 1), 14, size30000),
-         "PSD image too large."},
-        {"resources beyond the end", patched(Layout(Grey, 8, 1, 0), 30, {0x7F, 0, 0, 0}),
+        {"beyond the pixel budget", size30000, "PSD image too large."},
+        // The resources' length, after the header and the empty colour mode data's length.
+        {"resources beyond the end",
+         test::WithU32BE(Written(Layout(Grey, 8, 1, 0)), psd::kHeaderSize + 4, 0x7F000000),
          "Truncated PSD file."},
     };
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.Name);
-        TMemoryStream stream(bad.File);
         TPSDGraphic graphic;
-        try {
-            graphic.LoadFromStream(stream);
-            ADD_FAILURE() << "loaded";
-        } catch (const EInvalidGraphic& e) {
-            EXPECT_EQ(e.Message(), bad.Message);
-        }
+        EXPECT_TRUE(test::RefusedKeepingPicture(graphic, Written(Layout(Rgb, 8, 3, 0)), bad.File,
+                                                bad.Message));
     }
 }
 
@@ -251,7 +249,8 @@ TEST(PsdReadErrors, DamagedRunsStayInsideTheirRow) {
     layout.Width = 4;
     layout.Height = 2;
     auto file = Written(layout);
-    file.resize(26 + 4 + 4 + layout.Resources.size() + 4 + 2); // up to the row lengths
+    // Up to the row lengths.
+    file.resize(psd::kHeaderSize + 4 + 4 + layout.Resources.size() + 4 + 2);
     file.insert(file.end(), {0, 2, 0, 1, 0x81, 9, 0x05});
     TMemoryStream stream(file);
     TPSDGraphic graphic;

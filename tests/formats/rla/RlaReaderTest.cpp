@@ -1,8 +1,11 @@
 #include "imaging/Exceptions.h"
 #include "imaging/Stream.h"
 #include "imaging/formats/rla/RLAGraphic.h"
+#include "imaging/formats/rla/RlaFile.h"
 #include "tests/support/formats/BitmapPixels.h"
+#include "tests/support/formats/FieldPatch.h"
 #include "tests/support/formats/PictureLoad.h"
+#include "tests/support/formats/ReaderChecks.h"
 #include "tests/support/formats/RlaWriter.h"
 
 #include <gtest/gtest.h>
@@ -113,11 +116,10 @@ std::vector<std::uint8_t> Written(const RlaLayout& layout) {
                           [&layout](int c, int x, int y) { return Sample(layout, c, x, y); });
 }
 
+// The file of the layout with one 16-bit field of its header changed.
 std::vector<std::uint8_t> Patched(const RlaLayout& layout, std::size_t offset,
-                                  std::vector<std::uint8_t> bytes) {
-    auto file = Written(layout);
-    std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
-    return file;
+                                  std::uint16_t value) {
+    return test::WithU16BE(Written(layout), offset, value);
 }
 
 TEST(RlaReadErrors, RefusesWhatIsNotAReadableRla) {
@@ -128,30 +130,33 @@ TEST(RlaReadErrors, RefusesWhatIsNotAReadableRla) {
     };
     const Bad cases[] = {
         {"empty", {}, "Invalid RLA file."},
-        {"shorter than a header", std::vector<std::uint8_t>(739, 0), "Invalid RLA file."},
-        {"right of the active window left of its left", Patched(Layout(3, 0), 10, {0xFF, 0xFF}),
+        {"shorter than a header", std::vector<std::uint8_t>(rla::kHeaderSize - 1, 0),
          "Invalid RLA file."},
-        {"no colour channels", Patched(Layout(3, 0), 20, {0, 0}), "Invalid RLA file."},
-        {"negative matte count", Patched(Layout(3, 0), 22, {0xFF, 0xFF}), "Invalid RLA file."},
-        {"float colour", Patched(Layout(3, 0), 18, {0, 4}), "Unsupported RLA channel format."},
-        {"32-bit colour", Patched(Layout(3, 0, 16), 658, {0, 32}),
+        {"right of the active window left of its left",
+         Patched(Layout(3, 0), rla::kActiveWindowOffset + rla::kRightOffset, 0xFFFF),
+         "Invalid RLA file."},
+        {"no colour channels", Patched(Layout(3, 0), rla::kColorChannelsOffset, 0),
+         "Invalid RLA file."},
+        {"negative matte count", Patched(Layout(3, 0), rla::kMatteChannelsOffset, 0xFFFF),
+         "Invalid RLA file."},
+        {"float colour", Patched(Layout(3, 0), rla::kStorageTypeOffset, rla::kFloat),
          "Unsupported RLA channel format."},
-        {"zero-bit matte", Patched(Layout(3, 1), 662, {0, 0}), "Unsupported RLA channel format."},
-        {"offset table beyond the end", Patched(Layout(3, 0), 14, {0x7F, 0}),
+        {"32-bit colour", Patched(Layout(3, 0, 16), rla::kColorBitsOffset, 32),
+         "Unsupported RLA channel format."},
+        {"zero-bit matte", Patched(Layout(3, 1), rla::kMatteBitsOffset, 0),
+         "Unsupported RLA channel format."},
+        {"offset table beyond the end",
+         Patched(Layout(3, 0), rla::kActiveWindowOffset + rla::kTopOffset, 0x7F00),
          "Truncated RLA file."},
-        {"scan line beyond the end", Patched(Layout(3, 0), 740, {0x7F, 0, 0, 0}),
+        {"scan line beyond the end",
+         test::WithU32BE(Written(Layout(3, 0)), rla::kHeaderSize, 0x7F000000),
          "Truncated RLA file."},
     };
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.Name);
-        TMemoryStream stream(bad.File);
         TRLAGraphic graphic;
-        try {
-            graphic.LoadFromStream(stream);
-            ADD_FAILURE() << "loaded";
-        } catch (const EInvalidGraphic& e) {
-            EXPECT_EQ(e.Message(), bad.Message);
-        }
+        EXPECT_TRUE(
+            test::RefusedKeepingPicture(graphic, Written(Layout(3, 0)), bad.File, bad.Message));
     }
 }
 
@@ -159,17 +164,12 @@ TEST(RlaReadErrors, LargeWindowWithItsOffsetTableIsRefusedBeforeAllocating) {
     // 65536 × 4096 pixels: the offset table is there, the pixel data is not.
     std::vector<std::uint8_t> file = Written(Layout(3, 0));
     const std::uint8_t window[] = {0x80, 0, 0x7F, 0xFF, 0, 0, 0x0F, 0xFF};
-    std::copy(std::begin(window), std::end(window), file.begin() + 8);
-    file.resize(740);
-    file.resize(740 + 4 * 4096, 0);
-    TMemoryStream stream(file);
+    std::copy(std::begin(window), std::end(window), file.begin() + rla::kActiveWindowOffset);
+    file.resize(rla::kHeaderSize);
+    file.resize(rla::kHeaderSize + 4 * 4096, 0);
     TRLAGraphic graphic;
-    try {
-        graphic.LoadFromStream(stream);
-        ADD_FAILURE() << "loaded";
-    } catch (const EInvalidGraphic& e) {
-        EXPECT_EQ(e.Message(), "RLA image too large.");
-    }
+    EXPECT_TRUE(
+        test::RefusedKeepingPicture(graphic, Written(Layout(3, 0)), file, "RLA image too large."));
 }
 
 TEST(RlaReadErrors, DamagedRecordsStayInsideTheirChannel) {
@@ -178,12 +178,9 @@ TEST(RlaReadErrors, DamagedRecordsStayInsideTheirChannel) {
     layout.Right = 3;
     layout.Top = 1;
     auto file = Written(layout);
-    file.resize(740 + 8);
-    const std::uint32_t second = 740 + 8 + 4;
-    file[744] = 0;
-    file[745] = 0;
-    file[746] = static_cast<std::uint8_t>(second >> 8);
-    file[747] = static_cast<std::uint8_t>(second);
+    file.resize(rla::kHeaderSize + 8); // the header and the two rows' offsets
+    const std::uint32_t second = rla::kHeaderSize + 8 + 4;
+    file = test::WithU32BE(file, rla::kHeaderSize + 4, second);
     file.insert(file.end(), {0, 2, 99, 7});      // bottom row: 100 × 7
     file.insert(file.end(), {0, 3, 0xF0, 5, 6}); // top row: 16 literals, 2 present
     TMemoryStream stream(file);

@@ -1,7 +1,9 @@
 #include "imaging/formats/sgi/SGIGraphic.h"
 
+#include "imaging/formats/sgi/SgiFile.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/formats/BitmapPixels.h"
+#include "tests/support/formats/FieldPatch.h"
 #include "tests/support/formats/PictureLoad.h"
 #include "tests/support/formats/ReaderChecks.h"
 #include "tests/support/formats/SgiWriter.h"
@@ -62,16 +64,8 @@ std::vector<std::uint8_t> Good() {
     return WriteSgi(SgiOptions{}, ColorPattern(4, 3));
 }
 
-std::vector<std::uint8_t> WithByte(std::size_t offset, std::uint8_t value,
-                                   std::vector<std::uint8_t> file = Good()) {
-    file[offset] = value;
-    return file;
-}
-
 std::vector<std::uint8_t> Huge() {
-    auto file = WithByte(6, 0xFF);
-    file[7] = file[8] = file[9] = 0xFF;
-    return file;
+    return WithU16BE(WithU16BE(Good(), sgi::kWidthOffset, 0xFFFF), sgi::kHeightOffset, 0xFFFF);
 }
 
 struct BadCase {
@@ -89,20 +83,23 @@ TEST_P(SgiRefused, WithItsMessageKeepingThePreviousPicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, SgiRefused,
-    testing::Values(BadCase{"Bmp", WriteBmp24(4, 3, [](int, int) { return TColor{}; }),
-                            "Invalid SGI file."},
-                    BadCase{"Empty", {}, "Invalid SGI file."},
-                    BadCase{"ShortHeader", Truncated(Good(), 511), "Truncated SGI file."},
-                    BadCase{"ShortRowTables",
-                            Truncated(WriteSgi(Options(true, 1, 3), ColorPattern(4, 3)), 512 + 40),
-                            "Truncated SGI file."},
-                    BadCase{"StorageTwo", WithByte(2, 2), "Invalid SGI file."},
-                    BadCase{"ThreeBytesPerChannel", WithByte(3, 3), "Invalid SGI file."},
-                    BadCase{"FourDimensions", WithByte(5, 4), "Invalid SGI file."},
-                    BadCase{"ZeroWidth", WithByte(7, 0), "Invalid SGI file."},
-                    BadCase{"FiveChannels", WithByte(11, 5), "Unsupported SGI image format."},
-                    BadCase{"ColorMapPicture", WithByte(107, 1), "Unsupported SGI image format."},
-                    BadCase{"LargerThanTheFileCouldHold", Huge(), "SGI image too large."}),
+    testing::Values(
+        BadCase{"Bmp", WriteBmp24(4, 3, [](int, int) { return TColor{}; }), "Invalid SGI file."},
+        BadCase{"Empty", {}, "Invalid SGI file."},
+        BadCase{"ShortHeader", Truncated(Good(), sgi::kHeaderSize - 1), "Truncated SGI file."},
+        BadCase{"ShortRowTables",
+                Truncated(WriteSgi(Options(true, 1, 3), ColorPattern(4, 3)), sgi::kHeaderSize + 40),
+                "Truncated SGI file."},
+        BadCase{"StorageTwo", WithU8(Good(), sgi::kStorageOffset, 2), "Invalid SGI file."},
+        BadCase{"ThreeBytesPerChannel", WithU8(Good(), sgi::kBytesPerChannelOffset, 3),
+                "Invalid SGI file."},
+        BadCase{"FourDimensions", WithU16BE(Good(), sgi::kDimensionOffset, 4), "Invalid SGI file."},
+        BadCase{"ZeroWidth", WithU16BE(Good(), sgi::kWidthOffset, 0), "Invalid SGI file."},
+        BadCase{"FiveChannels", WithU16BE(Good(), sgi::kChannelsOffset, 5),
+                "Unsupported SGI image format."},
+        BadCase{"ColorMapPicture", WithU32BE(Good(), sgi::kColorMapOffset, 1),
+                "Unsupported SGI image format."},
+        BadCase{"LargerThanTheFileCouldHold", Huge(), "SGI image too large."}),
     [](const auto& row) { return std::string(row.param.Name); });
 
 TEST(SgiTruncated, KeepsWhatWasStoredAndLeavesTheRestBlack) {
@@ -112,9 +109,10 @@ TEST(SgiTruncated, KeepsWhatWasStoredAndLeavesTheRestBlack) {
         const auto file = WriteSgi(Options(runLength, 1, 1), picture);
         // Verbatim: the two bottom rows and part of the third; run-length: up to the top row's
         // data, whose offset is the third table entry.
-        const std::size_t topRowOffset =
-            std::size_t{file[520]} << 24 | file[521] << 16 | file[522] << 8 | file[523];
-        const auto cut = Truncated(file, runLength ? topRowOffset : 512 + 2 * 6 + 3);
+        const std::size_t third = sgi::kHeaderSize + 8;
+        const std::size_t topRowOffset = std::size_t{file[third]} << 24 | file[third + 1] << 16 |
+                                         file[third + 2] << 8 | file[third + 3];
+        const auto cut = Truncated(file, runLength ? topRowOffset : sgi::kHeaderSize + 2 * 6 + 3);
         TSGIGraphic graphic;
         LoadBytes(graphic, cut);
         ASSERT_EQ(graphic.Width(), 6);
@@ -128,9 +126,8 @@ TEST(SgiTruncated, KeepsWhatWasStoredAndLeavesTheRestBlack) {
 
 TEST(SgiRunLength, RowOffsetsOutsideTheFileLeaveTheirRowsBlack) {
     const KnownPicture picture = GreyPattern(4, 3);
-    auto file = WriteSgi(Options(true, 1, 1), picture);
     // The top row's offset (the third table entry) points far past the end.
-    file[512 + 8] = 0x7F;
+    const auto file = WithU8(WriteSgi(Options(true, 1, 1), picture), sgi::kHeaderSize + 8, 0x7F);
     TSGIGraphic graphic;
     LoadBytes(graphic, file);
     for (int x = 0; x < 4; ++x) {

@@ -1,7 +1,9 @@
 #include "imaging/formats/targa/TargaGraphic.h"
 
+#include "imaging/formats/targa/TargaFile.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/formats/BitmapPixels.h"
+#include "tests/support/formats/FieldPatch.h"
 #include "tests/support/formats/PictureLoad.h"
 #include "tests/support/formats/ReaderChecks.h"
 #include "tests/support/formats/TargaWriter.h"
@@ -155,12 +157,6 @@ std::vector<std::uint8_t> Good() {
     return WriteTarga(TargaOptions{}, ColorPattern(4, 3));
 }
 
-std::vector<std::uint8_t> WithByte(std::size_t offset, std::uint8_t value,
-                                   std::vector<std::uint8_t> file = Good()) {
-    file[offset] = value;
-    return file;
-}
-
 struct BadCase {
     const char* Name;
     std::vector<std::uint8_t> File;
@@ -175,9 +171,7 @@ TEST_P(TargaRefused, WithItsMessageKeepingThePreviousPicture) {
 }
 
 std::vector<std::uint8_t> Huge() {
-    auto file = WithByte(12, 0xFF);
-    file[13] = file[14] = file[15] = 0xFF;
-    return file;
+    return WithU16LE(WithU16LE(Good(), targa::kWidthOffset, 0xFFFF), targa::kHeightOffset, 0xFFFF);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,24 +179,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadCase{"Bmp", WriteBmp24(4, 3, [](int, int) { return TColor{}; }), "Invalid Targa file."},
         BadCase{"Empty", {}, "Truncated Targa file."},
-        BadCase{"ShortHeader", Truncated(Good(), 17), "Truncated Targa file."},
-        BadCase{"ShortImageId", Truncated(WriteTarga(WithIdAndUnusedMap(), ColorPattern(4, 3)), 25),
-                "Truncated Targa file."},
+        BadCase{"ShortHeader", Truncated(Good(), targa::kHeaderSize - 1), "Truncated Targa file."},
+        BadCase{
+            "ShortImageId",
+            Truncated(WriteTarga(WithIdAndUnusedMap(), ColorPattern(4, 3)), targa::kHeaderSize + 7),
+            "Truncated Targa file."},
         BadCase{"ShortColorMap",
-                Truncated(WriteTarga(Mapped(1, 24), IndexedPattern(4, 3, 40)), 18 + 100),
+                Truncated(WriteTarga(Mapped(1, 24), IndexedPattern(4, 3, 40)),
+                          targa::kHeaderSize + 100),
                 "Truncated Targa file."},
-        BadCase{"ColorMapTypeTwo", WithByte(1, 2), "Invalid Targa file."},
-        BadCase{"NoImage", WithByte(2, 0), "Unsupported Targa image type."},
-        BadCase{"HuffmanCompressed", WithByte(2, 32), "Unsupported Targa image type."},
-        BadCase{"ZeroWidth", WithByte(12, 0), "Invalid Targa file."},
-        BadCase{"ZeroHeight", WithByte(14, 0), "Invalid Targa file."},
-        BadCase{"ColorMappedWithoutMap",
-                WithByte(2, 1, WriteTarga(Options(2, 8), GreyPattern(4, 3))),
+        BadCase{"ColorMapTypeTwo", WithU8(Good(), targa::kColorMapTypeOffset, 2),
                 "Invalid Targa file."},
-        BadCase{"TrueColorDepth12", WithByte(16, 12), "Unsupported Targa pixel depth."},
-        BadCase{"GreyDepth24", WithByte(2, 3), "Unsupported Targa pixel depth."},
+        BadCase{"NoImage", WithU8(Good(), targa::kImageTypeOffset, 0),
+                "Unsupported Targa image type."},
+        BadCase{"HuffmanCompressed", WithU8(Good(), targa::kImageTypeOffset, 32),
+                "Unsupported Targa image type."},
+        BadCase{"ZeroWidth", WithU16LE(Good(), targa::kWidthOffset, 0), "Invalid Targa file."},
+        BadCase{"ZeroHeight", WithU16LE(Good(), targa::kHeightOffset, 0), "Invalid Targa file."},
+        BadCase{"ColorMappedWithoutMap",
+                WithU8(WriteTarga(Options(2, 8), GreyPattern(4, 3)), targa::kImageTypeOffset, 1),
+                "Invalid Targa file."},
+        BadCase{"TrueColorDepth12", WithU8(Good(), targa::kPixelDepthOffset, 12),
+                "Unsupported Targa pixel depth."},
+        BadCase{"GreyDepth24", WithU8(Good(), targa::kImageTypeOffset, 3),
+                "Unsupported Targa pixel depth."},
         BadCase{"ColorMapOf8BitEntries",
-                WithByte(7, 8, WriteTarga(Mapped(1, 24), IndexedPattern(4, 3, 40))),
+                WithU8(WriteTarga(Mapped(1, 24), IndexedPattern(4, 3, 40)),
+                       targa::kColorMapEntryBitsOffset, 8),
                 "Unsupported Targa colour map."},
         BadCase{"LargerThanTheFileCouldHold", Huge(), "Targa image too large."}),
     [](const auto& row) { return std::string(row.param.Name); });
@@ -213,8 +216,8 @@ TEST(TargaTruncated, KeepsTheRowsThatWereStoredAndLeavesTheRestBlack) {
         SCOPED_TRACE(runLength ? "run-length" : "raw");
         const auto file = WriteTarga(Options(runLength ? 10 : 2, 24), picture);
         // Raw rows are 18 bytes; the bottom two rows survive the cut.
-        const auto cut =
-            runLength ? Truncated(file, file.size() - 20) : Truncated(file, 18 + 2 * 18 + 7);
+        const auto cut = runLength ? Truncated(file, file.size() - 20)
+                                   : Truncated(file, targa::kHeaderSize + 2 * 18 + 7);
         TTargaGraphic graphic;
         LoadBytes(graphic, cut);
         ASSERT_EQ(graphic.Width(), 6);

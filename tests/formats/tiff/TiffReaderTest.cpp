@@ -4,6 +4,7 @@
 #include "tests/support/BmpWriter.h"
 #include "tests/support/formats/BitmapPixels.h"
 #include "tests/support/formats/PictureLoad.h"
+#include "tests/support/formats/ReaderChecks.h"
 #include "tests/support/formats/TiffWriter.h"
 
 #include <gtest/gtest.h>
@@ -371,14 +372,8 @@ TEST(TiffReadErrors, RefusesWhatIsNotAReadableTiff) {
     };
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.Name);
-        TMemoryStream stream(bad.File);
         TTIFFGraphic graphic;
-        try {
-            graphic.LoadFromStream(stream);
-            ADD_FAILURE() << "loaded";
-        } catch (const EInvalidGraphic& e) {
-            EXPECT_EQ(e.Message(), bad.Message);
-        }
+        EXPECT_TRUE(test::RefusedKeepingPicture(graphic, SmallRgbTiff(), bad.File, bad.Message));
     }
 }
 
@@ -418,15 +413,11 @@ TEST(TiffReadErrors, PixelDataPastTheEndIsDamaged) {
         SCOPED_TRACE(testing::Message()
                      << layout.SamplesPerPixel << " samples of " << layout.BitsPerSample
                      << " bits, tile " << layout.Tile << ", planar " << layout.Planar);
-        TMemoryStream stream(LastBlockPastTheEnd(test::WriteTiff(
-            layout, kWidth, kHeight, [](int x, int y, int c) { return (x + y + c) % 2u; })));
+        const auto file = LastBlockPastTheEnd(test::WriteTiff(
+            layout, kWidth, kHeight, [](int x, int y, int c) { return (x + y + c) % 2u; }));
         TTIFFGraphic graphic;
-        try {
-            graphic.LoadFromStream(stream);
-            ADD_FAILURE() << "loaded";
-        } catch (const EInvalidGraphic& e) {
-            EXPECT_EQ(e.Message(), "Damaged TIFF image data.");
-        }
+        EXPECT_TRUE(
+            test::RefusedKeepingPicture(graphic, SmallRgbTiff(), file, "Damaged TIFF image data."));
     }
 }
 

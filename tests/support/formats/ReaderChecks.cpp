@@ -2,6 +2,7 @@
 
 #include "imaging/Exceptions.h"
 #include "imaging/Stream.h"
+#include "tests/support/Refusal.h"
 
 #include <algorithm>
 
@@ -18,19 +19,13 @@ testing::AssertionResult RefusedKeepingPicture(TBitmap& graphic,
                                                const std::string& message) {
     LoadBytes(graphic, good);
     const TBitmap before(graphic);
-    try {
-        LoadBytes(graphic, bad);
+    auto refused = Refused<EInvalidGraphic>([&] { LoadBytes(graphic, bad); }, message);
+    if (refused && graphic.Image() != before.Image()) {
         return testing::AssertionFailure()
-               << "the file loaded as " << graphic.Width() << "x" << graphic.Height();
-    } catch (const EInvalidGraphic& e) {
-        if (e.Message() != message) {
-            return testing::AssertionFailure() << "failed with \"" << e.Message() << "\"";
-        }
+               << "refused as expected, but the previous picture was replaced by a "
+               << graphic.Width() << "x" << graphic.Height() << " one";
     }
-    if (graphic.Image() != before.Image()) {
-        return testing::AssertionFailure() << "the previous picture was replaced";
-    }
-    return testing::AssertionSuccess();
+    return refused;
 }
 
 std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> file, std::size_t count) {

@@ -14,8 +14,8 @@ namespace quarnel::test {
 // Reads the bytes into the graphic as a file's contents.
 void LoadBytes(TGraphic& graphic, const std::vector<std::uint8_t>& bytes);
 
-// After the good file has loaded, the bad one fails with EInvalidGraphic and exactly the message,
-// and the graphic still holds the good file's picture.
+// After the good file has loaded, the bad one is Refused with EInvalidGraphic and exactly the
+// message, and the graphic still holds the good file's picture.
 testing::AssertionResult RefusedKeepingPicture(TBitmap& graphic,
                                                const std::vector<std::uint8_t>& good,
                                                const std::vector<std::uint8_t>& bad,

@@ -1,0 +1,9 @@
+#include "tests/support/Refusal.h"
+
+namespace quarnel::test {
+
+std::string Described(const Exception& failure) {
+    return std::string(failure.ClassName()) + " \"" + failure.Message() + "\"";
+}
+
+} // namespace quarnel::test
