@@ -18,6 +18,6 @@ function(quarnel_add_library target)
         OUTPUT_NAME quarnel_${target} INSTALL_RPATH $ORIGIN BUILD_WITH_INSTALL_RPATH ON
         UNITY_BUILD ON)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} PUBLIC quarnel_warnings)
+    target_link_libraries(${target} PUBLIC quarnel_warnings quarnel_hardening)
     install(TARGETS ${target} LIBRARY DESTINATION ${QUARNEL_INSTALL_LIBDIR})
 endfunction()
