@@ -40,6 +40,6 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStrip.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageDebugSymbols.cmake)
 include(CPack)
 
-# What lintian rightly reports but is known to be sound, each with the reason.
+# What lintian reports that is known to be sound, each with its reason.
 install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${QUARNEL_PACKAGE})
