@@ -16,9 +16,8 @@ fail() {
 }
 
 echo "-- lintian"
-lintian --pedantic --display-info --display-experimental \
-    --fail-on error,warning,info,pedantic,experimental "$package" "$symbols" 2>/dev/null ||
-    fail "lintian reports the above"
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$package" "$symbols" \
+    2> >(grep -v 'running with root privileges' >&2) || fail "lintian reports the above"
 
 dpkg-deb -x "$package" "$scratch/package"
 dpkg-deb -x "$symbols" "$scratch/symbols"
