@@ -1,5 +1,6 @@
 #include "app/Usage.h"
 
+#include "quarnel/Version.h"
 #include "platform/ProgramInfo.h"
 
 #include <cstdio>
@@ -24,7 +25,7 @@ void PrintUsage() {
 }
 
 void PrintVersion() {
-    std::printf("quarnel %s\n", QUARNEL_VERSION);
+    std::printf("quarnel %s\n", kProgramVersion);
 }
 
 } // namespace quarnel

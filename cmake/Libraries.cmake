@@ -29,7 +29,7 @@ function(quarnel_add_library target)
     # Standard headers make most of each file's compile time: the files compile in batches.
     set_target_properties(${code} PROPERTIES UNITY_BUILD ON)
     target_include_directories(${code} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${code} PUBLIC quarnel_warnings)
+    target_link_libraries(${code} PUBLIC quarnel_warnings quarnel_hardening)
     set_target_properties(${target} PROPERTIES
         OUTPUT_NAME quarnel_${target} INSTALL_RPATH $ORIGIN BUILD_WITH_INSTALL_RPATH ON)
     install(TARGETS ${target} LIBRARY DESTINATION ${QUARNEL_INSTALL_LIBDIR})

@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 fonts-dejavu-core
     xvfb xauth
+    lintian devscripts appstream desktop-file-utils
 )
 
 missing=()

@@ -7,13 +7,15 @@
 #   scripts/test.sh fuzz       each fuzz target of the sanitizer build: its corpus, kept in
 #                              build/sanitize/fuzzing, merged with the seeds and past failures,
 #                              then mutated for QUARNEL_FUZZ_SECONDS seconds each (3)
+#   scripts/test.sh package    the Debian packages, built as scripts/package.sh does: lintian, the
+#                              desktop files, the binaries' hardening and their debug symbols
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Window tests spend part of their time waiting on timers: twice as many as there are cores.
 test_jobs=$((2 * $(nproc)))
 fuzz_seconds=${QUARNEL_FUZZ_SECONDS:-3}
 stages=("$@")
-((${#stages[@]} > 0)) || stages=(quick sanitize fuzz)
+((${#stages[@]} > 0)) || stages=(quick sanitize fuzz package)
 
 "$root/scripts/setup.sh"
 
@@ -47,8 +49,13 @@ for stage in "${stages[@]}"; do
         cmake --build "$root/build/sanitize" --target fuzzers
         "$root/fuzz/run.sh" "$root/build/sanitize" "$fuzz_seconds"
         ;;
+    package)
+        echo "== Debian packages"
+        "$root/scripts/package.sh" >/dev/null
+        "$root/tests/package/check.sh" "$root/build/package"
+        ;;
     *)
-        echo "unknown stage: $stage (quick, sanitize or fuzz)" >&2
+        echo "unknown stage: $stage (quick, sanitize, fuzz or package)" >&2
         exit 2
         ;;
     esac

@@ -3,6 +3,7 @@
 #include "imaging/jpeg/JpegDefaults.h"
 #include "imaging/picture/FileFormats.h"
 #include "platform/HelpManager.h"
+#include "quarnel/Version.h"
 #include "ui/controls/window/Artwork.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@
 void NameApplication() {
     QApplication::setApplicationName(QStringLiteral("Quarnel"));
     QApplication::setOrganizationName(QStringLiteral("Tovask"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(quarnel::kProgramVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tovask.Quarnel"));
     QApplication::setWindowIcon(ApplicationIcon());
 }

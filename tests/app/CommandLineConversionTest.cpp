@@ -1,4 +1,5 @@
 // The program run from the command line with two parameters, as a user's shell would start it.
+#include "quarnel/Version.h"
 #include "tests/app/RunProcess.h"
 #include "tests/jpeg/JpegTestTools.h"
 #include "tests/support/BmpWriter.h"
@@ -301,7 +302,7 @@ TEST_F(CommandLineConversion, AnswersHelpAndVersionAlone) {
     };
     const Case cases[] = {{{"--help"}, "Usage: quarnel SOURCE.bmp DEST.jpg\n"},
                           {{"-h"}, "Usage: quarnel SOURCE.bmp DEST.jpg\n"},
-                          {{"", "--version"}, "quarnel " QUARNEL_VERSION "\n"}};
+                          {{"", "--version"}, std::string("quarnel ") + kProgramVersion + "\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Parameters.back());
         const ProgramRun run = Convert(c.Parameters);
