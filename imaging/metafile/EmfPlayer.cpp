@@ -82,7 +82,7 @@ enum EmrType : std::uint32_t {
     EMR_EXTCREATEPEN = 95,
 };
 
-constexpr std::size_t kRecordHeaderSize = 8;
+constexpr std::size_t kEmfRecordHeaderSize = 8;
 constexpr std::size_t kBoundsSize = 16;
 constexpr std::uint32_t kStockFlag = 0x80000000;
 constexpr std::size_t kFaceNameChars = 32;
@@ -202,7 +202,7 @@ private:
 };
 
 bool EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
-    ByteReader reader(record.subspan(kRecordHeaderSize), messages::kInvalidMetafile);
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
     TDrawingState& state = dc_.State();
     TMapping& mapping = state.Mapping;
     switch (type) {
@@ -425,7 +425,7 @@ void EmfPlayer::ScaleExtent(TPointF& extent, ByteReader& reader) {
 }
 
 void EmfPlayer::Region(std::uint32_t type, std::span<const std::uint8_t> record) {
-    ByteReader reader(record.subspan(kRecordHeaderSize), messages::kInvalidMetafile);
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
     if (type == EMR_EXTSELECTCLIPRGN) {
         const std::uint32_t size = reader.U32LE();
         const auto mode = ClipModeOf(reader.U32LE());
@@ -545,7 +545,7 @@ void EmfPlayer::CreateExtPen(ByteReader& reader) {
 }
 
 void EmfPlayer::CreatePatternBrush(std::span<const std::uint8_t> record) {
-    ByteReader reader(record.subspan(kRecordHeaderSize), messages::kInvalidMetafile);
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
     const std::uint32_t handle = reader.U32LE();
     reader.Skip(4); // colour use
     const TDibPlace dib = ReadDibPlace(reader);
@@ -590,7 +590,7 @@ void EmfPlayer::ModifyWorldTransform(ByteReader& reader) {
 }
 
 void EmfPlayer::Text(std::span<const std::uint8_t> record, bool wide) {
-    ByteReader reader(record.subspan(kRecordHeaderSize), messages::kInvalidMetafile);
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
     reader.Skip(kBoundsSize + 12); // bounds, graphics mode, scales
     const TPointF reference = ReadPoint(reader, false);
     const std::uint32_t chars = reader.U32LE();
@@ -628,7 +628,7 @@ void EmfPlayer::Text(std::span<const std::uint8_t> record, bool wide) {
 }
 
 void EmfPlayer::StretchDib(std::span<const std::uint8_t> record) {
-    ByteReader reader(record.subspan(kRecordHeaderSize), messages::kInvalidMetafile);
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
     reader.Skip(kBoundsSize);
     const TPointF dest = ReadPoint(reader, false);
     const TPointF sourceOrigin = ReadPoint(reader, false);
@@ -641,7 +641,7 @@ void EmfPlayer::StretchDib(std::span<const std::uint8_t> record) {
 }
 
 void EmfPlayer::Blt(std::span<const std::uint8_t> record, bool stretch) {
-    ByteReader reader(record.subspan(kRecordHeaderSize), messages::kInvalidMetafile);
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
     reader.Skip(kBoundsSize);
     const TPointF dest = ReadPoint(reader, false);
     const TPointF destSize = ReadPoint(reader, false);
@@ -680,11 +680,11 @@ void PlayEnhanced(std::span<const std::uint8_t> bytes, const TMetafileHeader& he
                   Canvas& canvas, const TRect& target, TSkippedRecords* skipped) {
     EmfPlayer player(header, canvas, target);
     std::size_t offset = header.FirstRecord;
-    while (offset <= bytes.size() && bytes.size() - offset >= kRecordHeaderSize) {
+    while (offset <= bytes.size() && bytes.size() - offset >= kEmfRecordHeaderSize) {
         ByteReader reader(bytes.subspan(offset), messages::kInvalidMetafile);
         const std::uint32_t type = reader.U32LE();
         const std::uint32_t size = reader.U32LE();
-        if (type == EMR_EOF || size < kRecordHeaderSize || size > bytes.size() - offset) {
+        if (type == EMR_EOF || size < kEmfRecordHeaderSize || size > bytes.size() - offset) {
             return;
         }
         try {

@@ -2,6 +2,7 @@
 
 #include "imaging/Exceptions.h"
 #include "imaging/formats/ByteReader.h"
+#include "imaging/metafile/RecordReading.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,13 +15,6 @@ constexpr double kHundredthsMmPerInch = 2540;
 
 [[noreturn]] void Invalid() {
     throw EInvalidGraphic(messages::kInvalidMetafile);
-}
-
-std::int32_t I32(ByteReader& reader) {
-    return static_cast<std::int32_t>(reader.U32LE());
-}
-std::int16_t I16(ByteReader& reader) {
-    return static_cast<std::int16_t>(reader.U16LE());
 }
 
 TBox ReadRectL(ByteReader& reader) {

@@ -60,7 +60,7 @@ enum MetaFunction : std::uint16_t {
     META_STRETCHDIB = 0x0F43,
 };
 
-constexpr std::size_t kRecordHeaderSize = 6;
+constexpr std::size_t kWmfRecordHeaderSize = 6;
 constexpr std::size_t kFaceNameBytes = 32;
 
 // A region object: its bounds, then scans of rows, each with its left and right edges.
@@ -459,15 +459,15 @@ void PlayWindows(std::span<const std::uint8_t> bytes, const TMetafileHeader& hea
                  const TRect& target, TSkippedRecords* skipped) {
     WmfPlayer player(header, canvas, target);
     std::size_t offset = header.FirstRecord;
-    while (offset <= bytes.size() && bytes.size() - offset >= kRecordHeaderSize) {
+    while (offset <= bytes.size() && bytes.size() - offset >= kWmfRecordHeaderSize) {
         ByteReader head(bytes.subspan(offset), messages::kInvalidMetafile);
         const std::uint64_t size = static_cast<std::uint64_t>(head.U32LE()) * 2; // in words
         const std::uint16_t function = head.U16LE();
-        if (function == META_EOF || size < kRecordHeaderSize || size > bytes.size() - offset) {
+        if (function == META_EOF || size < kWmfRecordHeaderSize || size > bytes.size() - offset) {
             return;
         }
-        ByteReader reader(bytes.subspan(offset + kRecordHeaderSize,
-                                        static_cast<std::size_t>(size) - kRecordHeaderSize),
+        ByteReader reader(bytes.subspan(offset + kWmfRecordHeaderSize,
+                                        static_cast<std::size_t>(size) - kWmfRecordHeaderSize),
                           messages::kInvalidMetafile);
         try {
             if (!player.Play(function, reader) && skipped != nullptr) {
