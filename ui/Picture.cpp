@@ -22,7 +22,7 @@ TForm_Picture* Form_Picture = nullptr;
 
 namespace {
 
-// The window's outer size with frame, title bar and menu bar, at the reference text height.
+// The window's outer size with frame, title bar and menu bar, at 96 dots per inch.
 constexpr QSize kOuterSize(377, 259);
 
 std::string LocalName(const QString& fileName) {
@@ -65,14 +65,14 @@ TForm_Picture::TForm_Picture(QWidget* parent)
     connect(menuPresentation_, &TMenuPresentation::contextHelpRequested, this,
             &TForm_Picture::showContextHelp);
 
-    const int textHeight = ScaleFormByItsFont(this);
+    const int dotsPerInch = ScaleFormForItsScreen(this);
     // The content keeps its size in a smaller window, to be scrolled, and grows with a larger one,
     // for the toolbar to span.
     ClientArea->setMinimumSize(ClientArea->size());
     ScrollBox->setWidgetResizable(true);
     resize(ClientArea->width(), MainMenu1->sizeHint().height() + ClientArea->height());
-    const QSize outer(MulDiv(kOuterSize.width(), textHeight, kReferenceTextHeight),
-                      MulDiv(kOuterSize.height(), textHeight, kReferenceTextHeight));
+    const QSize outer(MulDiv(kOuterSize.width(), dotsPerInch, kReferenceDotsPerInch),
+                      MulDiv(kOuterSize.height(), dotsPerInch, kReferenceDotsPerInch));
     move(CenteredPosition(QGuiApplication::primaryScreen()->geometry(), outer));
     DriveComboBox1->setFocus();
     FormCreate();
