@@ -15,9 +15,10 @@ test_jobs=$((2 * $(nproc)))
 fuzz_seconds=${QUARNEL_FUZZ_SECONDS:-3}
 stages=("$@")
 ((${#stages[@]} > 0)) || stages=(quick window sanitize fuzz)
-# The window stage's tests: geometry with the installed fonts, names that are not UTF-8.
+# The window stage's tests: geometry with the installed fonts, names that are not UTF-8, names
+# typed with quotes and blanks.
 window_programs=(ui_desktop_tests ui_desktop_dpi_tests ui_browser_tests ui_dialog_tests)
-window_tests='^OnScreen|NotUtf8'
+window_tests='^OnScreen|NotUtf8|^TypedNames'
 
 "$root/scripts/setup.sh"
 

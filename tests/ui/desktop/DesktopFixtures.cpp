@@ -2,7 +2,6 @@
 
 #include "tests/support/BmpWriter.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -28,7 +27,7 @@ ShownWindow::ShownWindow() : form_(std::make_unique<TForm_Picture>()) {
     WriteFile(picture, WriteBmp24(640, 480, [](int x, int y) { return QuarterColour(x, y); }));
     form_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    form_->DoLoad(QFile::decodeName(picture.c_str()));
+    form_->DoLoad(QByteArray::fromStdString(picture));
     form_->repaint();
 }
 
