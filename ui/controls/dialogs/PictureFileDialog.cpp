@@ -26,6 +26,8 @@ constexpr int kPaneWidth = 180;
 constexpr int kPaneTop = 4;
 constexpr int kPaneMargin = 6;
 constexpr QSize kDefaultSize(360 + kPaneWidth + 2 * kPaneMargin, 340);
+// The least room for the names in the detail view.
+constexpr int kNamesWidth = 160;
 
 // Every other part of a "caption|mask|..." filter, from the first or the second.
 QStringList FilterParts(const QString& filter, int first) {
@@ -72,6 +74,8 @@ TPictureFileDialog::TPictureFileDialog(QWidget* owner, Mode mode, const QString&
     view_->setUniformRowHeights(true);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSortingEnabled(true);
+    view_->header()->setStretchLastSection(false);
+    view_->header()->setSectionResizeMode(TFolderEntries::NameColumn, QHeaderView::Stretch);
     view_->sortByColumn(TFolderEntries::NameColumn, Qt::AscendingOrder);
     view_->installEventFilter(this);
     name_->setObjectName(QStringLiteral("fileNameEdit"));
@@ -229,8 +233,9 @@ void TPictureFileDialog::resizeEvent(QResizeEvent* event) {
                        height() - kPaneTop - kPaneMargin);
 }
 
-// Each column of the detail view as wide as its title and the texts it shows for the filter's
-// files, and the dialog wide enough to show them all, as far as the monitor allows.
+// The names take the room the other columns leave; each other column as wide as its title and the
+// texts it shows for the filter's files; the dialog wide enough for them all and the names listed,
+// as far as the monitor allows.
 void TPictureFileDialog::showDetailColumnsWhole(int widest) {
     QHeaderView* header = view_->header();
     const QLocale locale = QLocale::system();
@@ -252,9 +257,12 @@ void TPictureFileDialog::showDetailColumnsWhole(int widest) {
         types,
         dates,
     };
-    int columnsWidth = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
-    for (int column = 0; column < header->count(); ++column) {
-        int width = std::max(header->sectionSize(column), header->sectionSizeHint(column));
+    const QAbstractItemView& entries = *view_;
+    int columnsWidth = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_) +
+                       std::max({kNamesWidth, header->sectionSizeHint(TFolderEntries::NameColumn),
+                                 entries.sizeHintForColumn(TFolderEntries::NameColumn)});
+    for (int column = TFolderEntries::NameColumn + 1; column < header->count(); ++column) {
+        int width = header->sectionSizeHint(column);
         for (const QString& text : texts[column]) {
             width = std::max(width, EntryWidth(*view_, text));
         }
@@ -263,11 +271,7 @@ void TPictureFileDialog::showDetailColumnsWhole(int widest) {
     }
     const int missing = columnsWidth - view_->viewport()->width();
     if (missing > 0) {
-        const int wanted = width() + missing;
-        resize(std::min(wanted, widest), height());
-        // Where the monitor is too narrow, the names give way.
-        const int names = header->sectionSize(0) - (wanted - width());
-        header->resizeSection(0, std::max(names, header->sectionSizeHint(0)));
+        resize(std::min(width() + missing, widest), height());
     }
 }
 
