@@ -4,6 +4,7 @@
 #include "tests/platform/ScopedEnvironment.h"
 #include "tests/ui/dialogs/WindowCommandsFixture.h"
 #include "ui/controls/FileNames.h"
+#include "ui/controls/dialogs/FolderEntries.h"
 #include "ui/controls/dialogs/PictureFileDialog.h"
 #include "ui/controls/dialogs/PicturePreviewPane.h"
 #include "ui/controls/dialogs/ShownNames.h"
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
 
 #include <algorithm>
@@ -135,6 +137,30 @@ TEST_F(DialogNamesNotUtf8, TheOpenDialogListsTheNameEscapedPreviewsAndOpensTheSt
     EXPECT_EQ(form->OpenPictureDialog1->FileName, Path(folder, "latin1_\xE9.bmp"));
     EXPECT_EQ(previewSize(), QSize(64, 48));
     EXPECT_TRUE(recorded.boxes.isEmpty()) << recorded.boxes.join(u'\n').toStdString();
+}
+
+TEST_F(DialogNamesNotUtf8, TheEntryChosenIsTheOneOpenedWhereAnotherShowsAlike) {
+    WriteFile(Path(folder, "x\\xE9.bmp"), PatternBmp(10, 10));
+    WriteFile(Path(folder, "x\xE9.bmp"), PatternBmp(20, 20));
+    WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
+        auto* view = shown->findChild<QTreeView*>();
+        const QAbstractItemModel* entries = view->model();
+        for (int row = 0; row < entries->rowCount(); ++row) {
+            const QModelIndex entry = entries->index(row, 0);
+            if (entry.data(TFolderEntries::NameRole).toByteArray() == "x\xE9.bmp") {
+                EXPECT_EQ(entry.data().toString(), QStringLiteral("x\\xE9.bmp"));
+                const QPoint at = view->visualRect(entry).center();
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+                return;
+            }
+        }
+        ADD_FAILURE() << "not listed";
+        shown->reject();
+    });
+    QTest::mouseClick(form->SpeedButton_Ouvrir, Qt::LeftButton);
+    EXPECT_EQ(form->OpenPictureDialog1->FileName, Path(folder, "x\xE9.bmp"));
+    EXPECT_EQ(previewSize(), QSize(20, 20));
 }
 
 TEST_F(DialogNamesNotUtf8, TheSaveDialogReplacesTheStoredFileItShows) {

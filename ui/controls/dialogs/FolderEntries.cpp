@@ -92,8 +92,8 @@ QVariant TFolderEntries::data(const QModelIndex& index, int role) const {
     }
     const Entry& entry = entries_[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case PathRole:
-        return JoinPath(folder_, entry.name);
+    case NameRole:
+        return entry.name;
     case IsFolderRole:
         return entry.folder;
     case Qt::DecorationRole:

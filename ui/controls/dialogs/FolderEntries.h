@@ -16,7 +16,7 @@ class TFolderEntries : public QAbstractTableModel {
 
 public:
     enum Column { NameColumn, SizeColumn, TypeColumn, ModifiedColumn, ColumnCount };
-    static constexpr int PathRole = Qt::UserRole;         // the entry's full path, as bytes
+    static constexpr int NameRole = Qt::UserRole;         // the entry's name, as bytes
     static constexpr int IsFolderRole = Qt::UserRole + 1; // bool
 
     explicit TFolderEntries(QObject* parent = nullptr) : QAbstractTableModel(parent) {}

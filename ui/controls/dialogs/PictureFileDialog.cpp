@@ -125,7 +125,7 @@ TPictureFileDialog::TPictureFileDialog(QWidget* owner, Mode mode, const QString&
 
 void TPictureFileDialog::setFolder(const QByteArray& folder) {
     folder_ = CleanPath(folder);
-    proposal_.clear();
+    named_.clear();
     lookIn_->clear();
     const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon, nullptr, this);
     for (QByteArray path = folder_;; path = ParentFolder(path)) {
@@ -141,7 +141,7 @@ void TPictureFileDialog::setFolder(const QByteArray& folder) {
 
 void TPictureFileDialog::propose(const QByteArray& folder, const QByteArray& name) {
     setFolder(folder);
-    proposal_ = name;
+    named_ = name;
     name_->setText(DisplayText(name));
 }
 
@@ -166,14 +166,18 @@ void TPictureFileDialog::entrySelected(const QModelIndex& entry) {
         pane_->showFile({});
         return;
     }
-    name_->setText(entry.siblingAtColumn(TFolderEntries::NameColumn).data().toString());
-    proposal_.clear();
-    pane_->showFile(entry.data(TFolderEntries::PathRole).toByteArray());
+    named_ = entry.data(TFolderEntries::NameRole).toByteArray();
+    name_->setText(DisplayText(named_));
+    pane_->showFile(pathOf(entry));
+}
+
+QByteArray TPictureFileDialog::pathOf(const QModelIndex& entry) const {
+    return JoinPath(folder_, entry.data(TFolderEntries::NameRole).toByteArray());
 }
 
 void TPictureFileDialog::entryChosen(const QModelIndex& entry) {
     if (entry.data(TFolderEntries::IsFolderRole).toBool()) {
-        setFolder(entry.data(TFolderEntries::PathRole).toByteArray());
+        setFolder(pathOf(entry));
         return;
     }
     entrySelected(entry);
@@ -189,8 +193,8 @@ void TPictureFileDialog::accept() {
         }
         return;
     }
-    const std::optional<QByteArray> path = !proposal_.isEmpty() && text == DisplayText(proposal_)
-                                               ? JoinPath(folder_, proposal_)
+    const std::optional<QByteArray> path = !named_.isEmpty() && text == DisplayText(named_)
+                                               ? JoinPath(folder_, named_)
                                                : NamedPath(folder_, text);
     if (!path) {
         QMessageBox::warning(

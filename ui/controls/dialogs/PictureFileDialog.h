@@ -48,6 +48,7 @@ private:
     void list();
     void entryChosen(const QModelIndex& entry);
     void entrySelected(const QModelIndex& entry);
+    QByteArray pathOf(const QModelIndex& entry) const;
     void showDetailColumnsWhole(int widest);
 
     TFolderEntries* entries_;
@@ -60,7 +61,9 @@ private:
     TPicturePreviewPane* pane_;
     QStringList masks_;
     QByteArray folder_;
-    QByteArray proposal_; // relative to folder_
+    // The name, relative to folder_, that the name box names while it reads as that name shows:
+    // the one proposed, or the entry chosen in the list.
+    QByteArray named_;
     QByteArray chosen_;
 };
 
