@@ -43,10 +43,6 @@ qsizetype SequenceLength(QByteArrayView bytes) {
     return 0;
 }
 
-struct CloseFolder {
-    void operator()(DIR* folder) const { ::closedir(folder); }
-};
-
 } // namespace
 
 QString DisplayText(QByteArrayView bytes) {
@@ -105,9 +101,13 @@ bool Exists(const QByteArray& path) {
     return ::lstat(path.constData(), &status) == 0;
 }
 
+OpenedFolder OpenFolder(const QByteArray& folder) {
+    return OpenedFolder(::opendir(folder.constData()));
+}
+
 QByteArrayList EntryNames(const QByteArray& folder) {
     QByteArrayList names;
-    const std::unique_ptr<DIR, CloseFolder> dir(::opendir(folder.constData()));
+    const OpenedFolder dir = OpenFolder(folder);
     if (!dir) {
         return names;
     }

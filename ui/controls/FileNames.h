@@ -7,6 +7,9 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <dirent.h>
+#include <memory>
+
 class QUrl;
 
 // The text bytes show as: valid UTF-8 as it is, every other byte as "\x" and two hex digits.
@@ -25,6 +28,13 @@ QByteArray CurrentFolder();
 bool IsFolder(const QByteArray& path);
 // Whether anything, even a broken symbolic link, has that name.
 bool Exists(const QByteArray& path);
+struct CloseFolder {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
+using OpenedFolder = std::unique_ptr<DIR, CloseFolder>;
+// The folder opened for reading its entries; null when it cannot be.
+OpenedFolder OpenFolder(const QByteArray& folder);
+
 // The names in folder, "." and ".." left out; empty when it cannot be read.
 QByteArrayList EntryNames(const QByteArray& folder);
 

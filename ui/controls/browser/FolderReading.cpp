@@ -13,15 +13,6 @@
 
 namespace {
 
-struct CloseFolder {
-    void operator()(DIR* folder) const { ::closedir(folder); }
-};
-using Folder = std::unique_ptr<DIR, CloseFolder>;
-
-Folder openFolder(const QByteArray& folder) {
-    return Folder(::opendir(folder.constData()));
-}
-
 // The entry's type, following a symbolic link; 0 when it cannot be told.
 mode_t typeOf(DIR* folder, const dirent& entry) {
     switch (entry.d_type) {
@@ -75,7 +66,7 @@ bool NamePatterns::matches(const char* name) const {
 
 QByteArrayList readSubfolders(const QByteArray& folder) {
     QByteArrayList names;
-    const Folder dir = openFolder(folder);
+    const OpenedFolder dir = OpenFolder(folder);
     if (!dir) {
         return names;
     }
@@ -92,7 +83,7 @@ QByteArrayList readMatchingFiles(const QByteArray& folder, const QString& mask,
                                  const std::function<void()>& onManyMatches) {
     QByteArrayList names;
     const NamePatterns patterns(mask);
-    const Folder dir = openFolder(folder);
+    const OpenedFolder dir = OpenFolder(folder);
     if (!dir || patterns.empty()) {
         return names;
     }

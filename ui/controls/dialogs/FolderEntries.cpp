@@ -7,17 +7,7 @@
 #include <QMimeDatabase>
 
 #include <algorithm>
-#include <dirent.h>
-#include <memory>
 #include <sys/stat.h>
-
-namespace {
-
-struct CloseFolder {
-    void operator()(DIR* folder) const { ::closedir(folder); }
-};
-
-} // namespace
 
 QString TFolderEntries::FileType(const QString& name) {
     static const QMimeDatabase names;
@@ -30,12 +20,8 @@ void TFolderEntries::read(const QByteArray& folder, const QString& mask) {
     folder_ = folder;
     entries_.clear();
     const NamePatterns patterns(mask);
-    const std::unique_ptr<DIR, CloseFolder> dir(::opendir(folder.constData()));
-    while (dir != nullptr) {
-        const dirent* entry = ::readdir(dir.get());
-        if (entry == nullptr) {
-            break;
-        }
+    const OpenedFolder dir = OpenFolder(folder);
+    while (const dirent* entry = dir ? ::readdir(dir.get()) : nullptr) {
         struct stat status {};
         if (entry->d_name[0] == '.' ||
             ::fstatat(::dirfd(dir.get()), entry->d_name, &status, 0) != 0) {
