@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     const std::filesystem::path folder = makeFolder();
-    const QString folderName = QString::fromStdString(folder.string());
+    const QByteArray folderName = QByteArray::fromStdString(folder.string());
     const std::string shellListing = "ls -f '" + folder.string() + "' | sort > /dev/null";
 
     std::vector<double> inProcess, shell, fileList, arrow;

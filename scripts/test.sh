@@ -2,6 +2,8 @@
 # Sets everything up and runs the checks, in stages that also run alone:
 #   scripts/test.sh            every stage, in this order
 #   scripts/test.sh quick      the suite, built with g++ and warnings as errors
+#   scripts/test.sh window     the window tests that need a real desktop, on an X server of their
+#                              own (Xvfb) at 96 dots per inch, from the quick stage's build
 #   scripts/test.sh sanitize   the suite, built with clang under AddressSanitizer and
 #                              UndefinedBehaviorSanitizer (plain `ctest` in build/sanitize does the same)
 #   scripts/test.sh fuzz       each fuzz target of the sanitizer build: its corpus, kept in
@@ -15,9 +17,42 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 test_jobs=$((2 * $(nproc)))
 fuzz_seconds=${QUARNEL_FUZZ_SECONDS:-3}
 stages=("$@")
-((${#stages[@]} > 0)) || stages=(quick sanitize fuzz package)
+((${#stages[@]} > 0)) || stages=(quick window sanitize fuzz package)
+# The window stage's tests: geometry with the installed fonts, names that are not UTF-8, names
+# typed with quotes and blanks.
+window_programs=(ui_desktop_tests ui_desktop_dpi_tests ui_browser_tests ui_dialog_tests)
+window_tests='^OnScreen|NotUtf8|^TypedNames'
 
 "$root/scripts/setup.sh"
+
+configure_quick() {
+    # -O2 without debug information: g++ 12 at -O3 reports overflows that are not there in the
+    # fixture writers' strings and vectors.
+    cmake -S "$root" -B "$root/build/ci" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DQUARNEL_WERROR=ON >/dev/null
+}
+
+# Runs the command against an X server of its own, which it stops afterwards.
+on_x_server() {
+    local fifo display='' status=0
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fifo" 2>/dev/null &
+    xvfb=$!
+    trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+    # Xvfb picks a free display and writes its number once it takes connections.
+    read -r -t 30 display <"$fifo" || true
+    rm -f "$fifo"
+    if [[ -z $display ]]; then
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
+    DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$@" || status=$?
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    trap - EXIT
+    return "$status"
+}
 
 configure_sanitize() {
     cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE= \
@@ -30,12 +65,16 @@ for stage in "${stages[@]}"; do
     case $stage in
     quick)
         echo "== Tests"
-        # -O2 without debug information: g++ 12 at -O3 reports overflows that are not there in
-        # the fixture writers' strings and vectors.
-        cmake -S "$root" -B "$root/build/ci" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DQUARNEL_WERROR=ON >/dev/null
+        configure_quick
         cmake --build "$root/build/ci"
         ctest --test-dir "$root/build/ci" --output-on-failure -j "$test_jobs"
+        ;;
+    window)
+        echo "== Window tests on an X server"
+        configure_quick
+        cmake --build "$root/build/ci" --target "${window_programs[@]}"
+        # One at a time: windows of tests running side by side would cover each other's pixels.
+        on_x_server ctest --test-dir "$root/build/ci" --output-on-failure -R "$window_tests"
         ;;
     sanitize)
         echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -55,7 +94,7 @@ for stage in "${stages[@]}"; do
         "$root/tests/package/check.sh" "$root/build/package"
         ;;
     *)
-        echo "unknown stage: $stage (quick, sanitize, fuzz or package)" >&2
+        echo "unknown stage: $stage (quick, window, sanitize, fuzz or package)" >&2
         exit 2
         ;;
     esac

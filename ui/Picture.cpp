@@ -5,6 +5,7 @@
 #include "platform/HelpManager.h"
 #include "platform/Settings.h"
 #include "ui/Propos.h"
+#include "ui/controls/FileNames.h"
 #include "ui/controls/dialogs/PictureDialogs.h"
 #include "ui/controls/window/FormScaling.h"
 #include "ui/controls/window/HintController.h"
@@ -22,7 +23,7 @@ TForm_Picture* Form_Picture = nullptr;
 
 namespace {
 
-// The window's outer size with frame, title bar and menu bar, at the reference text height.
+// The window's outer size with frame, title bar and menu bar, at 96 dots per inch.
 constexpr QSize kOuterSize(377, 259);
 
 std::string LocalName(const QString& fileName) {
@@ -30,10 +31,10 @@ std::string LocalName(const QString& fileName) {
 }
 
 // The first local file among the dropped items; empty when there is none.
-QString FirstLocalFile(const QMimeData* data) {
+QByteArray FirstLocalFile(const QMimeData* data) {
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile()) {
-            return url.toLocalFile();
+            return LocalFileOf(url);
         }
     }
     return {};
@@ -65,14 +66,14 @@ TForm_Picture::TForm_Picture(QWidget* parent)
     connect(menuPresentation_, &TMenuPresentation::contextHelpRequested, this,
             &TForm_Picture::showContextHelp);
 
-    const int textHeight = ScaleFormByItsFont(this);
+    const int dotsPerInch = ScaleFormForItsScreen(this);
     // The content keeps its size in a smaller window, to be scrolled, and grows with a larger one,
     // for the toolbar to span.
     ClientArea->setMinimumSize(ClientArea->size());
     ScrollBox->setWidgetResizable(true);
     resize(ClientArea->width(), MainMenu1->sizeHint().height() + ClientArea->height());
-    const QSize outer(MulDiv(kOuterSize.width(), textHeight, kReferenceTextHeight),
-                      MulDiv(kOuterSize.height(), textHeight, kReferenceTextHeight));
+    const QSize outer(MulDiv(kOuterSize.width(), dotsPerInch, kReferenceDotsPerInch),
+                      MulDiv(kOuterSize.height(), dotsPerInch, kReferenceDotsPerInch));
     move(CenteredPosition(QGuiApplication::primaryScreen()->geometry(), outer));
     DriveComboBox1->setFocus();
     FormCreate();
@@ -83,7 +84,7 @@ void TForm_Picture::FormCreate() {
     setAcceptDrops(true);
 }
 
-void TForm_Picture::DoLoad(const QString& fileName) {
+void TForm_Picture::DoLoad(const QByteArray& fileName) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The arrow again however the load ends, not whatever was shown before.
     const auto arrow = qScopeGuard([] {
@@ -92,7 +93,7 @@ void TForm_Picture::DoLoad(const QString& fileName) {
         }
     });
     quarnel::TPicture& picture = Image->Picture();
-    picture.LoadFromFile(LocalName(fileName));
+    picture.LoadFromFile(fileName.toStdString());
     if (auto* jpeg = dynamic_cast<quarnel::TJPEGImage*>(picture.Graphic())) {
         quarnel::TBitmap decoded;
         jpeg->CopyToBitmap(decoded);
@@ -118,15 +119,14 @@ void TForm_Picture::Button2Click() {
         return;
     }
     // The extension the chosen filter lists, unless the name holds it anywhere already.
-    QString fileName = SavePictureDlg->FileName;
-    const QString extension =
-        SavePictureDlg->FilterIndex == 2 ? QStringLiteral(".jpeg") : QStringLiteral(".jpg");
+    QByteArray fileName = SavePictureDlg->FileName;
+    const QByteArray extension = SavePictureDlg->FilterIndex == 2 ? ".jpeg" : ".jpg";
     if (!fileName.contains(extension)) {
         fileName += extension;
     }
     SavePictureDlg->FileName = fileName;
     jpeg->AssignBitmap(Image->Picture().Bitmap());
-    jpeg->SaveJpegFile(LocalName(fileName));
+    jpeg->SaveJpegFile(fileName.toStdString());
 }
 
 void TForm_Picture::SpeedButton_ClearClick() {
@@ -164,7 +164,7 @@ void TForm_Picture::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TForm_Picture::dropEvent(QDropEvent* event) {
-    const QString fileName = FirstLocalFile(event->mimeData());
+    const QByteArray fileName = FirstLocalFile(event->mimeData());
     if (!fileName.isEmpty()) {
         event->acceptProposedAction();
         DoLoad(fileName);

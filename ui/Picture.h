@@ -19,8 +19,8 @@ public:
     TOpenPictureDialog* OpenPictureDialog1;
     TSavePictureDialog* SavePictureDlg;
 
-    // Shows the picture file in the preview.
-    void DoLoad(const QString& fileName);
+    // Shows the picture file in the preview; its name as the file system's bytes.
+    void DoLoad(const QByteArray& fileName);
     // Converts the BMP file source into the JPEG file destination, without showing anything.
     void Param(const QString& source, const QString& destination);
 

@@ -19,7 +19,7 @@ TForm_Propos::TForm_Propos(QWidget* parent) : QDialog(parent), Timer1(new QTimer
     // A title bar with the window menu and the close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    ScaleFormByItsFont(this);
+    ScaleFormForItsScreen(this);
     setFixedSize(size());
     move(CenteredPosition(QGuiApplication::primaryScreen()->geometry(), size()));
 

@@ -51,7 +51,7 @@ protected:
         // Enough lines for a scroll bar in each list.
         for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
             makeFolders({name});
-            WriteFile(path(QString::fromLatin1(name) + ".bmp").toStdString(), {});
+            WriteFile(path(QByteArray(name) + ".bmp").toStdString(), {});
         }
         enter(path());
         form.emplace();

@@ -1,7 +1,5 @@
 #include "tests/ui/browser/BrowserFixture.h"
 
-#include <QFile>
-
 namespace quarnel::test {
 
 BrowserTest::BrowserTest()
@@ -11,9 +9,9 @@ BrowserTest::~BrowserTest() {
     std::filesystem::current_path(saved_);
 }
 
-QString BrowserTest::path(const QString& relative) const {
-    const QString root = QFile::decodeName(root_.c_str());
-    return relative.isEmpty() ? root : root + u'/' + relative;
+QByteArray BrowserTest::path(const QByteArray& relative) const {
+    const QByteArray root(root_.c_str());
+    return relative.isEmpty() ? root : root + '/' + relative;
 }
 
 void BrowserTest::makeFolders(std::initializer_list<const char*> relatives) const {
@@ -28,8 +26,8 @@ void BrowserTest::makeFiles(std::initializer_list<const char*> relatives) const 
     }
 }
 
-void BrowserTest::enter(const QString& folder) const {
-    std::filesystem::current_path(QFile::encodeName(folder).toStdString());
+void BrowserTest::enter(const QByteArray& folder) const {
+    std::filesystem::current_path(folder.toStdString());
 }
 
 QStringList BrowserTest::texts(const QListWidget& list) {

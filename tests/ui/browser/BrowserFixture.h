@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tests/support/TempDir.h"
+#include "ui/controls/FileNames.h"
 #include "ui/controls/browser/DirectoryListBox.h"
 #include "ui/controls/browser/DriveComboBox.h"
 #include "ui/controls/browser/FileListBox.h"
@@ -18,6 +19,9 @@
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
+inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
+    *out << '"' << bytes.toStdString() << '"';
+}
 
 namespace quarnel::test {
 
@@ -27,11 +31,11 @@ protected:
     BrowserTest();
     ~BrowserTest() override;
 
-    // The folder's canonical path, or a path inside it.
-    QString path(const QString& relative = {}) const;
+    // The folder's canonical path, or a path inside it, as bytes.
+    QByteArray path(const QByteArray& relative = {}) const;
     void makeFolders(std::initializer_list<const char*> relatives) const;
     void makeFiles(std::initializer_list<const char*> relatives) const;
-    void enter(const QString& folder) const;
+    void enter(const QByteArray& folder) const;
 
     static QStringList texts(const QListWidget& list);
     static int selectedRow(const QListWidget& list);

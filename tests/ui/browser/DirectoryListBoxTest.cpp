@@ -3,7 +3,7 @@
 #include "ui/controls/browser/BrowserLineDelegate.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,7 +46,7 @@ TEST_F(DirectoryListBoxTest, ShowsThePathThenTheSubfoldersWithTheirIndents) {
     TDirectoryListBox list;
     list.show();
 
-    const QStringList folders = path("a/b").split(u'/', Qt::SkipEmptyParts);
+    const QStringList folders = QFile::decodeName(path("a/b")).split(u'/', Qt::SkipEmptyParts);
     std::vector<Line> expected = {{"/", 2, FolderIcon::Open}};
     for (int i = 0; i < folders.size(); ++i) {
         expected.push_back({folders[i], 4 * (i + 1) + 2, FolderIcon::Open});
@@ -71,7 +71,7 @@ TEST_F(DirectoryListBoxTest, ShowsThePathThenTheSubfoldersWithTheirIndents) {
 }
 
 TEST_F(DirectoryListBoxTest, TheRootIsOneCurrentLineFollowedByItsSubfolders) {
-    enter(QStringLiteral("/"));
+    enter("/");
     TDirectoryListBox list;
     list.show();
 
@@ -101,13 +101,13 @@ TEST_F(DirectoryListBoxTest, EnterAndDoubleClickEnterTheLinesFolder) {
     struct Case {
         const char* how;
         int row; // relative to the current folder's line
-        QString expected;
+        QByteArray expected;
     };
     // Each case starts in a/b.
     const std::vector<Case> cases = {
         {"enter subfolder", 1, path("a/b/alpha")},
         {"enter parent", -1, path("a")},
-        {"enter root", -current, QStringLiteral("/")},
+        {"enter root", -current, "/"},
         {"double click subfolder", 2, path("a/b/Beta")},
         {"double click parent", -1, path("a")},
         {"enter folder link", 3, path("a/b/alpha")}, // the link's target is the folder
@@ -115,7 +115,7 @@ TEST_F(DirectoryListBoxTest, EnterAndDoubleClickEnterTheLinesFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         list.setDirectory(path("a/b"));
-        ASSERT_EQ(QDir::currentPath(), path("a/b"));
+        ASSERT_EQ(CurrentFolder(), path("a/b"));
         const int row = current + c.row;
         if (QString::fromLatin1(c.how).startsWith("double")) {
             QTest::mouseDClick(list.viewport(), Qt::LeftButton, {},
@@ -124,7 +124,7 @@ TEST_F(DirectoryListBoxTest, EnterAndDoubleClickEnterTheLinesFolder) {
             pressEnterOn(list, row);
         }
         EXPECT_EQ(list.directory(), c.expected);
-        EXPECT_EQ(QDir::currentPath(), c.expected);
+        EXPECT_EQ(CurrentFolder(), c.expected);
         EXPECT_EQ(form.files->directory(), c.expected);
         EXPECT_EQ(list.item(selectedRow(list))->data(BrowserLineDelegate::IconRole).toInt(),
                   static_cast<int>(FolderIcon::Current));
@@ -171,7 +171,7 @@ TEST_F(DirectoryListBoxTest, AFolderThatCannotBeEnteredKeepsTheCurrentOneAndRebu
     pressEnterOn(*form.folders, zed);
 
     EXPECT_EQ(form.folders->directory(), path("a/b"));
-    EXPECT_EQ(QDir::currentPath(), path("a/b"));
+    EXPECT_EQ(CurrentFolder(), path("a/b"));
     EXPECT_FALSE(texts(*form.folders).contains("Zed"));
     EXPECT_TRUE(texts(*form.folders).contains("fresh"));
     EXPECT_EQ(form.folders->item(selectedRow(*form.folders))->text(), "b");
@@ -185,7 +185,7 @@ TEST_F(DirectoryListBoxTest, AVolumeThatCannotBeEnteredKeepsTheCurrentFolder) {
 
     form.folders->changeVolume(path("gone/deeper"), path("gone"));
 
-    EXPECT_EQ(QDir::currentPath(), path("a/b"));
+    EXPECT_EQ(CurrentFolder(), path("a/b"));
     EXPECT_EQ(form.folders->directory(), path("a/b"));
     EXPECT_EQ(form.files->FileName(), path("a/b/x.bmp"));
 }
@@ -215,7 +215,7 @@ TEST_F(DirectoryListBoxTest, TypingAndArrowsOnlyMoveTheHighlight) {
     EXPECT_EQ(selectedRow(list), lines.indexOf("alpha"));
 
     EXPECT_EQ(list.directory(), path("a/b"));
-    EXPECT_EQ(QDir::currentPath(), path("a/b"));
+    EXPECT_EQ(CurrentFolder(), path("a/b"));
 }
 
 TEST_F(DirectoryListBoxTest, OtherKeysAndButtonsLeaveTheHighlightWhereItIs) {
@@ -251,7 +251,7 @@ TEST_F(DirectoryListBoxTest, OtherKeysAndButtonsLeaveTheHighlightWhereItIs) {
 TEST_F(DirectoryListBoxTest, CreatingTheControlsLeavesTheCurrentFolderAlone) {
     BrowserForm form;
     form.window.show();
-    EXPECT_EQ(QDir::currentPath(), path("a/b"));
+    EXPECT_EQ(CurrentFolder(), path("a/b"));
     EXPECT_EQ(form.folders->directory(), path("a/b"));
     EXPECT_EQ(form.files->directory(), path("a/b"));
 }

@@ -2,8 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -21,15 +19,15 @@ protected:
         makeFiles({"work/a.bmp"});
         enter(path("work"));
     }
-    static int volumeOf(const std::vector<Volume>& volumes, const QString& folder) {
-        return VolumeHolding(volumes, QFile::encodeName(folder).toStdString());
+    static int volumeOf(const std::vector<Volume>& volumes, const QByteArray& folder) {
+        return VolumeHolding(volumes, folder.toStdString());
     }
     // Finds the entries of the work folder's volume and of /dev/shm; false where /dev/shm is no
     // volume of its own.
     bool findTwoVolumes() {
         const auto volumes = MountedVolumes();
         home = volumeOf(volumes, path("work"));
-        other = volumeOf(volumes, QStringLiteral("/dev/shm"));
+        other = volumeOf(volumes, "/dev/shm");
         return other >= 0 && other != home &&
                volumes[static_cast<std::size_t>(other)].mountPoint == "/dev/shm";
     }
@@ -82,12 +80,12 @@ TEST_F(DriveComboBoxTest, ChoosingAnotherVolumeEntersItAndReturningFindsTheLastF
     form.folders->setDirectory(path("work/deeper"));
 
     choose(*form.drives, other);
-    EXPECT_EQ(QDir::currentPath(), "/dev/shm");
+    EXPECT_EQ(CurrentFolder(), "/dev/shm");
     EXPECT_EQ(form.folders->directory(), "/dev/shm");
     EXPECT_EQ(form.files->directory(), "/dev/shm");
 
     choose(*form.drives, home);
-    EXPECT_EQ(QDir::currentPath(), path("work/deeper"));
+    EXPECT_EQ(CurrentFolder(), path("work/deeper"));
     EXPECT_EQ(form.files->directory(), path("work/deeper"));
 }
 
@@ -112,7 +110,7 @@ TEST_F(DriveComboBoxTest, KeysInTheOpenListSwitchAtOnceHoveringOnlyHighlights) {
         EXPECT_EQ(box.currentIndex(), list->currentIndex().row());
         ASSERT_TRUE(list->isVisible());
     }
-    EXPECT_EQ(QDir::currentPath(), "/dev/shm");
+    EXPECT_EQ(CurrentFolder(), "/dev/shm");
     EXPECT_EQ(form.files->directory(), "/dev/shm");
 
     QMouseEvent hover(QEvent::MouseMove, entry(home), list->viewport()->mapToGlobal(entry(home)),
@@ -120,12 +118,12 @@ TEST_F(DriveComboBoxTest, KeysInTheOpenListSwitchAtOnceHoveringOnlyHighlights) {
     QApplication::sendEvent(list->viewport(), &hover);
     EXPECT_EQ(list->currentIndex().row(), home);
     EXPECT_EQ(box.currentIndex(), other);
-    EXPECT_EQ(QDir::currentPath(), "/dev/shm");
+    EXPECT_EQ(CurrentFolder(), "/dev/shm");
 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry(home));
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(box.currentIndex(), home);
-    EXPECT_EQ(QDir::currentPath(), path("work/deeper"));
+    EXPECT_EQ(CurrentFolder(), path("work/deeper"));
 }
 
 TEST_F(DriveComboBoxTest, EnteringAFolderOnAnotherVolumeMovesTheBox) {
@@ -136,9 +134,9 @@ TEST_F(DriveComboBoxTest, EnteringAFolderOnAnotherVolumeMovesTheBox) {
     form.window.show();
     ASSERT_EQ(form.drives->currentIndex(), home);
 
-    form.folders->setDirectory(QStringLiteral("/dev/shm"));
+    form.folders->setDirectory("/dev/shm");
     EXPECT_EQ(form.drives->currentIndex(), other);
-    EXPECT_EQ(QDir::currentPath(), "/dev/shm");
+    EXPECT_EQ(CurrentFolder(), "/dev/shm");
 
     form.folders->setDirectory(path("work"));
     EXPECT_EQ(form.drives->currentIndex(), home);
@@ -153,7 +151,7 @@ TEST_F(DriveComboBoxTest, ChoosingTheSameVolumeChangesNothing) {
 
     emit form.drives->activated(current);
 
-    EXPECT_EQ(QDir::currentPath(), path("work/deeper"));
+    EXPECT_EQ(CurrentFolder(), path("work/deeper"));
     EXPECT_EQ(form.drives->currentIndex(), current);
 }
 

@@ -14,7 +14,7 @@ namespace {
 class FileListBoxTest : public BrowserTest {
 protected:
     // A shown file list of folder with the given mask.
-    void open(const QString& folder, const QString& mask = QStringLiteral("*.bmp")) {
+    void open(const QByteArray& folder, const QString& mask = QStringLiteral("*.bmp")) {
         list.setMask(mask);
         list.setDirectory(folder);
         list.show();
@@ -31,7 +31,7 @@ TEST_F(FileListBoxTest, ListsOrdinaryMatchingFilesSortedIgnoringCase) {
     std::filesystem::create_symlink("b.bmp", path("link.bmp").toStdString());
     std::filesystem::create_symlink("nowhere", path("broken.bmp").toStdString());
     std::filesystem::create_directory_symlink("dir.bmp", path("folderlink.bmp").toStdString());
-    ASSERT_EQ(::mkfifo(path("pipe.bmp").toUtf8().constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(path("pipe.bmp").constData(), 0600), 0);
 
     open(path());
 
@@ -75,8 +75,8 @@ TEST_F(FileListBoxTest, FileNameJoinsFolderAndEntry) {
     list.setCurrentRow(0);
     EXPECT_EQ(list.FileName(), path("sub/picture.bmp"));
 
-    EXPECT_EQ(joinPath(QStringLiteral("/"), QStringLiteral("a.bmp")), "/a.bmp");
-    EXPECT_EQ(joinPath(QStringLiteral("/x"), QStringLiteral("a.bmp")), "/x/a.bmp");
+    EXPECT_EQ(JoinPath("/", "a.bmp"), "/a.bmp");
+    EXPECT_EQ(JoinPath("/x", "a.bmp"), "/x/a.bmp");
 }
 
 TEST_F(FileListBoxTest, NavigationKeysMoveTheSelectionAndReportEachChange) {
@@ -111,7 +111,7 @@ TEST_F(FileListBoxTest, NavigationKeysMoveTheSelectionAndReportEachChange) {
         press(c.key);
         EXPECT_EQ(selectedRow(list), c.to);
         EXPECT_EQ(clicks.count(), c.from == c.to ? 0 : 1);
-        EXPECT_EQ(list.FileName(), path(QString::number(c.to) + ".bmp"));
+        EXPECT_EQ(list.FileName(), path(QByteArray::number(c.to) + ".bmp"));
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(FileListBoxTest, NoGestureChangesTheSelectionWithoutReportingIt) {
     makeFiles({"alfa2.BMP", "Alpha.bmp", "xray.bmp"});
     open(path());
     list.setFocus();
-    QString reported;
+    QByteArray reported;
     QObject::connect(&list, &TFileListBox::Click, [&] { reported = list.FileName(); });
     const auto line = [&](int row) { return list.visualItemRect(list.item(row)).center(); };
     const auto typeThroughInputMethod = [&](const QString& text) {
@@ -366,7 +366,7 @@ TEST_F(FileListBoxTest, AFolderThatCannotBeReadGivesAnEmptyList) {
 
 TEST_F(FileListBoxTest, ReadingAManyFilesFolderLeavesNoHourglassBehind) {
     for (int i = 0; i < 150; ++i) {
-        WriteFile(path(QStringLiteral("f%1.bmp").arg(i)).toStdString(), {});
+        WriteFile(path("f" + QByteArray::number(i) + ".bmp").toStdString(), {});
     }
     open(path());
     EXPECT_EQ(list.count(), 150);

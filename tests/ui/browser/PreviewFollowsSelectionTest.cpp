@@ -32,7 +32,7 @@ protected:
 
     TFileListBox* list() { return form->FileListBox1; }
     // The file the preview shows, told by its width.
-    QString previewed() const {
+    QByteArray previewed() const {
         switch (form->Image->Picture().Width()) {
         case 10:
             return path("alfa2.BMP");

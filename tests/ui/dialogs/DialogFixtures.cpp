@@ -2,17 +2,16 @@
 
 #include "imaging/Conversion.h"
 #include "tests/support/BmpWriter.h"
+#include "ui/controls/dialogs/PictureFileDialog.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
-#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <chrono>
@@ -57,12 +56,12 @@ std::vector<std::uint8_t> UndecodableJpeg() {
     return bytes;
 }
 
-QString Path(const TempDir& folder, const char* name) {
-    return QString::fromStdString(folder.File(name));
+QByteArray Path(const TempDir& folder, const QByteArray& name) {
+    return QByteArray::fromStdString(folder.File(name.toStdString()));
 }
 
-void WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
-    quarnel::test::WriteFile(QFile::encodeName(path).toStdString(), bytes);
+void WriteFile(const QByteArray& path, const std::vector<std::uint8_t>& bytes) {
+    quarnel::test::WriteFile(path.toStdString(), bytes);
 }
 
 void WhenModal(const char* className, std::function<void(QWidget*)> action) {
@@ -133,47 +132,63 @@ AbortUnlessDoneWithin::~AbortUnlessDoneWithin() {
     watch_.join();
 }
 
-QStringList ListedNames(QFileDialog* dialog) {
-    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
-    QStringList names;
-    // The folder is read in the background: wait until the listing settles.
-    for (int settled = 0; settled < 5;) {
-        QTest::qWait(20);
-        QStringList now;
-        const QModelIndex root = list->rootIndex();
-        for (int row = 0; row < list->model()->rowCount(root); ++row) {
-            now << list->model()->index(row, 0, root).data().toString();
+namespace {
+
+QTreeView* ListOf(TPictureFileDialog* dialog) {
+    return dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+}
+
+// The listed entry of that name.
+QModelIndex Listed(TPictureFileDialog* dialog, const QString& name) {
+    const QAbstractItemModel* entries = ListOf(dialog)->model();
+    for (int row = 0; row < entries->rowCount(); ++row) {
+        if (entries->index(row, 0).data().toString() == name) {
+            return entries->index(row, 0);
         }
-        settled = now == names ? settled + 1 : 0;
-        names = now;
+    }
+    ADD_FAILURE() << "not listed: " << name.toStdString();
+    return {};
+}
+
+} // namespace
+
+QStringList ListedNames(TPictureFileDialog* dialog) {
+    const QAbstractItemModel* entries = ListOf(dialog)->model();
+    QStringList names;
+    for (int row = 0; row < entries->rowCount(); ++row) {
+        names << entries->index(row, 0).data().toString();
     }
     names.sort();
     return names;
 }
 
-void SelectListed(QFileDialog* dialog, const QString& name) {
-    ASSERT_TRUE(ListedNames(dialog).contains(name)) << name.toStdString();
-    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
-    const QModelIndex root = list->rootIndex();
-    for (int row = 0; row < list->model()->rowCount(root); ++row) {
-        const QModelIndex index = list->model()->index(row, 0, root);
-        if (index.data().toString() == name) {
-            list->setCurrentIndex(index);
-        }
-    }
+void SelectListed(TPictureFileDialog* dialog, const QString& name) {
+    ListOf(dialog)->setCurrentIndex(Listed(dialog, name));
 }
 
-void TypeAndAccept(QFileDialog* dialog, const QString& name) {
-    // A name typed before the folder is read loses to the selection made on reading it.
-    ListedNames(dialog);
+void DoubleClickListed(TPictureFileDialog* dialog, const QString& name) {
+    QTreeView* view = ListOf(dialog);
+    const QModelIndex index = Listed(dialog, name);
+    if (!index.isValid()) {
+        return;
+    }
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+void TypeAndAccept(TPictureFileDialog* dialog, const QString& name) {
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClicks(edit, name);
+    // As typed or pasted over the selection: Qt's key clicks know only the keys of a US keyboard.
+    if (!name.isEmpty()) {
+        edit->insert(name);
+    }
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-QStringList FilterCaptions(QFileDialog* dialog) {
+QStringList FilterCaptions(TPictureFileDialog* dialog) {
     auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     QStringList captions;
     for (int i = 0; i < types->count(); ++i) {
@@ -182,14 +197,13 @@ QStringList FilterCaptions(QFileDialog* dialog) {
     return captions;
 }
 
-int SelectedFilterRow(QFileDialog* dialog) {
+int SelectedFilterRow(TPictureFileDialog* dialog) {
     return dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentIndex();
 }
 
-void ChooseFilterRow(QFileDialog* dialog, int row) {
+void ChooseFilterRow(TPictureFileDialog* dialog, int row) {
     auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     types->setCurrentIndex(row);
-    // As a user's choice in the box does.
     emit types->activated(row);
 }
 

@@ -25,8 +25,11 @@
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
+inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
+    *out << '"' << bytes.toStdString() << '"';
+}
 
-class QFileDialog;
+class TPictureFileDialog;
 class QTimer;
 
 namespace quarnel::test {
@@ -38,8 +41,9 @@ std::vector<std::uint8_t> PatternJpeg(int width, int height);
 // A JPEG file whose header reads but whose Huffman table makes decoding fail.
 std::vector<std::uint8_t> UndecodableJpeg();
 
-QString Path(const TempDir& folder, const char* name);
-void WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes);
+// A path in folder, as bytes.
+QByteArray Path(const TempDir& folder, const QByteArray& name);
+void WriteFile(const QByteArray& path, const std::vector<std::uint8_t>& bytes);
 
 // Runs the action on the first modal widget of class T, once one is open; the action must close
 // it. Fails the test if none opens within 10 seconds (and leaves the action unrun).
@@ -97,15 +101,17 @@ private:
     std::thread watch_;
 };
 
-// The names the file dialog lists in its current folder, once it has read the folder.
-QStringList ListedNames(QFileDialog* dialog);
+// The names the file dialog lists in its current folder, sorted.
+QStringList ListedNames(TPictureFileDialog* dialog);
 // Makes the listed entry the dialog's current one, as a click on it does.
-void SelectListed(QFileDialog* dialog, const QString& name);
+void SelectListed(TPictureFileDialog* dialog, const QString& name);
+// Clicks the listed entry, then double-clicks it, as a user confirms a file shown in the list.
+void DoubleClickListed(TPictureFileDialog* dialog, const QString& name);
 // Types the name into the dialog's name box and confirms it as the user's Enter would.
-void TypeAndAccept(QFileDialog* dialog, const QString& name);
+void TypeAndAccept(TPictureFileDialog* dialog, const QString& name);
 // The filter box's captions and selected row.
-QStringList FilterCaptions(QFileDialog* dialog);
-int SelectedFilterRow(QFileDialog* dialog);
-void ChooseFilterRow(QFileDialog* dialog, int row);
+QStringList FilterCaptions(TPictureFileDialog* dialog);
+int SelectedFilterRow(TPictureFileDialog* dialog);
+void ChooseFilterRow(TPictureFileDialog* dialog, int row);
 
 } // namespace quarnel::test

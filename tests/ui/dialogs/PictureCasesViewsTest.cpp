@@ -11,7 +11,6 @@
 #include "ui/controls/dialogs/PictureView.h"
 #include "ui/controls/dialogs/PreviewWindow.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -200,7 +199,7 @@ TEST_P(DialogViews, ThePaneAndThePreviewWindowShowThePictureOrNothing) {
     TOpenPictureDialog dialog;
     dialog.Filter = QStringLiteral("Todos|*");
     dialog.FileName = Path(folder, kGood);
-    WhenModal<QFileDialog>([this](QFileDialog* shown) {
+    WhenModal<TPictureFileDialog>([this](TPictureFileDialog* shown) {
         auto* pane = shown->findChild<TPicturePreviewPane*>();
         TPictureView* view = pane->view();
         SelectListed(shown, QString::fromStdString(row.FileName));

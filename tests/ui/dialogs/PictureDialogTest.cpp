@@ -4,7 +4,6 @@
 #include "ui/controls/dialogs/PictureDialogs.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,29 +28,11 @@ protected:
     TempDir folder;
 };
 
-TEST(NameFilterTest, EveryLetterOfEveryMaskMatchesEitherCase) {
-    const struct {
-        const char* filter;
-        QStringList expected;
-    } cases[] = {
-        {"Ficheiros BMP (*.bmp)|*.BMP", {"Ficheiros BMP (*.bmp) (*.[bB][mM][pP])"}},
-        {"A|*.jpg|B|*.jpeg", {"A (*.[jJ][pP][gG])", "B (*.[jJ][pP][eE][gG])"}},
-        {"Both|*.bmp;*.dib", {"Both (*.[bB][mM][pP] *.[dD][iI][bB])"}},
-        {"All|*.*", {"All (*.*)"}},
-        {"Digits|x1?_2.*", {"Digits ([xX]1?_2.*)"}},
-        {"", {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.filter);
-        EXPECT_EQ(NameFiltersFromFilter(QString::fromUtf8(c.filter)), c.expected);
-    }
-}
-
 TEST_F(PictureDialogTest, ListsTheMaskInEitherCaseUnderTheFiltersOwnCaption) {
     TOpenPictureDialog dialog;
     dialog.Filter = kBmpFilter;
     dialog.FileName = Path(folder, "a.bmp");
-    WhenModal<QFileDialog>([](QFileDialog* shown) {
+    WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
         EXPECT_EQ(FilterCaptions(shown), QStringList{"Ficheiros BMP (*.bmp)"});
         EXPECT_EQ(ListedNames(shown), (QStringList{"B.BMP", "a.bmp", "c.Bmp"}));
         shown->reject();
@@ -63,7 +44,7 @@ TEST_F(PictureDialogTest, EachSaveFilterListsItsOwnExtensionInEitherCase) {
     TSavePictureDialog dialog;
     dialog.Filter = kJpegFilter;
     dialog.FileName = Path(folder, "x");
-    WhenModal<QFileDialog>([](QFileDialog* shown) {
+    WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
         EXPECT_EQ(FilterCaptions(shown), (QStringList{"Ficheiro de imagem JPEG (*.jpg)",
                                                       "Ficheiro de imagem JPEG (*.jpeg)"}));
         EXPECT_EQ(SelectedFilterRow(shown), 0);
@@ -79,7 +60,7 @@ TEST_F(PictureDialogTest, AConfirmedUseKeepsTheFullNameAndFilterForTheNextUse) {
     TSavePictureDialog dialog;
     dialog.Filter = kJpegFilter;
     dialog.FileName = Path(folder, "start");
-    WhenModal<QFileDialog>([](QFileDialog* shown) {
+    WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
         ChooseFilterRow(shown, 1);
         TypeAndAccept(shown, QStringLiteral("foto"));
     });
@@ -89,8 +70,8 @@ TEST_F(PictureDialogTest, AConfirmedUseKeepsTheFullNameAndFilterForTheNextUse) {
 
     // What the caller stores back is what the next use proposes.
     dialog.FileName = Path(folder, "foto.jpeg");
-    WhenModal<QFileDialog>([this](QFileDialog* shown) {
-        EXPECT_EQ(shown->directory().absolutePath(), QDir(Path(folder, "")).absolutePath());
+    WhenModal<TPictureFileDialog>([this](TPictureFileDialog* shown) {
+        EXPECT_EQ(shown->folder(), QByteArray::fromStdString(folder.Path().string()));
         EXPECT_EQ(shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
                   QStringLiteral("foto.jpeg"));
         EXPECT_EQ(SelectedFilterRow(shown), 1);
@@ -110,12 +91,14 @@ TEST_F(PictureDialogTest, ANameConfirmedInAMissingFolderIsProposedWhereItWas) {
         TOpenPictureDialog& dialog = save ? saveDialog : openDialog;
         dialog.Filter = kJpegFilter;
         dialog.FileName = Path(folder, "e.jpg");
-        WhenModal<QFileDialog>([&missing](QFileDialog* shown) { TypeAndAccept(shown, missing); });
+        WhenModal<TPictureFileDialog>(
+            [&missing](TPictureFileDialog* shown) { TypeAndAccept(shown, missing); });
         ASSERT_TRUE(dialog.Execute());
         ASSERT_EQ(dialog.FileName, missing);
 
         // Confirming the proposed name as it stands names the same file again.
-        WhenModal<QFileDialog>([](QFileDialog* shown) { TypeAndAccept(shown, QString()); });
+        WhenModal<TPictureFileDialog>(
+            [](TPictureFileDialog* shown) { TypeAndAccept(shown, QString()); });
         ASSERT_TRUE(dialog.Execute());
         EXPECT_EQ(dialog.FileName, missing);
     }
@@ -130,8 +113,8 @@ TEST_F(PictureDialogTest, ACancelledUseChangesNeitherNameNorFilter) {
         TOpenPictureDialog& dialog = save ? saveDialog : openDialog;
         dialog.Filter = kJpegFilter;
         dialog.FileName = Path(folder, "e.jpg");
-        WhenModal<QFileDialog>([&other](QFileDialog* shown) {
-            shown->setDirectory(Path(other, ""));
+        WhenModal<TPictureFileDialog>([&other](TPictureFileDialog* shown) {
+            shown->setFolder(QByteArray::fromStdString(other.Path().string()));
             ChooseFilterRow(shown, 1);
             shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
                 ->setText(QStringLiteral("typed"));
@@ -147,7 +130,7 @@ TEST_F(PictureDialogTest, TheSaveDialogReplacesAnExistingFileWithoutAQuestion) {
     TSavePictureDialog dialog;
     dialog.Filter = kJpegFilter;
     dialog.FileName = Path(folder, "x");
-    WhenModal<QFileDialog>([](QFileDialog* shown) {
+    WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
         TypeAndAccept(shown, QStringLiteral("e.jpg"));
         // A question would be a modal box of its own, still open now.
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -166,8 +149,8 @@ TEST_F(PictureDialogTest, TheOpenDialogAcceptsTypedNamesOfMissingFilesAsTheyAre)
         TOpenPictureDialog dialog;
         dialog.Filter = kBmpFilter;
         dialog.FileName = Path(folder, "a.bmp");
-        WhenModal<QFileDialog>(
-            [name](QFileDialog* shown) { TypeAndAccept(shown, QString::fromUtf8(name)); });
+        WhenModal<TPictureFileDialog>(
+            [name](TPictureFileDialog* shown) { TypeAndAccept(shown, QString::fromUtf8(name)); });
         ASSERT_TRUE(dialog.Execute());
         // No extension of the dialog's own either.
         EXPECT_EQ(dialog.FileName, Path(folder, name));
@@ -184,7 +167,7 @@ TEST_F(PictureDialogTest, TheDefaultSizeShowsEveryColumnOfTheDetailViewWithItsTe
         TOpenPictureDialog& dialog = save ? saveDialog : openDialog;
         dialog.Filter = save ? kJpegFilter : kBmpFilter;
         dialog.FileName = Path(folder, "x");
-        WhenModal<QFileDialog>([](QFileDialog* shown) {
+        WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
             ListedNames(shown);
             const QAbstractItemView* details =
                 shown->findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -217,7 +200,7 @@ TEST(PictureDialogPlacementTest, CentredAcrossAndAThirdDown) {
 TEST_F(PictureDialogTest, ShowsAtItsPlaceOnTheActiveWindowsMonitor) {
     TOpenPictureDialog dialog;
     dialog.Filter = kBmpFilter;
-    WhenModal<QFileDialog>([](QFileDialog* shown) {
+    WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
         const QRect monitor = shown->screen()->geometry();
         EXPECT_EQ(shown->frameGeometry().topLeft(),
                   PictureDialogPosition(monitor, shown->frameGeometry().size()));

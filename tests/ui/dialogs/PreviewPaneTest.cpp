@@ -6,7 +6,6 @@
 #include "ui/controls/dialogs/PictureView.h"
 #include "ui/controls/dialogs/PreviewWindow.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -57,8 +56,8 @@ protected:
     }
 
     // Shows the dialog, runs the check on its pane, then cancels it.
-    void inPane(const std::function<void(QFileDialog*, TPicturePreviewPane*)>& check) {
-        WhenModal<QFileDialog>([&check](QFileDialog* shown) {
+    void inPane(const std::function<void(TPictureFileDialog*, TPicturePreviewPane*)>& check) {
+        WhenModal<TPictureFileDialog>([&check](TPictureFileDialog* shown) {
             auto* pane = shown->findChild<TPicturePreviewPane*>();
             if (pane == nullptr) {
                 ADD_FAILURE() << "no preview pane";
@@ -75,7 +74,7 @@ protected:
 };
 
 TEST_F(PreviewPaneTest, SitsRightOfTheSystemControlsWithItsCaptionAreaAndButton) {
-    inPane([](QFileDialog* shown, TPicturePreviewPane* pane) {
+    inPane([](TPictureFileDialog* shown, TPicturePreviewPane* pane) {
         EXPECT_EQ(StateOf(pane), kNothing);
         const QRect geometry = pane->geometry();
         EXPECT_EQ(geometry.top(), 4);
@@ -117,7 +116,7 @@ TEST_F(PreviewPaneTest, EachSelectedFileIsLoadedOrSilentlyShownAsNothing) {
         {"undecodable.jpg",
          {QStringLiteral(" (16x16)"), true, QStringLiteral("Invalid image"), {16, 16}}},
     };
-    inPane([&selections](QFileDialog* shown, TPicturePreviewPane* pane) {
+    inPane([&selections](TPictureFileDialog* shown, TPicturePreviewPane* pane) {
         for (const auto& selection : selections) {
             SCOPED_TRACE(selection.name);
             SelectListed(shown, QString::fromUtf8(selection.name));
@@ -131,7 +130,7 @@ TEST_F(PreviewPaneTest, PicturesAreScaledToFitBothWaysEnlargedTooAndCentred) {
         const char* name;
         QSize picture;
     } selections[] = {{"small.bmp", {20, 10}}, {"tall.bmp", {10, 40}}, {"big.bmp", {640, 480}}};
-    inPane([&selections](QFileDialog* shown, TPicturePreviewPane* pane) {
+    inPane([&selections](TPictureFileDialog* shown, TPicturePreviewPane* pane) {
         for (const auto& selection : selections) {
             SCOPED_TRACE(selection.name);
             SelectListed(shown, QString::fromUtf8(selection.name));
@@ -150,7 +149,7 @@ TEST_F(PreviewPaneTest, PicturesAreScaledToFitBothWaysEnlargedTooAndCentred) {
 }
 
 TEST_F(PreviewPaneTest, SelectingTheSameFileAgainDoesNotLoadItAgain) {
-    inPane([this](QFileDialog* shown, TPicturePreviewPane* pane) {
+    inPane([this](TPictureFileDialog* shown, TPicturePreviewPane* pane) {
         SelectListed(shown, QStringLiteral("small.bmp"));
         // Changed on disk behind the pane's back: the pane still shows what it loaded.
         WriteFile(Path(folder, "small.bmp"), PatternBmp(30, 30));
@@ -162,11 +161,12 @@ TEST_F(PreviewPaneTest, SelectingTheSameFileAgainDoesNotLoadItAgain) {
 }
 
 TEST_F(PreviewPaneTest, EveryShowingStartsWithNothingPreviewed) {
-    inPane([](QFileDialog* shown, TPicturePreviewPane* pane) {
+    inPane([](TPictureFileDialog* shown, TPicturePreviewPane* pane) {
         SelectListed(shown, QStringLiteral("big.bmp"));
         EXPECT_TRUE(pane->previewButton()->isEnabled());
     });
-    inPane([](QFileDialog*, TPicturePreviewPane* pane) { EXPECT_EQ(StateOf(pane), kNothing); });
+    inPane(
+        [](TPictureFileDialog*, TPicturePreviewPane* pane) { EXPECT_EQ(StateOf(pane), kNothing); });
 }
 
 TEST(PreviewWindowSizeTest, NaturalSizePlusBordersUpToThreeQuartersOfTheMonitor) {
@@ -181,7 +181,7 @@ TEST(PreviewWindowSizeTest, NaturalSizePlusBordersUpToThreeQuartersOfTheMonitor)
 TEST_F(PreviewPaneTest, ThePreviewButtonOpensACopyInTheToolWindowThatEscCloses) {
     for (const char* name : {"photo.jpg", "big.bmp"}) {
         SCOPED_TRACE(name);
-        inPane([name](QFileDialog* shown, TPicturePreviewPane* pane) {
+        inPane([name](TPictureFileDialog* shown, TPicturePreviewPane* pane) {
             SelectListed(shown, QString::fromUtf8(name));
             bool closed = false;
             WhenModal<TPreviewWindow>([pane, &closed](TPreviewWindow* preview) {
@@ -213,7 +213,7 @@ TEST_F(PreviewPaneTest, ThePreviewButtonOpensACopyInTheToolWindowThatEscCloses) 
 }
 
 TEST_F(PreviewPaneTest, ADoubleClickOnThePictureOpensThePreviewToo) {
-    inPane([](QFileDialog* shown, TPicturePreviewPane* pane) {
+    inPane([](TPictureFileDialog* shown, TPicturePreviewPane* pane) {
         // Nothing to preview yet: no window.
         QTest::mouseDClick(pane->view(), Qt::LeftButton);
         EXPECT_EQ(QApplication::activeModalWidget(), shown);

@@ -3,19 +3,20 @@
 // opened. The window goes on working after each.
 #include "tests/ui/dialogs/DialogFixtures.h"
 #include "ui/Picture.h"
+#include "ui/controls/dialogs/FolderEntries.h"
 #include "ui/controls/dialogs/PictureDialogs.h"
 #include "ui/controls/dialogs/PicturePreviewPane.h"
 #include "ui/controls/dialogs/PictureView.h"
 
-#include <QFileDialog>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,16 +62,20 @@ const std::vector<std::uint8_t> kPngContent{0x89, 'P', 'N', 'G', '\r', '\n', 0x1
 
 TEST_F(SpecialFilesTest, TheDialogsTypeEntriesByTheirNamesAlone) {
     WriteFile(Path(folder, "noextension"), kPngContent);
+    std::filesystem::create_directory(folder.Path() / "sub");
     TOpenPictureDialog dialog;
     dialog.Filter = QStringLiteral("Todos|*");
     dialog.FileName = Path(folder, "good.bmp");
-    WhenModal<QFileDialog>([this](QFileDialog* shown) {
-        ListedNames(shown);
-        const auto* model = shown->findChild<QFileSystemModel*>();
-        ASSERT_NE(model, nullptr);
-        const QString type = model->type(model->index(Path(folder, "noextension")));
-        EXPECT_FALSE(type.contains(QStringLiteral("PNG"))) << type.toStdString();
-        EXPECT_EQ(model->type(model->index(Path(folder, ""))), QStringLiteral("Folder"));
+    WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
+        std::map<QString, QString> types;
+        const QAbstractItemModel* entries = shown->findChild<QTreeView*>()->model();
+        for (int row = 0; row < entries->rowCount(); ++row) {
+            types[entries->index(row, 0).data().toString()] =
+                entries->index(row, TFolderEntries::TypeColumn).data().toString();
+        }
+        EXPECT_FALSE(types["noextension"].contains(QStringLiteral("PNG")))
+            << types["noextension"].toStdString();
+        EXPECT_EQ(types["sub"], QStringLiteral("Folder"));
         shown->reject();
     });
     dialog.Execute();
@@ -91,7 +96,7 @@ TEST_F(SpecialFilesTest, TypingProcIntoTheOpenDialogsNameBoxNeverBlocks) {
         GTEST_SKIP() << "/proc/kmsg cannot be opened here";
     }
     const AbortUnlessDoneWithin guard(60, "the open dialog showing /proc");
-    WhenModal<QFileDialog>([](QFileDialog* shown) {
+    WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
         ListedNames(shown);
         // The completion shows only in the active window.
         QApplication::setActiveWindow(shown);
@@ -112,13 +117,13 @@ TEST_F(SpecialFilesTest, TheSaveDialogReopenedOnProcAfterAFailedSaveNeverBlocks)
         GTEST_SKIP() << "/proc/kmsg cannot be opened here";
     }
     const AbortUnlessDoneWithin guard(60, "the save dialog showing /proc");
-    WhenModal<QFileDialog>(
-        [](QFileDialog* shown) { TypeAndAccept(shown, QStringLiteral("/proc/version")); });
+    WhenModal<TPictureFileDialog>(
+        [](TPictureFileDialog* shown) { TypeAndAccept(shown, QStringLiteral("/proc/version")); });
     QTest::mouseClick(form->SpeedButton_Enreg, Qt::LeftButton);
     EXPECT_EQ(boxes.take(), QStringList{"Cannot create file /proc/version.jpg."});
 
-    WhenModal<QFileDialog>([](QFileDialog* shown) {
-        EXPECT_EQ(shown->directory().absolutePath(), QStringLiteral("/proc"));
+    WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
+        EXPECT_EQ(shown->folder(), "/proc");
         ListedNames(shown);
         QTest::qWait(1000);
         shown->reject();
@@ -128,14 +133,14 @@ TEST_F(SpecialFilesTest, TheSaveDialogReopenedOnProcAfterAFailedSaveNeverBlocks)
 }
 
 TEST_F(SpecialFilesTest, AFifoNamedLikeAPictureIsRefusedWithoutWaiting) {
-    const QString fifo = Path(folder, "x.bmp");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QByteArray fifo = Path(folder, "x.bmp");
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     const AbortUnlessDoneWithin guard(60, "a FIFO named x.bmp");
     const QString refused = "Cannot open file " + fifo + ".";
 
     // Neither list shows it; named to the dialog's pane, the pane shows nothing; typed and
     // confirmed, it is refused.
-    WhenModal<QFileDialog>([fifo](QFileDialog* shown) {
+    WhenModal<TPictureFileDialog>([fifo](TPictureFileDialog* shown) {
         auto* pane = shown->findChild<TPicturePreviewPane*>();
         pane->showFile(fifo);
         EXPECT_EQ(pane->caption()->text(), QStringLiteral("Picture:"));

@@ -6,12 +6,12 @@
 #include "tests/support/BmpWriter.h"
 #include "tests/support/IconWriter.h"
 #include "tests/ui/dialogs/DialogFixtures.h"
+#include "tests/ui/dialogs/WindowCommandsFixture.h"
 #include "ui/Picture.h"
 #include "ui/Propos.h"
 #include "ui/controls/dialogs/FailureHandler.h"
 #include "ui/controls/dialogs/PictureDialogs.h"
 
-#include <QFileDialog>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -22,68 +22,6 @@
 
 namespace quarnel::test {
 namespace {
-
-class WindowCommandsTest : public ::testing::Test {
-protected:
-    WindowCommandsTest() : saved_(std::filesystem::current_path()) {
-        WriteFile(Path(folder, "a.bmp"), PatternBmp(40, 30));
-        WriteFile(Path(folder, "b.bmp"), PatternBmp(20, 24));
-        BmpLayout broken;
-        broken.BitCount = 7;
-        broken.Pixels.resize(4);
-        WriteFile(Path(folder, "c.bmp"), WriteBmp(broken));
-        WriteFile(Path(folder, "d.bmp"), PatternBmp(8, 6));
-        std::filesystem::current_path(folder.Path());
-        form.emplace();
-        form->show();
-        quarnel::platform::HelpManager::Instance().SetViewer([](const auto&) {});
-    }
-    ~WindowCommandsTest() override {
-        form.reset();
-        std::filesystem::current_path(saved_);
-    }
-
-    // Runs the handler from the event loop, as the window's events do, and waits for its end.
-    static void handle(const std::function<void()>& handler) {
-        bool done = false;
-        QTimer::singleShot(0, [&] {
-            done = true;
-            handler();
-        });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
-        QApplication::processEvents();
-    }
-
-    QSize previewSize() const {
-        return {form->Image->Picture().Width(), form->Image->Picture().Height()};
-    }
-    const TGraphicClass* previewClass() const {
-        const TGraphic* graphic = form->Image->Picture().Graphic();
-        return graphic != nullptr ? &graphic->ClassType() : nullptr;
-    }
-    void load(const QString& path) {
-        handle([&] { form->DoLoad(path); });
-    }
-    // The save command with the name typed and the filter chosen in its dialog.
-    void save(const QString& typed, int filterRow = 0) {
-        WhenModal<QFileDialog>([typed, filterRow](QFileDialog* dialog) {
-            ChooseFilterRow(dialog, filterRow);
-            TypeAndAccept(dialog, typed);
-        });
-        QTest::mouseClick(form->SpeedButton_Enreg, Qt::LeftButton);
-    }
-    void open(const QString& typed) {
-        WhenModal<QFileDialog>([typed](QFileDialog* dialog) { TypeAndAccept(dialog, typed); });
-        QTest::mouseClick(form->SpeedButton_Ouvrir, Qt::LeftButton);
-    }
-
-    TempDir folder;
-    RecordedBoxes recorded;
-    std::optional<TForm_Picture> form;
-
-private:
-    std::filesystem::path saved_;
-};
 
 TEST_F(WindowCommandsTest, EachFileSelectedInTheListIsPreviewedAndABrokenOneReported) {
     TFileListBox* list = form->FileListBox1;
@@ -107,15 +45,15 @@ TEST_F(WindowCommandsTest, EveryFailedLoadIsReportedAndKeepsThePreviousPicture) 
     WriteFile(Path(folder, "notes.txt"), {'x'});
     WriteFile(Path(folder, "noextension"), PatternBmp(4, 4));
     const struct {
-        QString path;
+        QByteArray path;
         QString box;
     } cases[] = {
         {Path(folder, "notes.txt"), "Unknown picture file extension (.txt)"},
         {Path(folder, "noextension"), "Unknown picture file extension (.)"},
         {Path(folder, "missing.bmp"), "Cannot open file " + Path(folder, "missing.bmp") + "."},
-        {QStringLiteral("relative/missing.BMP"), "Cannot open file relative/missing.BMP."},
+        {"relative/missing.BMP", "Cannot open file relative/missing.BMP."},
         {Path(folder, "c.bmp"), "Bitmap image is not valid."},
-        {QString(), "Unknown picture file extension (.)"},
+        {QByteArray(), "Unknown picture file extension (.)"},
     };
     load(Path(folder, "a.bmp"));
     for (const auto& c : cases) {
@@ -259,7 +197,7 @@ TEST_F(WindowCommandsTest, FailedSavesAreReportedWithTheCompletedName) {
 
 TEST_F(WindowCommandsTest, TheOpenCommandAlwaysOffersBmpFilesAndLoadsTheTypedName) {
     form->OpenPictureDialog1->Filter = QStringLiteral("Outros|*.txt");
-    WhenModal<QFileDialog>([](QFileDialog* dialog) {
+    WhenModal<TPictureFileDialog>([](TPictureFileDialog* dialog) {
         EXPECT_EQ(FilterCaptions(dialog), QStringList{"Ficheiros BMP (*.bmp)"});
         dialog->reject();
     });
@@ -281,7 +219,7 @@ TEST_F(WindowCommandsTest, CancellingEitherDialogChangesNothing) {
     load(Path(folder, "a.bmp"));
     for (QWidget* button : {static_cast<QWidget*>(form->SpeedButton_Ouvrir),
                             static_cast<QWidget*>(form->SpeedButton_Enreg)}) {
-        WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+        WhenModal<TPictureFileDialog>([](TPictureFileDialog* dialog) { dialog->reject(); });
         QTest::mouseClick(button, Qt::LeftButton);
     }
     EXPECT_EQ(previewSize(), QSize(40, 30));

@@ -21,9 +21,6 @@
 
 namespace {
 
-using quarnel::test::FormTextHeight;
-using quarnel::test::ScaledRect;
-
 bool HasCloseButton(const QWidget& box) {
     const QWindow* window = box.windowHandle();
     const Qt::WindowFlags flags = window != nullptr ? window->flags() : box.windowFlags();
@@ -40,7 +37,7 @@ TEST_F(AboutBox, WindowSettings) {
     EXPECT_EQ(Form_Propos, box.get());
     EXPECT_EQ(box->objectName(), QStringLiteral("Form_Propos"));
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Acerca de Quarnel"));
-    const QSize client = ScaledRect({0, 0, 304, 136}, FormTextHeight()).size();
+    const QSize client(304, 136);
     EXPECT_EQ(box->size(), client);
     EXPECT_EQ(box->minimumSize(), client) << "fixed size";
     EXPECT_EQ(box->maximumSize(), client) << "fixed size";
@@ -87,7 +84,6 @@ TEST_F(AboutBox, LabelsInCreationOrderOpaqueAndInTheirFonts) {
          true,
          false},
     };
-    const int textHeight = FormTextHeight();
     const QList<QLabel*> labels = box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(labels.size(), static_cast<qsizetype>(std::size(rows)));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -97,12 +93,10 @@ TEST_F(AboutBox, LabelsInCreationOrderOpaqueAndInTheirFonts) {
         EXPECT_EQ(label->objectName(), QLatin1String(row.Name)) << "creation order";
         EXPECT_EQ(label->text(), QString::fromUtf8(row.Text));
         EXPECT_TRUE(label->autoFillBackground()) << "opaque";
-        const QRect expected = ScaledRect(row.Rect, textHeight);
-        EXPECT_EQ(label->pos(), expected.topLeft());
-        EXPECT_EQ(label->size(), row.AutoSize ? label->sizeHint() : expected.size());
+        EXPECT_EQ(label->pos(), row.Rect.topLeft());
+        EXPECT_EQ(label->size(), row.AutoSize ? label->sizeHint() : row.Rect.size());
         EXPECT_EQ(label->font().family(), QLatin1String(row.Family));
-        EXPECT_EQ(label->font().pixelSize(),
-                  quarnel::test::ScaledRect({0, 0, row.PixelHeight, 0}, textHeight).width());
+        EXPECT_EQ(label->font().pixelSize(), row.PixelHeight);
         EXPECT_EQ(label->font().bold(), row.Bold);
         EXPECT_EQ(label->font().italic(), row.Italic);
         EXPECT_EQ(label->palette().color(QPalette::WindowText) == QColor(0, 0, 128), row.Navy);
@@ -165,7 +159,7 @@ TEST(AboutBoxTexts, EveryLabelShowsItsWholeTextInsideTheBox) {
 TEST_F(AboutBox, LogoIsTheStoredPictureStretchedOverItsArea) {
     EXPECT_EQ(box->Image1->Picture().Width(), 125);
     EXPECT_EQ(box->Image1->Picture().Height(), 125);
-    const QRect expected = ScaledRect({16, 40, 65, 65}, FormTextHeight());
+    const QRect expected(16, 40, 65, 65);
     EXPECT_EQ(box->Image1->geometry(), expected);
     EXPECT_EQ(box->Image1->pictureRect(), QRect(QPoint(0, 0), expected.size()));
 }

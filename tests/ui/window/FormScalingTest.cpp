@@ -1,4 +1,5 @@
-// Forms scaled once by their font's text height, and centred on the screen.
+// Forms keep their layout's geometry at 96 dots per inch whatever the font, are scaled once by the
+// screen's dots per inch otherwise, and are centred on the screen.
 #include "ui/controls/window/FormScaling.h"
 
 #include "tests/ui/window/WindowFixtures.h"
@@ -60,8 +61,8 @@ protected:
     QLabel* label = new QLabel(QStringLiteral("Conversor"), &form);
 };
 
-TEST_F(FormScaling, ReferenceTextHeightChangesNoGeometry) {
-    ScaleForm(&form, kReferenceTextHeight);
+TEST_F(FormScaling, ReferenceDotsPerInchChangesNoGeometry) {
+    ScaleForm(&form, kReferenceDotsPerInch);
     EXPECT_EQ(form.size(), QSize(300, 200));
     EXPECT_EQ(child->geometry(), QRect(10, 20, 30, 40));
     EXPECT_EQ(ClientGeometry(*inPanel), QRect(5, 8, 40, 30));
@@ -69,8 +70,8 @@ TEST_F(FormScaling, ReferenceTextHeightChangesNoGeometry) {
     EXPECT_EQ(label->font().pixelSize(), 16);
 }
 
-TEST_F(FormScaling, TallerTextScalesPositionsSizesAndFonts) {
-    ScaleForm(&form, 26); // twice the reference
+TEST_F(FormScaling, MoreDotsPerInchScalePositionsSizesAndFonts) {
+    ScaleForm(&form, 192); // twice the reference
     EXPECT_EQ(form.size(), QSize(600, 400));
     EXPECT_EQ(child->geometry(), QRect(20, 40, 60, 80));
     EXPECT_EQ(panel->geometry(), QRect(100, 120, 200, 160));
@@ -81,8 +82,16 @@ TEST_F(FormScaling, TallerTextScalesPositionsSizesAndFonts) {
     EXPECT_EQ(label->pos(), QPoint(200, 8));
 }
 
+TEST_F(FormScaling, AtOneHundredAndTwentyDotsPerInchEverythingIsAQuarterLarger) {
+    ScaleForm(&form, 120);
+    EXPECT_EQ(form.size(), QSize(375, 250));
+    EXPECT_EQ(child->geometry(), QRect(13, 25, 38, 50));
+    EXPECT_EQ(form.font().pixelSize(), 14);
+    EXPECT_EQ(label->font().pixelSize(), 20);
+}
+
 TEST_F(FormScaling, SelfSizingLabelsFollowTheirText) {
-    ScaleForm(&form, 16);
+    ScaleForm(&form, 120);
     EXPECT_EQ(label->size(), label->sizeHint());
     EXPECT_GT(label->width(), QFontMetrics(label->font()).horizontalAdvance(u'C') * 5);
 }
@@ -108,12 +117,12 @@ TEST_F(FormScaling, ALabelWhoseTextIsWiderThanItsRoomWidensTheFormAcrossOnly) {
         text->setProperty("FontHeight", -16);
         text->setProperty("AutoSize", c.autoSize);
 
-        ScaleForm(&wide, kReferenceTextHeight);
+        ScaleForm(&wide, kReferenceDotsPerInch);
         const int needed = text->sizeHint().width();
         ASSERT_GT(needed, 40);
         EXPECT_GE(text->width(), needed) << "the text fits its label";
         EXPECT_LE(text->geometry().right(), wide.rect().right()) << "and the label its form";
-        EXPECT_EQ(text->font().pixelSize(), 16) << "fonts follow the text height alone";
+        EXPECT_EQ(text->font().pixelSize(), 16) << "fonts follow the resolution alone";
         EXPECT_EQ(wide.height(), 200) << "and so do heights";
         EXPECT_EQ(text->y(), 100);
         EXPECT_EQ(other->geometry(), QRect(MulDiv(10, needed, 40), 20, MulDiv(30, needed, 40), 40));
@@ -121,10 +130,24 @@ TEST_F(FormScaling, ALabelWhoseTextIsWiderThanItsRoomWidensTheFormAcrossOnly) {
     }
 }
 
-TEST_F(FormScaling, ScaleByItsFontUsesTheStoredFontsTextHeight) {
-    const int textHeight = ScaleFormByItsFont(&form);
-    EXPECT_EQ(textHeight, quarnel::test::FormTextHeight());
-    EXPECT_EQ(child->geometry(), quarnel::test::ScaledRect(QRect(10, 20, 30, 40), textHeight));
+// The layouts' font is 13 pixels high: a shorter one, as a system's fallback may be, once made
+// every form smaller.
+TEST_F(FormScaling, AFontShorterThanTheLayoutsShrinksNothing) {
+    form.setProperty("FontHeight", -8);
+    label->setProperty("FontHeight", -8);
+    label->setProperty("AutoSize", false);
+    label->resize(70, 20);
+    QFont shorter = form.font();
+    shorter.setPixelSize(8);
+    ASSERT_LT(QFontMetrics(shorter).height(), 13);
+    ASSERT_EQ(DotsPerInch(form), kReferenceDotsPerInch);
+
+    EXPECT_EQ(ScaleFormForItsScreen(&form), kReferenceDotsPerInch);
+    EXPECT_EQ(form.size(), QSize(300, 200));
+    EXPECT_EQ(child->geometry(), QRect(10, 20, 30, 40));
+    EXPECT_EQ(panel->geometry(), QRect(50, 60, 100, 80));
+    EXPECT_EQ(label->geometry(), QRect(100, 4, 70, 20));
+    EXPECT_EQ(form.font().pixelSize(), 8);
 }
 
 TEST(CenteredPosition, CentresTheOuterSizeOnTheScreenNeverBeyondItsCorner) {

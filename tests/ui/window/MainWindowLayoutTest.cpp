@@ -16,8 +16,6 @@
 namespace {
 
 using quarnel::test::ClientGeometry;
-using quarnel::test::FormTextHeight;
-using quarnel::test::ScaledRect;
 
 class MainWindowLayout : public ::testing::Test {
 protected:
@@ -43,7 +41,7 @@ struct ControlRow {
     const char* Name;
     const char* ClassName;
     const char* Parent;
-    QRect Rect; // in the parent's client area, at the reference text height
+    QRect Rect; // in the parent's client area
     bool Visible;
 };
 
@@ -60,7 +58,7 @@ TEST_P(MainWindowControls, SitWhereTheResourcePutsThem) {
     ASSERT_NE(widget, nullptr);
     EXPECT_STREQ(widget->metaObject()->className(), row.ClassName);
     EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(row.Parent));
-    EXPECT_EQ(ClientGeometry(*widget), ScaledRect(row.Rect, FormTextHeight()));
+    EXPECT_EQ(ClientGeometry(*widget), row.Rect);
     EXPECT_EQ(widget->isVisibleTo(form), row.Visible);
 }
 
@@ -108,9 +106,7 @@ TEST_F(MainWindowLayout, WindowSettings) {
     EXPECT_EQ(form->menuBar(), form->MainMenu1);
     EXPECT_FALSE(form->windowIcon().isNull());
     EXPECT_TRUE(form->acceptDrops());
-    const int textHeight = FormTextHeight();
-    EXPECT_EQ(form->width(), ScaledRect({0, 0, 369, 0}, textHeight).width())
-        << "the client area the toolbar spans";
+    EXPECT_EQ(form->width(), 369) << "the client area the toolbar spans";
 }
 
 TEST_F(MainWindowLayout, ContentScrollsWhenTheWindowIsSmaller) {
@@ -118,7 +114,7 @@ TEST_F(MainWindowLayout, ContentScrollsWhenTheWindowIsSmaller) {
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->widget(), form->ClientArea);
     EXPECT_EQ(scroll->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(form->ClientArea->size(), ScaledRect({0, 0, 369, 213}, FormTextHeight()).size());
+    EXPECT_EQ(form->ClientArea->size(), QSize(369, 213));
     EXPECT_EQ(scroll->size(), form->ClientArea->size()) << "the client area below the menu";
 }
 

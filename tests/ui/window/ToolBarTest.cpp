@@ -2,8 +2,6 @@
 // window is, and stays at its top while the content scrolls.
 #include "ui/Picture.h"
 
-#include "tests/ui/window/WindowFixtures.h"
-
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -11,9 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using quarnel::test::FormTextHeight;
-using quarnel::test::ScaledRect;
 
 class ToolBar : public ::testing::Test {
 protected:
@@ -32,7 +27,7 @@ protected:
 
     TForm_Picture form;
     QScrollArea* scroll = qobject_cast<QScrollArea*>(form.centralWidget());
-    const int barHeight = ScaledRect({0, 0, 0, 40}, FormTextHeight()).height();
+    const int barHeight = 40;
 };
 
 TEST_F(ToolBar, SpansTheClientAreaWhenTheWindowIsWidened) {

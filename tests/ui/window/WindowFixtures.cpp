@@ -2,7 +2,6 @@
 
 #include "imaging/Stream.h"
 #include "tests/support/BmpWriter.h"
-#include "ui/controls/window/FormScaling.h"
 
 #include <QWidget>
 
@@ -18,20 +17,6 @@ std::unique_ptr<TBitmap> MakeBitmap(int width, int height,
 
 QRect ClientGeometry(const QWidget& widget) {
     return widget.geometry().translated(-widget.parentWidget()->contentsRect().topLeft());
-}
-
-QRect ScaledRect(const QRect& rect, int textHeight) {
-    return {MulDiv(rect.x(), textHeight, kReferenceTextHeight),
-            MulDiv(rect.y(), textHeight, kReferenceTextHeight),
-            MulDiv(rect.width(), textHeight, kReferenceTextHeight),
-            MulDiv(rect.height(), textHeight, kReferenceTextHeight)};
-}
-
-int FormTextHeight() {
-    UseFormFontSubstitutes();
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    return TextHeight(font);
 }
 
 } // namespace quarnel::test

@@ -21,10 +21,4 @@ std::unique_ptr<TBitmap> MakeBitmap(int width, int height,
 // The geometry of a widget relative to its parent's client area (inside any border).
 QRect ClientGeometry(const QWidget& widget);
 
-// The reference value scaled for a form font of the given text height.
-QRect ScaledRect(const QRect& rect, int textHeight);
-
-// The text height the forms are scaled by on this machine.
-int FormTextHeight();
-
 } // namespace quarnel::test

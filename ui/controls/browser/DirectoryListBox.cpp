@@ -1,41 +1,47 @@
 #include "ui/controls/browser/DirectoryListBox.h"
 
+#include "ui/controls/FileNames.h"
 #include "ui/controls/browser/BrowserIcons.h"
 #include "ui/controls/browser/BrowserLineDelegate.h"
 #include "ui/controls/browser/DriveComboBox.h"
 #include "ui/controls/browser/FileListBox.h"
 #include "ui/controls/browser/FolderReading.h"
 
-#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <unistd.h>
 
 namespace {
 
 constexpr int pathRole = Qt::UserRole;
 
+bool SetCurrentFolder(const QByteArray& folder) {
+    return ::chdir(folder.constData()) == 0;
+}
+
 } // namespace
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent)
-    : BrowserListBox(16, parent), directory_(QDir::currentPath()) {}
+    : BrowserListBox(16, parent), directory_(CurrentFolder()) {}
 
 void TDirectoryListBox::Loaded() {
     fileList_ = window()->findChild<TFileListBox*>(fileListName_);
 }
 
-void TDirectoryListBox::setDirectory(const QString& folder) {
+void TDirectoryListBox::setDirectory(const QByteArray& folder) {
     if (folder == directory_) {
         return;
     }
-    if (!QDir::setCurrent(folder)) {
+    if (!SetCurrentFolder(folder)) {
         rebuild();
         return;
     }
     takeCurrentFolder();
 }
 
-void TDirectoryListBox::changeVolume(const QString& lastFolder, const QString& root) {
-    if (!QDir::setCurrent(lastFolder) && !QDir::setCurrent(root)) {
+void TDirectoryListBox::changeVolume(const QByteArray& lastFolder, const QByteArray& root) {
+    if (!SetCurrentFolder(lastFolder) && !SetCurrentFolder(root)) {
         rebuild();
         return;
     }
@@ -43,7 +49,7 @@ void TDirectoryListBox::changeVolume(const QString& lastFolder, const QString& r
 }
 
 void TDirectoryListBox::takeCurrentFolder() {
-    directory_ = QDir::currentPath();
+    directory_ = CurrentFolder();
     if (driveBox_ != nullptr) {
         driveBox_->followFolder(directory_);
     }
@@ -77,33 +83,35 @@ void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TDirectoryListBox::enterLine(int row) {
     if (row >= 0) {
-        setDirectory(item(row)->data(pathRole).toString());
+        setDirectory(item(row)->data(pathRole).toByteArray());
     }
 }
 
 void TDirectoryListBox::rebuild() {
     filled_ = true;
     clear();
-    const QStringList folders = directory_.split(u'/', Qt::SkipEmptyParts);
+    QByteArrayList folders = directory_.split('/');
+    folders.removeAll(QByteArray());
     const auto pathIcon = [&](qsizetype line) {
         return static_cast<int>(line == folders.size() ? FolderIcon::Current : FolderIcon::Open);
     };
-    addLine(QStringLiteral("/"), QStringLiteral("/"), 2, pathIcon(0));
-    QString path;
+    addLine("/", "/", 2, pathIcon(0));
+    QByteArray path;
     for (qsizetype i = 0; i < folders.size(); ++i) {
-        path += u'/' + folders[i];
+        path += '/' + folders[i];
         addLine(folders[i], path, 4 * static_cast<int>(i + 1) + 2, pathIcon(i + 1));
     }
-    const int subfolderIndent = 4 * static_cast<int>(directory_.count(u'/')) + 6;
-    for (const QString& name : readSubfolders(directory_)) {
-        addLine(name, joinPath(directory_, name), subfolderIndent,
+    const int subfolderIndent = 4 * static_cast<int>(directory_.count('/')) + 6;
+    for (const QByteArray& name : readSubfolders(directory_)) {
+        addLine(name, JoinPath(directory_, name), subfolderIndent,
                 static_cast<int>(FolderIcon::Closed));
     }
     select(static_cast<int>(folders.size()));
 }
 
-void TDirectoryListBox::addLine(const QString& text, const QString& path, int indent, int icon) {
-    auto* line = new QListWidgetItem(text, this);
+void TDirectoryListBox::addLine(const QByteArray& name, const QByteArray& path, int indent,
+                                int icon) {
+    auto* line = new QListWidgetItem(DisplayText(name), this);
     line->setData(pathRole, path);
     line->setData(BrowserLineDelegate::IndentRole, indent);
     line->setData(BrowserLineDelegate::IconRole, icon);

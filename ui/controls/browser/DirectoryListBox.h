@@ -1,5 +1,6 @@
 // The folder list: the path of the current folder and its subfolders, linked to a file list.
-// Its folder is always the process's current folder.
+// Its folder is always the process's current folder. Its lines show the names' texts and carry
+// their paths' bytes.
 #pragma once
 
 #include "ui/controls/browser/BrowserListBox.h"
@@ -18,11 +19,11 @@ public:
     void setFileListName(const QString& name) { fileListName_ = name; }
     void Loaded();
 
-    QString directory() const { return directory_; }
+    QByteArray directory() const { return directory_; }
     // Makes folder the current one (what Enter or a double click on its line does).
-    void setDirectory(const QString& folder);
+    void setDirectory(const QByteArray& folder);
     // Told by the drive box: enters the folder last used on the chosen volume, else its root.
-    void changeVolume(const QString& lastFolder, const QString& root);
+    void changeVolume(const QByteArray& lastFolder, const QByteArray& root);
     void setDriveBox(TDriveComboBox* driveBox) { driveBox_ = driveBox; }
 
 protected:
@@ -35,10 +36,10 @@ private:
     // Takes the process's current folder as its own, rebuilds and tells the file list.
     void takeCurrentFolder();
     void rebuild();
-    void addLine(const QString& text, const QString& path, int indent, int icon);
+    void addLine(const QByteArray& name, const QByteArray& path, int indent, int icon);
 
     QString fileListName_;
-    QString directory_;
+    QByteArray directory_;
     bool filled_ = false; // the lines are built once the list is first shown
     TFileListBox* fileList_ = nullptr;
     TDriveComboBox* driveBox_ = nullptr;

@@ -1,11 +1,10 @@
 #include "ui/controls/browser/DriveComboBox.h"
 
+#include "ui/controls/FileNames.h"
 #include "ui/controls/browser/BrowserIcons.h"
 #include "ui/controls/browser/DirectoryListBox.h"
 
 #include <QAbstractItemView>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStylePainter>
@@ -53,7 +52,7 @@ public:
 
 } // namespace
 
-TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent), folder_(QDir::currentPath()) {
+TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent), folder_(CurrentFolder()) {
     setItemDelegate(new DriveEntryDelegate(this));
     setMaxVisibleItems(8);
     connect(this, &QComboBox::activated, this, &TDriveComboBox::volumeChosen);
@@ -67,13 +66,12 @@ void TDriveComboBox::Loaded() {
     }
 }
 
-void TDriveComboBox::followFolder(const QString& folder) {
+void TDriveComboBox::followFolder(const QByteArray& folder) {
     folder_ = folder;
     if (!filled_) {
         return;
     }
-    const int holder =
-        quarnel::platform::VolumeHolding(volumes_, QFile::encodeName(folder).toStdString());
+    const int holder = quarnel::platform::VolumeHolding(volumes_, folder.toStdString());
     if (holder < 0) {
         return;
     }
@@ -84,8 +82,8 @@ void TDriveComboBox::followFolder(const QString& folder) {
     }
 }
 
-QString TDriveComboBox::mountPoint(int index) const {
-    return QFile::decodeName(volumes_[static_cast<std::size_t>(index)].mountPoint.c_str());
+QByteArray TDriveComboBox::mountPoint(int index) const {
+    return QByteArray::fromStdString(volumes_[static_cast<std::size_t>(index)].mountPoint);
 }
 
 void TDriveComboBox::showEvent(QShowEvent* event) {
@@ -99,7 +97,7 @@ void TDriveComboBox::fill() {
     filled_ = true;
     volumes_ = quarnel::platform::MountedVolumes();
     for (const Volume& volume : volumes_) {
-        addItem(QFile::decodeName(volume.text.c_str()));
+        addItem(DisplayText(volume.text));
         setItemData(count() - 1, static_cast<int>(volume.type), typeRole);
     }
     setCurrentIndex(-1);
@@ -137,7 +135,7 @@ void TDriveComboBox::volumeChosen(int index) {
     if (dirList_ == nullptr) {
         return;
     }
-    const QString root = mountPoint(index);
+    const QByteArray root = mountPoint(index);
     dirList_->changeVolume(lastFolders_.value(root, root), root);
 }
 

@@ -24,7 +24,7 @@ public:
 
     // Told by the folder list of its new folder: selects the volume holding it without
     // changing folder, and remembers the folder as the one last used on that volume.
-    void followFolder(const QString& folder);
+    void followFolder(const QByteArray& folder);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,14 +37,14 @@ private:
     // A key pressed in the open list; true when it is used up.
     bool openListKey(const QKeyEvent& key);
     void volumeChosen(int index);
-    QString mountPoint(int index) const;
+    QByteArray mountPoint(int index) const;
 
     QString dirListName_;
     TDirectoryListBox* dirList_ = nullptr;
     std::vector<quarnel::platform::Volume> volumes_;
     bool filled_ = false;
-    QString folder_;                      // the folder list's folder as last told
-    int volume_ = -1;                     // the volume the box stands on
-    QHash<QString, QString> lastFolders_; // by mount point
+    QByteArray folder_;                         // the folder list's folder as last told
+    int volume_ = -1;                           // the volume the box stands on
+    QHash<QByteArray, QByteArray> lastFolders_; // by mount point
     ListKeyboard openListKeyboard_;
 };

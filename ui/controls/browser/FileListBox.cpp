@@ -1,12 +1,18 @@
 #include "ui/controls/browser/FileListBox.h"
 
+#include "ui/controls/FileNames.h"
 #include "ui/controls/browser/FolderReading.h"
 
 #include <QApplication>
-#include <QDir>
+
+namespace {
+
+constexpr int nameRole = Qt::UserRole;
+
+} // namespace
 
 TFileListBox::TFileListBox(QWidget* parent)
-    : BrowserListBox(13, parent), directory_(QDir::currentPath()) {}
+    : BrowserListBox(13, parent), directory_(CurrentFolder()) {}
 
 void TFileListBox::setMask(const QString& mask) {
     if (mask == mask_) {
@@ -18,7 +24,7 @@ void TFileListBox::setMask(const QString& mask) {
     }
 }
 
-void TFileListBox::setDirectory(const QString& folder) {
+void TFileListBox::setDirectory(const QByteArray& folder) {
     if (folder == directory_) {
         return;
     }
@@ -28,9 +34,9 @@ void TFileListBox::setDirectory(const QString& folder) {
     }
 }
 
-QString TFileListBox::FileName() const {
+QByteArray TFileListBox::FileName() const {
     const int row = selectedRow();
-    return row < 0 ? QString() : joinPath(directory_, item(row)->text());
+    return row < 0 ? QByteArray() : JoinPath(directory_, item(row)->data(nameRole).toByteArray());
 }
 
 void TFileListBox::showEvent(QShowEvent* event) {
@@ -51,12 +57,15 @@ void TFileListBox::userSelected(int row, bool announce) {
 
 void TFileListBox::read() {
     bool waiting = false;
-    const QStringList names = readMatchingFiles(directory_, mask_, [&waiting] {
+    const QByteArrayList names = readMatchingFiles(directory_, mask_, [&waiting] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         waiting = true;
     });
     clear();
-    addItems(names);
+    for (const QByteArray& name : names) {
+        auto* line = new QListWidgetItem(DisplayText(name), this);
+        line->setData(nameRole, name);
+    }
     if (waiting) {
         QApplication::restoreOverrideCursor();
     }

@@ -1,4 +1,5 @@
-// The file list: the ordinary files of its folder that match the mask, sorted ignoring case.
+// The file list: the ordinary files of its folder that match the mask, sorted ignoring case. Its
+// lines show the names' texts and carry their bytes.
 #pragma once
 
 #include "ui/controls/browser/BrowserListBox.h"
@@ -12,11 +13,11 @@ public:
 
     QString mask() const { return mask_; }
     void setMask(const QString& mask);
-    QString directory() const { return directory_; }
+    QByteArray directory() const { return directory_; }
     // Reads the folder's files when the folder differs from the current one.
-    void setDirectory(const QString& folder);
+    void setDirectory(const QByteArray& folder);
     // The selected file's full path, or empty.
-    QString FileName() const;
+    QByteArray FileName() const;
     void Loaded() {}
 
 signals:
@@ -32,6 +33,6 @@ private:
     void read();
 
     QString mask_ = QStringLiteral("*.*");
-    QString directory_;
+    QByteArray directory_;
     bool filled_ = false; // the list is read once it is first shown
 };

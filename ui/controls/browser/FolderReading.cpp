@@ -1,5 +1,7 @@
 #include "ui/controls/browser/FolderReading.h"
 
+#include "ui/controls/FileNames.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -10,15 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct CloseFolder {
-    void operator()(DIR* folder) const { ::closedir(folder); }
-};
-using Folder = std::unique_ptr<DIR, CloseFolder>;
-
-Folder openFolder(const QString& folder) {
-    return Folder(::opendir(QFile::encodeName(folder).constData()));
-}
 
 // The entry's type, following a symbolic link; 0 when it cannot be told.
 mode_t typeOf(DIR* folder, const dirent& entry) {
@@ -38,12 +31,13 @@ mode_t typeOf(DIR* folder, const dirent& entry) {
     }
 }
 
-// Sorted by the case-folded names, folded once each; names equal but for case by their code units.
-void sortIgnoringCase(QStringList& names) {
-    std::vector<std::pair<QString, QString>> keyed;
+// Sorted by the case-folded texts they show as, folded once each; names equal but for case by
+// their bytes.
+void sortIgnoringCase(QByteArrayList& names) {
+    std::vector<std::pair<QString, QByteArray>> keyed;
     keyed.reserve(static_cast<std::size_t>(names.size()));
-    for (QString& name : names) {
-        keyed.emplace_back(name.toCaseFolded(), std::move(name));
+    for (QByteArray& name : names) {
+        keyed.emplace_back(DisplayText(name).toCaseFolded(), std::move(name));
     }
     std::sort(keyed.begin(), keyed.end());
     for (qsizetype i = 0; i < names.size(); ++i) {
@@ -51,65 +45,58 @@ void sortIgnoringCase(QStringList& names) {
     }
 }
 
-std::vector<QByteArray> patternsOf(const QString& mask) {
-    std::vector<QByteArray> patterns;
+} // namespace
+
+NamePatterns::NamePatterns(const QString& mask) {
     for (const QString& pattern : mask.split(u';', Qt::SkipEmptyParts)) {
         const QString trimmed = pattern.trimmed();
-        // "*.*" means every file, also one without a dot.
         if (trimmed == QLatin1String("*.*")) {
-            patterns.emplace_back("*");
+            patterns_.emplace_back("*");
         } else if (!trimmed.isEmpty()) {
-            patterns.push_back(QFile::encodeName(trimmed));
+            patterns_.push_back(QFile::encodeName(trimmed));
         }
     }
-    return patterns;
 }
 
-bool matchesAny(const std::vector<QByteArray>& patterns, const char* name) {
-    return std::any_of(patterns.begin(), patterns.end(), [name](const QByteArray& pattern) {
+bool NamePatterns::matches(const char* name) const {
+    return std::any_of(patterns_.begin(), patterns_.end(), [name](const QByteArray& pattern) {
         return ::fnmatch(pattern.constData(), name, FNM_CASEFOLD) == 0;
     });
 }
 
-} // namespace
-
-QStringList readSubfolders(const QString& folder) {
-    QStringList names;
-    const Folder dir = openFolder(folder);
+QByteArrayList readSubfolders(const QByteArray& folder) {
+    QByteArrayList names;
+    const OpenedFolder dir = OpenFolder(folder);
     if (!dir) {
         return names;
     }
     while (const dirent* entry = ::readdir(dir.get())) {
         if (entry->d_name[0] != '.' && typeOf(dir.get(), *entry) == S_IFDIR) {
-            names.append(QFile::decodeName(entry->d_name));
+            names.append(entry->d_name);
         }
     }
     sortIgnoringCase(names);
     return names;
 }
 
-QStringList readMatchingFiles(const QString& folder, const QString& mask,
-                              const std::function<void()>& onManyMatches) {
-    QStringList names;
-    const std::vector<QByteArray> patterns = patternsOf(mask);
-    const Folder dir = openFolder(folder);
+QByteArrayList readMatchingFiles(const QByteArray& folder, const QString& mask,
+                                 const std::function<void()>& onManyMatches) {
+    QByteArrayList names;
+    const NamePatterns patterns(mask);
+    const OpenedFolder dir = OpenFolder(folder);
     if (!dir || patterns.empty()) {
         return names;
     }
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (entry->d_name[0] == '.' || !matchesAny(patterns, entry->d_name) ||
+        if (entry->d_name[0] == '.' || !patterns.matches(entry->d_name) ||
             typeOf(dir.get(), *entry) != S_IFREG) {
             continue;
         }
-        names.append(QFile::decodeName(entry->d_name));
+        names.append(entry->d_name);
         if (names.size() == 101) {
             onManyMatches();
         }
     }
     sortIgnoringCase(names);
     return names;
-}
-
-QString joinPath(const QString& folder, const QString& name) {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }

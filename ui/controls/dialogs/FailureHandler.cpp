@@ -1,6 +1,7 @@
 #include "ui/controls/dialogs/FailureHandler.h"
 
 #include "imaging/Exceptions.h"
+#include "ui/controls/FileNames.h"
 
 #include <QMessageBox>
 
@@ -19,9 +20,10 @@ QString MessageOf(const std::exception& failure) {
         return QString::fromLatin1(quarnel::messages::kOutOfMemory);
     }
     if (const auto* exception = dynamic_cast<const quarnel::Exception*>(&failure)) {
-        return QString::fromStdString(exception->Message());
+        // A file name in the message is the file system's bytes.
+        return DisplayText(exception->Message());
     }
-    return QString::fromLocal8Bit(failure.what());
+    return DisplayText(failure.what());
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // The open and save picture dialogs: the file dialog widened by a preview pane. Name and filter
-// are kept from one confirmed use to the next; a cancelled use changes neither.
+// are kept from one confirmed use to the next; a cancelled use changes neither. Names are the bytes
+// the file system stores.
 #pragma once
 
-#include <QFileDialog>
+#include "ui/controls/dialogs/PictureFileDialog.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -13,25 +16,26 @@ class TOpenPictureDialog : public QObject {
 
 public:
     explicit TOpenPictureDialog(QObject* parent = nullptr)
-        : TOpenPictureDialog(QFileDialog::AcceptOpen, parent) {}
+        : TOpenPictureDialog(TPictureFileDialog::Mode::Open, parent) {}
 
     // "caption|mask|caption|mask", masks separated by ";", matched without regard to case.
     QString Filter;
     // 1-based.
     int FilterIndex = 1;
     // The full path.
-    QString FileName;
+    QByteArray FileName;
 
     // Shows the dialog modally; true when the user confirmed a name. Any name is accepted as it
-    // is: no extension is added, no existing file is required, no replacement is questioned.
+    // is, quotes and blanks included: no extension is added, no existing file is required, no
+    // replacement is questioned.
     bool Execute(QWidget* owner = nullptr);
 
 protected:
-    TOpenPictureDialog(QFileDialog::AcceptMode mode, QObject* parent)
+    TOpenPictureDialog(TPictureFileDialog::Mode mode, QObject* parent)
         : QObject(parent), mode_(mode) {}
 
 private:
-    QFileDialog::AcceptMode mode_;
+    TPictureFileDialog::Mode mode_;
 };
 
 class TSavePictureDialog : public TOpenPictureDialog {
@@ -39,13 +43,5 @@ class TSavePictureDialog : public TOpenPictureDialog {
 
 public:
     explicit TSavePictureDialog(QObject* parent = nullptr)
-        : TOpenPictureDialog(QFileDialog::AcceptSave, parent) {}
+        : TOpenPictureDialog(TPictureFileDialog::Mode::Save, parent) {}
 };
-
-// The file dialog's name filters for a "caption|mask" filter: each mask's letters match either
-// case, so "*.bmp" becomes "*.[bB][mM][pP]".
-QStringList NameFiltersFromFilter(const QString& filter);
-
-// Where a dialog of the given outer size goes: centred horizontally on the monitor, a third of
-// the remaining height from its top.
-QPoint PictureDialogPosition(const QRect& monitor, QSize outer);

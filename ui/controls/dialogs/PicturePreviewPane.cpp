@@ -1,10 +1,9 @@
 #include "ui/controls/dialogs/PicturePreviewPane.h"
 
+#include "ui/controls/FileNames.h"
 #include "ui/controls/dialogs/PictureView.h"
 #include "ui/controls/dialogs/PreviewWindow.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -76,18 +75,17 @@ TPicturePreviewPane::TPicturePreviewPane(QWidget* parent)
     showNothing();
 }
 
-void TPicturePreviewPane::showFile(const QString& path) {
+void TPicturePreviewPane::showFile(const QByteArray& path) {
     if (path == shownPath_) {
         return;
     }
     shownPath_ = path;
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    if (path.isEmpty() || !Exists(path)) {
         showNothing();
         return;
     }
     try {
-        view_->Picture().LoadFromFile(QFile::encodeName(path).toStdString());
+        view_->Picture().LoadFromFile(path.toStdString());
     } catch (...) {
         // The pane only previews: what it cannot load it does not show, and says nothing.
         showNothing();

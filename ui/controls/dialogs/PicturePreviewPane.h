@@ -17,8 +17,9 @@ public:
 
     explicit TPicturePreviewPane(QWidget* parent = nullptr);
 
-    // Loads the file when it is a new name; every failure only empties the pane.
-    void showFile(const QString& path);
+    // Loads the file when it is a new name (the file system's bytes); every failure only empties
+    // the pane.
+    void showFile(const QByteArray& path);
     // Opens the "Preview" window modally on the pane's monitor.
     void openPreview();
 
@@ -37,5 +38,5 @@ private:
     QToolButton* button_;
     QWidget* area_;
     TPictureView* view_;
-    QString shownPath_;
+    QByteArray shownPath_;
 };

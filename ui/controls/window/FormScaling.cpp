@@ -1,17 +1,17 @@
 #include "ui/controls/window/FormScaling.h"
 
-#include <QFontMetrics>
 #include <QLabel>
+#include <QScreen>
 #include <QWidget>
 
 #include <cstdlib>
 
 namespace {
 
-QFont FontWithStoredHeight(const QWidget& widget, int textHeight) {
+QFont FontWithStoredHeight(const QWidget& widget, int dotsPerInch) {
     QFont font = widget.font();
     const int stored = std::abs(widget.property("FontHeight").toInt());
-    font.setPixelSize(MulDiv(stored, textHeight, kReferenceTextHeight));
+    font.setPixelSize(MulDiv(stored, dotsPerInch, kReferenceDotsPerInch));
     return font;
 }
 
@@ -69,21 +69,21 @@ int MulDiv(int value, int numerator, int denominator) {
     return static_cast<int>(rounded);
 }
 
-int TextHeight(const QFont& font) {
-    return QFontMetrics(font).height();
+int DotsPerInch(const QWidget& widget) {
+    return qRound(widget.screen()->logicalDotsPerInchY());
 }
 
-void ScaleForm(QWidget* form, int textHeight) {
+void ScaleForm(QWidget* form, int dotsPerInch) {
     QList<QWidget*> widgets = form->findChildren<QWidget*>();
     widgets.prepend(form);
     // Parents come before their children, so a widget without a height of its own inherits the
     // scaled font.
     for (QWidget* widget : widgets) {
         if (widget->property("FontHeight").isValid()) {
-            widget->setFont(FontWithStoredHeight(*widget, textHeight));
+            widget->setFont(FontWithStoredHeight(*widget, dotsPerInch));
         }
     }
-    const Ratio down{textHeight, kReferenceTextHeight};
+    const Ratio down{dotsPerInch, kReferenceDotsPerInch};
     const Ratio across = AcrossRatio(*form, down);
     form->resize(Scaled(QRect(QPoint(), form->size()), across, down).size());
     for (QWidget* widget : widgets.mid(1)) {
@@ -101,11 +101,11 @@ void ScaleForm(QWidget* form, int textHeight) {
     }
 }
 
-int ScaleFormByItsFont(QWidget* form) {
+int ScaleFormForItsScreen(QWidget* form) {
     UseFormFontSubstitutes();
-    const int textHeight = TextHeight(FontWithStoredHeight(*form, kReferenceTextHeight));
-    ScaleForm(form, textHeight);
-    return textHeight;
+    const int dotsPerInch = DotsPerInch(*form);
+    ScaleForm(form, dotsPerInch);
+    return dotsPerInch;
 }
 
 QPoint CenteredPosition(const QRect& screen, QSize outer) {

@@ -1,9 +1,11 @@
-// Forms are laid out for a form font whose text is 13 pixels high. Each form is scaled once, at
-// creation, by the ratio of its font's actual text height to that: positions, sizes and font
-// heights alike. Across, a font wider than the layout's own takes more: positions and widths are
-// scaled by a larger ratio where a label's text needs it to fit. Font heights are stored as the
-// dynamic property "FontHeight" in pixels (negative: the character height, as the layouts give
-// them).
+// Forms are laid out in pixels at 96 dots per inch, and keep that geometry whatever fonts the
+// system has: a font shorter or narrower than the layout's own shrinks nothing. On a screen of
+// another resolution Qt usually scales the whole window itself and reports 96; where it does not,
+// each form is scaled once, at creation, by the screen's dots per inch / 96: positions, sizes and
+// font heights alike. Across, a font wider than the layout's own takes more: positions and widths
+// are scaled by a larger ratio where a label's text needs it to fit. Font heights are stored as
+// the dynamic property "FontHeight" in pixels (negative: the character height, as the layouts
+// give them).
 #pragma once
 
 #include <QFont>
@@ -12,7 +14,7 @@
 
 class QWidget;
 
-inline constexpr int kReferenceTextHeight = 13;
+inline constexpr int kReferenceDotsPerInch = 96;
 
 // Where the layouts' Windows font families are missing, asks for the metric-compatible sans
 // serif families that systems commonly have, rather than whatever the system's default is: a
@@ -22,19 +24,19 @@ void UseFormFontSubstitutes();
 // value * numerator / denominator, rounded half away from zero.
 int MulDiv(int value, int numerator, int denominator);
 
-// The height of a line of text in the font.
-int TextHeight(const QFont& font);
+// The logical dots per inch of the screen the widget shows on, in whole dots.
+int DotsPerInch(const QWidget& widget);
 
-// Applies the stored font heights multiplied by textHeight / 13 to the form and its widgets,
+// Applies the stored font heights multiplied by dotsPerInch / 96 to the form and its widgets,
 // multiplies every widget's vertical position and height and the form's height by the same ratio,
 // and horizontal positions and widths by the least ratio, no smaller, at which every label's text
 // fits the room the layout gives it (its width, or up to its parent's right edge for a label
 // marked "AutoSize"), then fits labels marked "AutoSize" to their text.
-void ScaleForm(QWidget* form, int textHeight);
+void ScaleForm(QWidget* form, int dotsPerInch);
 
-// The form's font as stored (family and "FontHeight") measured, its substitutes in force, then
-// ScaleForm with its text height, which it returns.
-int ScaleFormByItsFont(QWidget* form);
+// ScaleForm for the screen the form shows on, with its substitutes in force; returns the dots per
+// inch it scaled for.
+int ScaleFormForItsScreen(QWidget* form);
 
 // Where a window of the given outer size goes when centred on the screen: the top left corner of
 // ((screen width - width) div 2, (screen height - height) div 2), never negative.
