@@ -5,7 +5,7 @@
 #include "imaging/Exceptions.h"
 #include "imaging/Stream.h"
 #include "imaging/jpeg/JPEGImage.h"
-#include "imaging/picture/FileFormats.h"
+#include "pictures/picture/FileFormats.h"
 
 #include <stdexcept>
 

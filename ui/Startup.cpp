@@ -1,7 +1,7 @@
 #include "ui/Startup.h"
 
 #include "imaging/jpeg/JpegDefaults.h"
-#include "imaging/picture/FileFormats.h"
+#include "pictures/picture/FileFormats.h"
 #include "platform/HelpManager.h"
 #include "quarnel/Version.h"
 #include "ui/controls/window/Artwork.h"

@@ -1,7 +1,7 @@
 // The program run from the command line with two parameters, as a user's shell would start it.
 #include "quarnel/Version.h"
 #include "tests/app/RunProcess.h"
-#include "tests/jpeg/JpegTestTools.h"
+#include "tests/imaging/jpeg/JpegTestTools.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/TempDir.h"
 

@@ -2,7 +2,7 @@
 // --pixels <file> before a name, also writes what that file shows (the bytes the digest is of),
 // to be compared with another program's decoding, e.g. `convert x.tga -depth 8 bgr:-`.
 #include "imaging/Exceptions.h"
-#include "imaging/picture/Picture.h"
+#include "pictures/picture/Picture.h"
 #include "tests/data-driven/Sha256.h"
 #include "tests/data-driven/ShownPicture.h"
 

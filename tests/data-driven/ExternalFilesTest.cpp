@@ -4,7 +4,7 @@
 // files cannot.
 #include "imaging/Exceptions.h"
 #include "imaging/jpeg/JPEGImage.h"
-#include "imaging/picture/Picture.h"
+#include "pictures/picture/Picture.h"
 #include "tests/data-driven/Expectations.h"
 #include "tests/data-driven/Sha256.h"
 #include "tests/data-driven/ShownPicture.h"

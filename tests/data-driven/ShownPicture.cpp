@@ -1,7 +1,7 @@
 #include "tests/data-driven/ShownPicture.h"
 
 #include "imaging/Bitmap.h"
-#include "imaging/icon/Icon.h"
+#include "pictures/icon/Icon.h"
 #include "imaging/jpeg/JPEGImage.h"
 
 namespace quarnel::test {

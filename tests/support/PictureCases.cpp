@@ -1,7 +1,7 @@
 #include "tests/support/PictureCases.h"
 
 #include "imaging/Bitmap.h"
-#include "imaging/icon/Icon.h"
+#include "pictures/icon/Icon.h"
 #include "imaging/jpeg/JPEGImage.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/IconWriter.h"

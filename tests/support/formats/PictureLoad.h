@@ -2,8 +2,8 @@
 #pragma once
 
 #include "imaging/Bitmap.h"
-#include "imaging/picture/FileFormats.h"
-#include "imaging/picture/Picture.h"
+#include "pictures/picture/FileFormats.h"
+#include "pictures/picture/Picture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

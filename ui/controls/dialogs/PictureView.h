@@ -2,7 +2,7 @@
 // no picture it shows its text; when drawing the picture fails it shows "Invalid image".
 #pragma once
 
-#include "imaging/picture/Picture.h"
+#include "pictures/picture/Picture.h"
 
 #include <QImage>
 #include <QWidget>

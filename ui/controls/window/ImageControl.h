@@ -2,7 +2,7 @@
 // settings.
 #pragma once
 
-#include "imaging/picture/Picture.h"
+#include "pictures/picture/Picture.h"
 
 #include <QImage>
 #include <QWidget>

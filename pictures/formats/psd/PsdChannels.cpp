@@ -1,0 +1,102 @@
+#include "pictures/formats/psd/PsdChannels.h"
+
+#include <algorithm>
+
+namespace quarnel::psd {
+
+namespace {
+
+std::size_t RowBytes(const Header& h) {
+    return h.Depth == 1 ? (std::size_t{h.Width} + 7) / 8 : std::size_t{h.Width} * (h.Depth / 8);
+}
+
+// One stored row into one byte a pixel.
+void Unpack(const Header& h, const std::uint8_t* row, std::uint8_t* out) {
+    for (std::size_t x = 0; x < h.Width; ++x) {
+        switch (h.Depth) {
+        case 1:
+            out[x] = (row[x / 8] >> (7 - x % 8)) & 1;
+            break;
+        case 16: {
+            const unsigned value = static_cast<unsigned>(row[2 * x]) << 8 | row[2 * x + 1];
+            out[x] = static_cast<std::uint8_t>((value * 255 + 32767) / 65535);
+            break;
+        }
+        default:
+            out[x] = row[x];
+        }
+    }
+}
+
+// PackBits: a count byte n then n + 1 literal bytes (n < 128), or one byte repeated 257 - n times
+// (n > 128). Output beyond the row is dropped; a short row stays zero-filled.
+void UnpackBits(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& row) {
+    std::fill(row.begin(), row.end(), 0);
+    std::size_t i = 0;
+    std::size_t done = 0;
+    while (i < in.size() && done < row.size()) {
+        const std::uint8_t n = in[i++];
+        if (n < 128) {
+            const std::size_t count =
+                std::min<std::size_t>({n + 1u, in.size() - i, row.size() - done});
+            std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(i), count,
+                        row.begin() + static_cast<std::ptrdiff_t>(done));
+            i += n + 1u;
+            done += count;
+        } else if (n > 128 && i < in.size()) {
+            const std::size_t count = std::min<std::size_t>(257u - n, row.size() - done);
+            std::fill_n(row.begin() + static_cast<std::ptrdiff_t>(done), count, in[i++]);
+            done += count;
+        }
+    }
+}
+
+} // namespace
+
+std::vector<Plane> ReadPlanes(ByteReader& in, const Header& h, int count) {
+    const std::uint16_t compression = in.U16BE();
+    if (compression != kRaw && compression != kPackBits) {
+        throw EInvalidGraphic(kMessages.Unsupported("compression"));
+    }
+    const std::size_t width = h.Width;
+    const std::size_t height = h.Height;
+    const std::size_t rowBytes = RowBytes(h);
+
+    std::vector<std::uint64_t> rowLengths;
+    if (compression == kPackBits) {
+        // Every channel's row lengths come first, also for channels that are not read.
+        const std::size_t rows = std::size_t{h.Channels} * height;
+        if (rows > in.Remaining() / (h.Large() ? 4 : 2)) {
+            in.Fail();
+        }
+        rowLengths.reserve(rows);
+        for (std::size_t r = 0; r < rows; ++r) {
+            rowLengths.push_back(h.Large() ? in.U32BE() : in.U16BE());
+        }
+    } else if (std::uint64_t{rowBytes} * height * static_cast<unsigned>(count) > in.Remaining()) {
+        in.Fail();
+    }
+
+    std::vector<Plane> planes;
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int c = 0; c < count; ++c) {
+        Plane& plane = planes.emplace_back(width * height);
+        for (std::size_t y = 0; y < height; ++y) {
+            const std::uint8_t* stored = nullptr;
+            if (compression == kPackBits) {
+                const std::uint64_t length = rowLengths[static_cast<std::size_t>(c) * height + y];
+                if (length > in.Remaining()) {
+                    in.Fail();
+                }
+                UnpackBits(in.Bytes(static_cast<std::size_t>(length)), row);
+                stored = row.data();
+            } else {
+                stored = in.Bytes(rowBytes).data();
+            }
+            Unpack(h, stored, plane.data() + y * width);
+        }
+    }
+    return planes;
+}
+
+} // namespace quarnel::psd

@@ -1,0 +1,124 @@
+#include "pictures/metafile/Dib.h"
+
+#include "imaging/Exceptions.h"
+#include "imaging/Stream.h"
+#include "imaging/bmp/BmpReader.h"
+#include "pictures/ByteReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace quarnel::metafile {
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::uint32_t kCoreHeaderSize = 12;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kBiAlphaBitfields = 6;
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint64_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+// Bytes of the info header and colour table at the start of a packed bitmap.
+std::uint64_t InfoSize(std::span<const std::uint8_t> dib) {
+    ByteReader reader(dib, messages::kInvalidBitmap);
+    const std::uint32_t headerSize = reader.U32LE();
+    if (headerSize == kCoreHeaderSize) {
+        reader.Skip(6); // width, height, planes
+        const std::uint16_t bitCount = reader.U16LE();
+        return headerSize + (bitCount <= 8 ? 3ull << bitCount : 0);
+    }
+    reader.Skip(10); // width, height, planes
+    const std::uint16_t bitCount = reader.U16LE();
+    const std::uint32_t compression = reader.U32LE();
+    reader.Skip(12); // image size, resolution
+    const std::uint64_t colorsUsed = reader.U32LE();
+    const std::uint64_t colors = colorsUsed != 0 ? colorsUsed
+                                 : bitCount <= 8 ? 1ull << bitCount
+                                                 : 0;
+    std::uint64_t masks = 0;
+    if (headerSize == kInfoHeaderSize) {
+        masks = compression == BI_BITFIELDS ? 12 : compression == kBiAlphaBitfields ? 16 : 0;
+    }
+    return headerSize + masks + 4 * colors;
+}
+
+} // namespace
+
+std::optional<TBitmap> ReadDib(std::span<const std::uint8_t> info,
+                               std::span<const std::uint8_t> bits) {
+    // The reader wants a whole file: put the file header that a packed bitmap lacks in front.
+    std::vector<std::uint8_t> file{'B', 'M'};
+    const std::uint64_t offBits = kFileHeaderSize + info.size();
+    PutU32(file, offBits + bits.size());
+    PutU32(file, 0);
+    PutU32(file, offBits);
+    file.insert(file.end(), info.begin(), info.end());
+    file.insert(file.end(), bits.begin(), bits.end());
+    TMemoryStream stream(std::move(file));
+    try {
+        TBitmap bitmap;
+        bitmap.SetImage(ReadBmp(stream));
+        if (bitmap.Empty()) {
+            return std::nullopt;
+        }
+        return bitmap;
+    } catch (const Exception&) {
+        return std::nullopt; // the record is skipped like any other GDI call that fails
+    }
+}
+
+std::optional<TBitmap> ReadPackedDib(std::span<const std::uint8_t> dib) {
+    std::uint64_t infoSize = 0;
+    try {
+        infoSize = InfoSize(dib);
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+    if (infoSize > dib.size()) {
+        return std::nullopt;
+    }
+    return ReadDib(dib.first(static_cast<std::size_t>(infoSize)),
+                   dib.subspan(static_cast<std::size_t>(infoSize)));
+}
+
+std::optional<TBitmap> SourcePart(const TBitmap& whole, const TSourceRect& source) {
+    const double width = whole.Width();
+    const double height = whole.Height();
+    const double x = std::min(source.X, source.X + source.Width);
+    double y = std::min(source.Y, source.Y + source.Height);
+    const double w = std::abs(source.Width);
+    const double h = std::abs(source.Height);
+    if (source.FromBottom && whole.Image()->Height > 0) {
+        y = height - y - h;
+    }
+    // Clipped to the bitmap; NaN and infinite values clip to nothing.
+    const double left = std::clamp(std::round(x), 0.0, width);
+    const double top = std::clamp(std::round(y), 0.0, height);
+    const double right = std::clamp(std::round(x + w), left, width);
+    const double bottom = std::clamp(std::round(y + h), top, height);
+    if (!(right > left && bottom > top)) {
+        return std::nullopt;
+    }
+    if (left == 0 && top == 0 && right == width && bottom == height) {
+        return whole;
+    }
+    TBitmap rows = whole;
+    rows.SetPixelFormat(TPixelFormat::pf24bit);
+    TBitmap part;
+    part.NewImage(static_cast<int>(right - left), static_cast<int>(bottom - top),
+                  TPixelFormat::pf24bit);
+    const auto firstByte = static_cast<std::size_t>(left) * 3;
+    const auto rowBytes = static_cast<std::size_t>(right - left) * 3;
+    for (int row = 0; row < part.Height(); ++row) {
+        std::memcpy(part.ScanLine(row), rows.ScanLine(static_cast<int>(top) + row) + firstByte,
+                    rowBytes);
+    }
+    return part;
+}
+
+} // namespace quarnel::metafile

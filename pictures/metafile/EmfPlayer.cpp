@@ -1,0 +1,701 @@
+#include "imaging/Exceptions.h"
+#include "pictures/metafile/Dib.h"
+#include "pictures/metafile/GdiValues.h"
+#include "pictures/metafile/Players.h"
+#include "pictures/metafile/RecordReading.h"
+#include "pictures/metafile/TextDecoding.h"
+
+namespace quarnel::metafile {
+namespace {
+
+enum EmrType : std::uint32_t {
+    EMR_POLYBEZIER = 2,
+    EMR_POLYGON = 3,
+    EMR_POLYLINE = 4,
+    EMR_POLYBEZIERTO = 5,
+    EMR_POLYLINETO = 6,
+    EMR_POLYPOLYLINE = 7,
+    EMR_POLYPOLYGON = 8,
+    EMR_SETWINDOWEXTEX = 9,
+    EMR_SETWINDOWORGEX = 10,
+    EMR_SETVIEWPORTEXTEX = 11,
+    EMR_SETVIEWPORTORGEX = 12,
+    EMR_EOF = 14,
+    EMR_SETMAPMODE = 17,
+    EMR_SETBKMODE = 18,
+    EMR_SETPOLYFILLMODE = 19,
+    EMR_SETROP2 = 20,
+    EMR_SETTEXTALIGN = 22,
+    EMR_SETTEXTCOLOR = 24,
+    EMR_SETBKCOLOR = 25,
+    EMR_MOVETOEX = 27,
+    EMR_EXCLUDECLIPRECT = 29,
+    EMR_INTERSECTCLIPRECT = 30,
+    EMR_SCALEVIEWPORTEXTEX = 31,
+    EMR_SCALEWINDOWEXTEX = 32,
+    EMR_SAVEDC = 33,
+    EMR_RESTOREDC = 34,
+    EMR_SETWORLDTRANSFORM = 35,
+    EMR_MODIFYWORLDTRANSFORM = 36,
+    EMR_SELECTOBJECT = 37,
+    EMR_CREATEPEN = 38,
+    EMR_CREATEBRUSHINDIRECT = 39,
+    EMR_DELETEOBJECT = 40,
+    EMR_ELLIPSE = 42,
+    EMR_RECTANGLE = 43,
+    EMR_ROUNDRECT = 44,
+    EMR_ARC = 45,
+    EMR_CHORD = 46,
+    EMR_PIE = 47,
+    EMR_CREATEPALETTE = 49,
+    EMR_LINETO = 54,
+    EMR_ARCTO = 55,
+    EMR_SETARCDIRECTION = 57,
+    EMR_SETMITERLIMIT = 58,
+    EMR_BEGINPATH = 59,
+    EMR_ENDPATH = 60,
+    EMR_CLOSEFIGURE = 61,
+    EMR_FILLPATH = 62,
+    EMR_STROKEANDFILLPATH = 63,
+    EMR_STROKEPATH = 64,
+    EMR_FLATTENPATH = 65,
+    EMR_SELECTCLIPPATH = 67,
+    EMR_ABORTPATH = 68,
+    EMR_FILLRGN = 71,
+    EMR_PAINTRGN = 74,
+    EMR_EXTSELECTCLIPRGN = 75,
+    EMR_BITBLT = 76,
+    EMR_STRETCHBLT = 77,
+    EMR_STRETCHDIBITS = 81,
+    EMR_EXTCREATEFONTINDIRECTW = 82,
+    EMR_EXTTEXTOUTA = 83,
+    EMR_EXTTEXTOUTW = 84,
+    EMR_POLYBEZIER16 = 85,
+    EMR_POLYGON16 = 86,
+    EMR_POLYLINE16 = 87,
+    EMR_POLYBEZIERTO16 = 88,
+    EMR_POLYLINETO16 = 89,
+    EMR_POLYPOLYLINE16 = 90,
+    EMR_POLYPOLYGON16 = 91,
+    EMR_CREATEMONOBRUSH = 93,
+    EMR_CREATEDIBPATTERNBRUSHPT = 94,
+    EMR_EXTCREATEPEN = 95,
+};
+
+constexpr std::size_t kEmfRecordHeaderSize = 8;
+constexpr std::size_t kBoundsSize = 16;
+constexpr std::uint32_t kStockFlag = 0x80000000;
+constexpr std::size_t kFaceNameChars = 32;
+constexpr std::uint32_t kRegionHeaderSize = 32;
+
+TBox ReadBox(ByteReader& reader) {
+    const double left = I32(reader);
+    const double top = I32(reader);
+    const double right = I32(reader);
+    return {left, top, right, static_cast<double>(I32(reader))};
+}
+
+std::optional<TXForm> ReadXForm(ByteReader& reader) {
+    const TXForm form{F32(reader), F32(reader), F32(reader), F32(reader), F32(reader), F32(reader)};
+    for (const double value : {form.M11, form.M12, form.M21, form.M22, form.Dx, form.Dy}) {
+        if (!std::isfinite(value)) {
+            return std::nullopt;
+        }
+    }
+    return form;
+}
+
+// Everything in the record after offset, up to count bytes; empty when it lies outside.
+std::span<const std::uint8_t> Part(std::span<const std::uint8_t> record, std::uint32_t offset,
+                                   std::uint64_t count) {
+    if (offset > record.size() || count > record.size() - offset) {
+        return {};
+    }
+    return record.subspan(offset, static_cast<std::size_t>(count));
+}
+
+// Where a record keeps its bitmap's info header and pixels, from the record's start.
+struct TDibPlace {
+    std::uint32_t InfoOffset, InfoSize, BitsOffset, BitsSize;
+};
+
+TDibPlace ReadDibPlace(ByteReader& reader) {
+    const std::uint32_t infoOffset = reader.U32LE();
+    const std::uint32_t infoSize = reader.U32LE();
+    const std::uint32_t bitsOffset = reader.U32LE();
+    return {infoOffset, infoSize, bitsOffset, reader.U32LE()};
+}
+
+// A region's rectangles; nothing when the data does not hold them.
+std::optional<std::vector<TBox>> ReadRegion(std::span<const std::uint8_t> data) {
+    if (data.size() < kRegionHeaderSize) {
+        return std::nullopt;
+    }
+    ByteReader reader(data, messages::kInvalidMetafile);
+    reader.Skip(8); // header size, type
+    const std::uint32_t count = reader.U32LE();
+    reader.Skip(20); // size, bounds
+    if (count > reader.Remaining() / 16) {
+        return std::nullopt;
+    }
+    std::vector<TBox> rects;
+    rects.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        rects.push_back(ReadBox(reader));
+    }
+    return rects;
+}
+
+TAxisMap DeviceToTarget(const TMetafileHeader& header, const TRect& target) {
+    // The frame (0.01 mm) fills the target; without a frame, the bounds (device pixels) do.
+    auto axis = [](double pixelsPerMm, double frameFrom, double frameTo, double boundsFrom,
+                   double boundsTo, int targetFrom, int targetSize) {
+        if (frameTo != frameFrom) {
+            const double scale = targetSize / (frameTo - frameFrom);
+            return std::pair{100 / pixelsPerMm * scale, targetFrom - frameFrom * scale};
+        }
+        if (boundsTo != boundsFrom) {
+            const double scale = targetSize / (boundsTo - boundsFrom);
+            return std::pair{scale, targetFrom - boundsFrom * scale};
+        }
+        return std::pair{1.0, static_cast<double>(targetFrom)};
+    };
+    const auto [scaleX, offsetX] =
+        axis(header.DevicePixelsPerMm.X, header.Frame.Left, header.Frame.Right, header.Bounds.Left,
+             header.Bounds.Right, target.Left, target.Width());
+    const auto [scaleY, offsetY] =
+        axis(header.DevicePixelsPerMm.Y, header.Frame.Top, header.Frame.Bottom, header.Bounds.Top,
+             header.Bounds.Bottom, target.Top, target.Height());
+    return {scaleX, scaleY, offsetX, offsetY};
+}
+
+class EmfPlayer {
+public:
+    EmfPlayer(const TMetafileHeader& header, Canvas& canvas, const TRect& target)
+        : mapper_(header.DevicePixelsPerMm, DeviceToTarget(header, target)),
+          dc_(canvas, mapper_, TMapping{}), objects_(header.Handles) {}
+
+    // False for a record that the player passes over.
+    bool Play(std::uint32_t type, std::span<const std::uint8_t> record);
+
+private:
+    void Poly(std::uint32_t type, ByteReader& reader, bool small);
+    void PolyPoly(bool polygon, ByteReader& reader, bool small);
+    // A handle's object: one from the table, or a stock one.
+    std::optional<TGdiObject> SelectedOrStock(std::uint32_t handle) const;
+    void Select(std::uint32_t handle);
+    void CreateFont(ByteReader& reader);
+    void CreateExtPen(ByteReader& reader);
+    void CreatePatternBrush(std::span<const std::uint8_t> record);
+    void ScaleExtent(TPointF& extent, ByteReader& reader);
+    void Region(std::uint32_t type, std::span<const std::uint8_t> record);
+    void ModifyWorldTransform(ByteReader& reader);
+    void Text(std::span<const std::uint8_t> record, bool wide);
+    void StretchDib(std::span<const std::uint8_t> record);
+    void Blt(std::span<const std::uint8_t> record, bool stretch);
+    void DrawDib(std::span<const std::uint8_t> record, const TDibPlace& dib, TPointF dest,
+                 TPointF destSize, const TSourceRect& source);
+
+    TCoordinateMapper mapper_;
+    TDeviceContext dc_;
+    TObjectTable objects_;
+};
+
+bool EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    TDrawingState& state = dc_.State();
+    TMapping& mapping = state.Mapping;
+    switch (type) {
+    case EMR_SETWINDOWEXTEX:
+        mapping.WindowExt = ReadPoint(reader, false);
+        break;
+    case EMR_SETWINDOWORGEX:
+        mapping.WindowOrg = ReadPoint(reader, false);
+        break;
+    case EMR_SETVIEWPORTEXTEX:
+        mapping.ViewportExt = ReadPoint(reader, false);
+        break;
+    case EMR_SETVIEWPORTORGEX:
+        mapping.ViewportOrg = ReadPoint(reader, false);
+        break;
+    case EMR_SCALEWINDOWEXTEX:
+        ScaleExtent(mapping.WindowExt, reader);
+        break;
+    case EMR_SCALEVIEWPORTEXTEX:
+        ScaleExtent(mapping.ViewportExt, reader);
+        break;
+    case EMR_SETMAPMODE:
+        if (const std::uint32_t mode = reader.U32LE(); mode >= MM_TEXT && mode <= MM_ANISOTROPIC) {
+            mapping.Mode = static_cast<int>(mode);
+        }
+        break;
+    case EMR_SETWORLDTRANSFORM:
+        if (const auto form = ReadXForm(reader)) {
+            mapping.World = *form;
+        }
+        break;
+    case EMR_MODIFYWORLDTRANSFORM:
+        ModifyWorldTransform(reader);
+        break;
+    case EMR_SETBKMODE:
+        state.OpaqueBackground = reader.U32LE() != TRANSPARENT;
+        break;
+    case EMR_SETPOLYFILLMODE:
+        state.WindingFill = reader.U32LE() == WINDING;
+        break;
+    case EMR_SETROP2:
+        state.Rop2 = reader.U32LE();
+        break;
+    case EMR_SETTEXTALIGN:
+        ApplyTextAlign(state, reader.U32LE());
+        break;
+    case EMR_SETTEXTCOLOR:
+        state.TextColor = ColorRef(reader.U32LE());
+        break;
+    case EMR_SETBKCOLOR:
+        state.BackColor = ColorRef(reader.U32LE());
+        break;
+    case EMR_SETARCDIRECTION:
+        state.Clockwise = reader.U32LE() == AD_CLOCKWISE;
+        break;
+    case EMR_SAVEDC:
+        dc_.Save();
+        break;
+    case EMR_RESTOREDC:
+        dc_.Restore(I32(reader));
+        break;
+    case EMR_SELECTOBJECT:
+        Select(reader.U32LE());
+        break;
+    case EMR_DELETEOBJECT:
+        objects_.Remove(reader.U32LE());
+        break;
+    case EMR_CREATEPEN: {
+        const std::uint32_t handle = reader.U32LE();
+        const std::uint32_t style = reader.U32LE();
+        const double width = I32(reader);
+        reader.Skip(4); // the unused y of the width
+        objects_.Put(handle, MakePen(style, width, ColorRef(reader.U32LE())));
+        break;
+    }
+    case EMR_EXTCREATEPEN:
+        CreateExtPen(reader);
+        break;
+    case EMR_CREATEBRUSHINDIRECT: {
+        const std::uint32_t handle = reader.U32LE();
+        const std::uint32_t style = reader.U32LE();
+        const TColor color = ColorRef(reader.U32LE());
+        objects_.Put(handle, MakeBrush(style, color, reader.U32LE()));
+        break;
+    }
+    case EMR_EXTCREATEFONTINDIRECTW:
+        CreateFont(reader);
+        break;
+    case EMR_CREATEPALETTE:
+        objects_.Put(reader.U32LE(), TOtherObject{});
+        break;
+    case EMR_CREATEMONOBRUSH:
+    case EMR_CREATEDIBPATTERNBRUSHPT:
+        CreatePatternBrush(record);
+        break;
+    case EMR_SETMITERLIMIT:
+        state.MiterLimit = std::max<std::uint32_t>(1, reader.U32LE());
+        break;
+    case EMR_BEGINPATH:
+        dc_.BeginPath();
+        break;
+    case EMR_ENDPATH:
+        dc_.EndPath();
+        break;
+    case EMR_ABORTPATH:
+        dc_.AbortPath();
+        break;
+    case EMR_CLOSEFIGURE:
+        dc_.CloseFigure();
+        break;
+    case EMR_FLATTENPATH: // curves stay curves: they draw the same
+        break;
+    case EMR_FILLPATH:
+        dc_.FillPath(true, false);
+        break;
+    case EMR_STROKEPATH:
+        dc_.FillPath(false, true);
+        break;
+    case EMR_STROKEANDFILLPATH:
+        dc_.FillPath(true, true);
+        break;
+    case EMR_SELECTCLIPPATH:
+        if (const auto mode = ClipModeOf(reader.U32LE())) {
+            dc_.SelectClipPath(*mode);
+        }
+        break;
+    case EMR_INTERSECTCLIPRECT:
+        dc_.ClipBox(ReadBox(reader), TClipMode::Intersect);
+        break;
+    case EMR_EXCLUDECLIPRECT:
+        dc_.ClipBox(ReadBox(reader), TClipMode::Difference);
+        break;
+    case EMR_EXTSELECTCLIPRGN:
+    case EMR_FILLRGN:
+    case EMR_PAINTRGN:
+        Region(type, record);
+        break;
+    case EMR_MOVETOEX:
+        dc_.MoveTo(ReadPoint(reader, false));
+        break;
+    case EMR_LINETO:
+        dc_.LineTo(ReadPoint(reader, false));
+        break;
+    case EMR_POLYBEZIER:
+    case EMR_POLYGON:
+    case EMR_POLYLINE:
+    case EMR_POLYBEZIERTO:
+    case EMR_POLYLINETO:
+        Poly(type, reader, false);
+        break;
+    case EMR_POLYBEZIER16:
+    case EMR_POLYGON16:
+    case EMR_POLYLINE16:
+    case EMR_POLYBEZIERTO16:
+    case EMR_POLYLINETO16:
+        Poly(type - (EMR_POLYBEZIER16 - EMR_POLYBEZIER), reader, true);
+        break;
+    case EMR_POLYPOLYLINE:
+    case EMR_POLYPOLYGON:
+        PolyPoly(type == EMR_POLYPOLYGON, reader, false);
+        break;
+    case EMR_POLYPOLYLINE16:
+    case EMR_POLYPOLYGON16:
+        PolyPoly(type == EMR_POLYPOLYGON16, reader, true);
+        break;
+    case EMR_RECTANGLE:
+        dc_.Rectangle(ReadBox(reader));
+        break;
+    case EMR_ELLIPSE:
+        dc_.Ellipse(ReadBox(reader));
+        break;
+    case EMR_ROUNDRECT: {
+        const TBox box = ReadBox(reader);
+        const TPointF corner = ReadPoint(reader, false);
+        dc_.RoundRect(box, corner.X, corner.Y);
+        break;
+    }
+    case EMR_ARC:
+    case EMR_CHORD:
+    case EMR_PIE:
+    case EMR_ARCTO: {
+        const TBox box = ReadBox(reader);
+        const TPointF start = ReadPoint(reader, false);
+        const TPointF end = ReadPoint(reader, false);
+        if (type == EMR_ARCTO) {
+            dc_.ArcTo(box, start, end);
+        } else {
+            dc_.Arc(type == EMR_ARC     ? TDeviceContext::ArcKind::Open
+                    : type == EMR_CHORD ? TDeviceContext::ArcKind::Chord
+                                        : TDeviceContext::ArcKind::Pie,
+                    box, start, end);
+        }
+        break;
+    }
+    case EMR_EXTTEXTOUTA:
+    case EMR_EXTTEXTOUTW:
+        Text(record, type == EMR_EXTTEXTOUTW);
+        break;
+    case EMR_STRETCHDIBITS:
+        StretchDib(record);
+        break;
+    case EMR_BITBLT:
+    case EMR_STRETCHBLT:
+        Blt(record, type == EMR_STRETCHBLT);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+void EmfPlayer::ScaleExtent(TPointF& extent, ByteReader& reader) {
+    const double xNum = I32(reader);
+    const double xDenom = I32(reader);
+    const double yNum = I32(reader);
+    const double yDenom = I32(reader);
+    if (xDenom != 0 && yDenom != 0) {
+        extent = {extent.X * xNum / xDenom, extent.Y * yNum / yDenom};
+    }
+}
+
+void EmfPlayer::Region(std::uint32_t type, std::span<const std::uint8_t> record) {
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    if (type == EMR_EXTSELECTCLIPRGN) {
+        const std::uint32_t size = reader.U32LE();
+        const auto mode = ClipModeOf(reader.U32LE());
+        if (mode == TClipMode::Replace && size == 0) {
+            dc_.ResetClip(); // no region: back to no clipping
+        } else if (const auto rects = ReadRegion(reader.UpTo(size)); rects && mode) {
+            dc_.ClipDeviceRects(*rects, *mode);
+        }
+        return;
+    }
+    reader.Skip(kBoundsSize);
+    const std::uint32_t size = reader.U32LE();
+    TBrush brush = dc_.State().Brush;
+    if (type == EMR_FILLRGN) {
+        const auto object = SelectedOrStock(reader.U32LE());
+        const auto* chosen = object ? std::get_if<TBrush>(&*object) : nullptr;
+        if (chosen == nullptr) {
+            return;
+        }
+        brush = *chosen;
+    }
+    if (const auto rects = ReadRegion(reader.UpTo(size))) {
+        dc_.FillRegion({*rects}, brush);
+    }
+}
+
+void EmfPlayer::Poly(std::uint32_t type, ByteReader& reader, bool small) {
+    reader.Skip(kBoundsSize);
+    const std::vector<TPointF> points = ReadPoints(reader, reader.U32LE(), small);
+    switch (type) {
+    case EMR_POLYBEZIER:
+        dc_.PolyBezier(points, false);
+        break;
+    case EMR_POLYBEZIERTO:
+        dc_.PolyBezier(points, true);
+        break;
+    case EMR_POLYGON:
+        dc_.Polygons({points});
+        break;
+    case EMR_POLYLINE:
+        dc_.Polyline(points);
+        break;
+    default:
+        dc_.PolylineTo(points);
+        break;
+    }
+}
+
+void EmfPlayer::PolyPoly(bool polygon, ByteReader& reader, bool small) {
+    reader.Skip(kBoundsSize);
+    const std::uint32_t polygonCount = reader.U32LE();
+    const std::uint32_t pointCount = reader.U32LE();
+    const std::vector<std::uint32_t> counts = ReadCounts(reader, polygonCount, false);
+    const auto polygons = SplitPolygons(ReadPoints(reader, pointCount, small), counts);
+    if (polygon) {
+        dc_.Polygons(polygons);
+        return;
+    }
+    for (const auto& line : polygons) {
+        dc_.Polyline(line);
+    }
+}
+
+std::optional<TGdiObject> EmfPlayer::SelectedOrStock(std::uint32_t handle) const {
+    if ((handle & kStockFlag) != 0) {
+        return StockObject(handle & ~kStockFlag);
+    }
+    if (const TGdiObject* object = objects_.Get(handle)) {
+        return *object;
+    }
+    return std::nullopt;
+}
+
+void EmfPlayer::Select(std::uint32_t handle) {
+    if (const auto object = SelectedOrStock(handle)) {
+        dc_.Select(*object);
+    }
+}
+
+void EmfPlayer::CreateFont(ByteReader& reader) {
+    const std::uint32_t handle = reader.U32LE();
+    TFont font;
+    font.Height = I32(reader);
+    reader.Skip(4); // width
+    font.AngleDegrees = I32(reader) / 10.0;
+    reader.Skip(4); // orientation
+    font.Weight = I32(reader);
+    font.Italic = reader.U8() != 0;
+    font.Underline = reader.U8() != 0;
+    font.StrikeOut = reader.U8() != 0;
+    reader.Skip(5); // character set, precisions, quality, pitch and family
+    const auto face = reader.Bytes(kFaceNameChars * 2);
+    std::size_t length = 0;
+    while (length < kFaceNameChars && (face[2 * length] | face[2 * length + 1]) != 0) {
+        ++length;
+    }
+    font.Face = Utf16ToUtf8(face.first(2 * length));
+    objects_.Put(handle, font);
+}
+
+void EmfPlayer::CreateExtPen(ByteReader& reader) {
+    const std::uint32_t handle = reader.U32LE();
+    reader.Skip(16); // the pattern bitmap's place
+    const std::uint32_t style = reader.U32LE();
+    const double width = reader.U32LE();
+    const std::uint32_t brushStyle = reader.U32LE();
+    const TColor color = ColorRef(reader.U32LE());
+    reader.Skip(4); // hatch
+    const std::uint32_t entries = reader.U32LE();
+    std::vector<double> dashes;
+    if (entries <= reader.Remaining() / 4) {
+        for (std::uint32_t i = 0; i < entries; ++i) {
+            dashes.push_back(reader.U32LE());
+        }
+    }
+    objects_.Put(handle, MakeExtendedPen(style, width, color, brushStyle == BS_NULL, dashes));
+}
+
+void EmfPlayer::CreatePatternBrush(std::span<const std::uint8_t> record) {
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    const std::uint32_t handle = reader.U32LE();
+    reader.Skip(4); // colour use
+    const TDibPlace dib = ReadDibPlace(reader);
+    auto bitmap = ReadDib(Part(record, dib.InfoOffset, dib.InfoSize),
+                          Part(record, dib.BitsOffset, dib.BitsSize));
+    if (!bitmap) {
+        objects_.Put(handle, TOtherObject{}); // GDI makes no brush of it either
+        return;
+    }
+    TBrush brush;
+    brush.BrushStyle = TBrush::Style::Pattern;
+    brush.Pattern = std::make_shared<const TBitmap>(std::move(*bitmap));
+    objects_.Put(handle, brush);
+}
+
+void EmfPlayer::ModifyWorldTransform(ByteReader& reader) {
+    const auto form = ReadXForm(reader);
+    const std::uint32_t mode = reader.U32LE();
+    TXForm& world = dc_.State().Mapping.World;
+    switch (mode) {
+    case 1: // identity
+        world = TXForm{};
+        break;
+    case 2: // the new transform first, then the current one
+        if (form) {
+            world = form->Then(world);
+        }
+        break;
+    case 3:
+        if (form) {
+            world = world.Then(*form);
+        }
+        break;
+    case 4:
+        if (form) {
+            world = *form;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void EmfPlayer::Text(std::span<const std::uint8_t> record, bool wide) {
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    reader.Skip(kBoundsSize + 12); // bounds, graphics mode, scales
+    const TPointF reference = ReadPoint(reader, false);
+    const std::uint32_t chars = reader.U32LE();
+    const std::uint32_t offset = reader.U32LE();
+    const std::uint32_t options = reader.U32LE();
+    const TBox box = ReadBox(reader);
+    const std::uint32_t dxOffset = reader.U32LE();
+    if ((options & ETO_OPAQUE) != 0) {
+        dc_.FillBackground(box);
+    }
+    const auto text = Part(record, offset, static_cast<std::uint64_t>(chars) * (wide ? 2 : 1));
+    if (text.empty()) {
+        return;
+    }
+    // One advance per character, or two numbers (x and y) with ETO_PDY.
+    const std::uint64_t step = (options & ETO_PDY) != 0 ? 8 : 4;
+    std::vector<double> advances;
+    // Offset 0 names no spacing: the font's own advances apply.
+    if (const auto dx = Part(record, dxOffset, chars * step); dxOffset != 0 && !dx.empty()) {
+        ByteReader dxReader(dx, messages::kInvalidMetafile);
+        for (std::uint32_t i = 0; i < chars; ++i) {
+            advances.push_back(I32(dxReader));
+            dxReader.Skip(step - 4);
+        }
+    }
+    std::optional<TBox> clip;
+    if ((options & ETO_CLIPPED) != 0) {
+        clip = box;
+    }
+    if (wide) {
+        dc_.Text(reference, Utf16ToUtf8(text), PerCodePoint(text, advances), clip);
+    } else {
+        dc_.Text(reference, Cp1252ToUtf8(text), advances, clip);
+    }
+}
+
+void EmfPlayer::StretchDib(std::span<const std::uint8_t> record) {
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    reader.Skip(kBoundsSize);
+    const TPointF dest = ReadPoint(reader, false);
+    const TPointF sourceOrigin = ReadPoint(reader, false);
+    const TPointF sourceSize = ReadPoint(reader, false);
+    const TDibPlace dib = ReadDibPlace(reader);
+    reader.Skip(8); // colour use, raster operation
+    const TPointF destSize = ReadPoint(reader, false);
+    DrawDib(record, dib, dest, destSize,
+            {sourceOrigin.X, sourceOrigin.Y, sourceSize.X, sourceSize.Y, true});
+}
+
+void EmfPlayer::Blt(std::span<const std::uint8_t> record, bool stretch) {
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    reader.Skip(kBoundsSize);
+    const TPointF dest = ReadPoint(reader, false);
+    const TPointF destSize = ReadPoint(reader, false);
+    const std::uint32_t rop = reader.U32LE();
+    const TPointF sourceOrigin = ReadPoint(reader, false);
+    reader.Skip(32); // source transform, background, colour use
+    const TDibPlace dib = ReadDibPlace(reader);
+    if (dib.InfoSize == 0) {
+        // No source bitmap: the record paints with the brush, or black or white.
+        if (const auto brush = PaintOf(rop, dc_.State().Brush)) {
+            dc_.FillBox({dest.X, dest.Y, dest.X + destSize.X, dest.Y + destSize.Y}, *brush);
+        }
+        return;
+    }
+    const TPointF sourceSize = stretch ? ReadPoint(reader, false) : destSize;
+    DrawDib(record, dib, dest, destSize,
+            {sourceOrigin.X, sourceOrigin.Y, sourceSize.X, sourceSize.Y, false});
+}
+
+void EmfPlayer::DrawDib(std::span<const std::uint8_t> record, const TDibPlace& dib, TPointF dest,
+                        TPointF destSize, const TSourceRect& source) {
+    const auto info = Part(record, dib.InfoOffset, dib.InfoSize);
+    if (info.empty()) {
+        return;
+    }
+    if (const auto bitmap = ReadDib(info, Part(record, dib.BitsOffset, dib.BitsSize))) {
+        if (const auto part = SourcePart(*bitmap, source)) {
+            dc_.Bitmap(dest, destSize, *part);
+        }
+    }
+}
+
+} // namespace
+
+void PlayEnhanced(std::span<const std::uint8_t> bytes, const TMetafileHeader& header,
+                  Canvas& canvas, const TRect& target, TSkippedRecords* skipped) {
+    EmfPlayer player(header, canvas, target);
+    std::size_t offset = header.FirstRecord;
+    while (offset <= bytes.size() && bytes.size() - offset >= kEmfRecordHeaderSize) {
+        ByteReader reader(bytes.subspan(offset), messages::kInvalidMetafile);
+        const std::uint32_t type = reader.U32LE();
+        const std::uint32_t size = reader.U32LE();
+        if (type == EMR_EOF || size < kEmfRecordHeaderSize || size > bytes.size() - offset) {
+            return;
+        }
+        try {
+            if (!player.Play(type, bytes.subspan(offset, size)) && skipped != nullptr) {
+                ++(*skipped)[type];
+            }
+        } catch (const EInvalidGraphic&) {
+            return; // a record too short for its own fields
+        }
+        offset += size;
+    }
+}
+
+} // namespace quarnel::metafile

@@ -1,0 +1,156 @@
+// Which files are metafiles, and the sizes their headers give.
+#include "imaging/Bitmap.h"
+#include "imaging/Exceptions.h"
+#include "pictures/metafile/MetafileHeader.h"
+#include "tests/pictures/metafile/MetafileTestTools.h"
+#include "tests/support/Refusal.h"
+
+namespace quarnel {
+namespace {
+
+using namespace test;
+
+TEST(MetafileLoadTest, EnhancedSizeIsTheFrameAtNinetySixPixelsPerInch) {
+    const struct {
+        std::int32_t Frame[4];
+        int Width, Height;
+    } cases[] = {
+        {{0, 0, 2540, 2540}, 96, 96},
+        {{0, 0, 5080, 1270}, 192, 48},
+        {{100, 200, 2640, 1470}, 96, 48},
+        {{0, 0, 1000, 10}, 38, 0}, // 37.8 and 0.38 pixels, rounded
+        {{0, 0, 0, 0}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EmfLayout layout;
+        std::copy(std::begin(c.Frame), std::end(c.Frame), layout.Frame);
+        const auto metafile = LoadMetafile(WriteEmf(layout));
+        SCOPED_TRACE(c.Frame[2]);
+        EXPECT_TRUE(metafile->Enhanced());
+        EXPECT_EQ(metafile->Width(), c.Width);
+        EXPECT_EQ(metafile->Height(), c.Height);
+    }
+}
+
+TEST(MetafileLoadTest, PlaceableSizeIsTheBoundingBoxInUnitsPerInch) {
+    const struct {
+        std::int16_t Box[4];
+        std::uint16_t UnitsPerInch;
+        int Width, Height;
+    } cases[] = {
+        {{0, 0, 1000, 500}, 1000, 96, 48},
+        {{-500, -250, 500, 250}, 1440, 67, 33},
+        {{10, 10, 106, 58}, 96, 96, 48},
+        {{100, 100, 0, 0}, 100, 96, 96}, // a box given backwards
+    };
+    for (const auto& c : cases) {
+        WmfLayout layout;
+        std::copy(std::begin(c.Box), std::end(c.Box), layout.BoundingBox);
+        layout.UnitsPerInch = c.UnitsPerInch;
+        const auto metafile = LoadMetafile(WriteWmf(layout));
+        SCOPED_TRACE(c.UnitsPerInch);
+        EXPECT_FALSE(metafile->Enhanced());
+        EXPECT_EQ(metafile->Width(), c.Width);
+        EXPECT_EQ(metafile->Height(), c.Height);
+    }
+}
+
+std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> bytes, std::size_t at,
+                                  std::vector<std::uint8_t> with) {
+    std::copy(with.begin(), with.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    return bytes;
+}
+
+TEST(MetafileLoadTest, RefusesEverythingElse) {
+    const auto emf = WriteEmf({});
+    const auto wmf = WriteWmf({});
+    EmfLayout badSignature;
+    badSignature.Signature = 0x464D4521;
+    WmfLayout badKey;
+    badKey.Key = 0x9AC6CDD8;
+    WmfLayout noUnits;
+    noUnits.UnitsPerInch = 0;
+    const struct {
+        const char* What;
+        std::vector<std::uint8_t> File;
+    } cases[] = {
+        {"empty", {}},
+        {"three bytes", {1, 0, 0}},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
+        {"bitmap", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"enhanced, wrong signature", WriteEmf(badSignature)},
+        {"enhanced, header too small", Patched(emf, 4, {80, 0, 0, 0})},
+        {"enhanced, header past the end", Patched(emf, 4, {0, 1, 0, 0})},
+        {"enhanced, cut in the header", {emf.begin(), emf.begin() + 60}},
+        {"placeable, wrong key", WriteWmf(badKey)},
+        {"placeable, no units per inch", WriteWmf(noUnits)},
+        {"placeable header only", {wmf.begin(), wmf.begin() + metafile::kPlaceableHeaderSize}},
+        {"placeable, cut in the header", {wmf.begin(), wmf.begin() + 12}},
+        // The Windows metafile header after the placeable one: its type, then its size.
+        {"placeable, wrong metafile type", Patched(wmf, metafile::kPlaceableHeaderSize, {3, 0})},
+        {"placeable, wrong header size", Patched(wmf, metafile::kPlaceableHeaderSize + 2, {10, 0})},
+        {"Windows metafile without the placeable header",
+         {wmf.begin() + metafile::kPlaceableHeaderSize, wmf.end()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_TRUE(
+            Refused<EInvalidGraphic>([&] { LoadMetafile(c.File); }, "Metafile is not valid"));
+    }
+}
+
+// Programs that write the checksum wrong write sound pictures otherwise.
+TEST(MetafileLoadTest, APlaceableHeaderWithAWrongChecksumStillLoads) {
+    WmfLayout layout;
+    layout.Checksum = 0x1234;
+    layout.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
+    const auto metafile = LoadMetafile(WriteWmf(layout));
+    EXPECT_EQ(metafile->Width(), 96);
+    RecordingCanvas canvas;
+    metafile->Draw(canvas, {0, 0, 96, 48});
+    EXPECT_EQ(canvas.Lines().size(), 1u);
+}
+
+TEST(MetafileLoadTest, AFailedLoadKeepsThePicture) {
+    WmfLayout line;
+    line.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
+    auto metafile = LoadMetafile(WriteWmf(line));
+    EmfLayout badSignature;
+    badSignature.Signature = 0;
+    TMemoryStream bad(WriteEmf(badSignature));
+    EXPECT_THROW(metafile->LoadFromStream(bad), EInvalidGraphic);
+    EXPECT_FALSE(metafile->Enhanced());
+    EXPECT_EQ(metafile->Width(), 96);
+    RecordingCanvas canvas;
+    metafile->Draw(canvas, {0, 0, 96, 48});
+    EXPECT_EQ(canvas.Lines().size(), 1u);
+}
+
+TEST(MetafileLoadTest, AssignSharesThePictureAndTakesOnlyMetafiles) {
+    WmfLayout layout;
+    layout.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
+    const auto source = LoadMetafile(WriteWmf(layout));
+    TMetafile copy;
+    int changes = 0;
+    copy.SetOnChange([&] { ++changes; });
+    copy.Assign(*source);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(copy.Width(), 96);
+    RecordingCanvas canvas;
+    copy.Draw(canvas, {0, 0, 96, 48});
+    ASSERT_EQ(canvas.Lines().size(), 1u);
+    EXPECT_THROW(copy.Assign(TBitmap()), EInvalidGraphic);
+}
+
+TEST(MetafileLoadTest, DrawsNothingWhenEmptyOrIntoAnEmptyRectangle) {
+    RecordingCanvas canvas;
+    TMetafile empty;
+    empty.Draw(canvas, {0, 0, 50, 50});
+    WmfLayout layout;
+    layout.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
+    LoadMetafile(WriteWmf(layout))->Draw(canvas, {10, 10, 10, 50});
+    EXPECT_TRUE(canvas.Calls().empty());
+}
+
+} // namespace
+} // namespace quarnel

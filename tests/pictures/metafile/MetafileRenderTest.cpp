@@ -1,0 +1,135 @@
+// Metafiles written by other programs, drawn through the picture loader onto the window's canvas
+// and compared with reference renders of the same pictures. Fonts differ between renderers, so
+// both pictures are blurred before they are compared.
+#include "pictures/picture/Picture.h"
+#include "ui/controls/window/QtCanvas.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using quarnel::TPicture;
+
+struct ReferenceCase {
+    const char* File;
+    const char* Reference;
+    // Upper bounds: the mean difference of the blurred pictures (0 to 255 per channel), and the
+    // share of pixels whose blurred colours differ by more than kFar in some channel.
+    double MeanBound;
+    double FarShareBound;
+};
+
+constexpr int kBlurRadius = 2;
+constexpr int kFar = 48;
+
+std::string DataPath(const char* name) {
+    return std::string(QUARNEL_METAFILE_DATA) + "/" + name;
+}
+
+QImage Render(const std::string& file, QSize size) {
+    TPicture picture;
+    picture.LoadFromFile(file);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QtCanvas canvas(painter);
+    picture.Graphic()->Draw(canvas, {0, 0, size.width(), size.height()});
+    return image;
+}
+
+// A box blur, each channel alone.
+QImage Blurred(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    QImage out(image.size(), QImage::Format_RGB32);
+    const int w = image.width();
+    const int h = image.height();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int sum[3] = {0, 0, 0};
+            int count = 0;
+            for (int dy = -kBlurRadius; dy <= kBlurRadius; ++dy) {
+                for (int dx = -kBlurRadius; dx <= kBlurRadius; ++dx) {
+                    const QRgb p =
+                        image.pixel(std::clamp(x + dx, 0, w - 1), std::clamp(y + dy, 0, h - 1));
+                    sum[0] += qRed(p);
+                    sum[1] += qGreen(p);
+                    sum[2] += qBlue(p);
+                    ++count;
+                }
+            }
+            out.setPixel(x, y, qRgb(sum[0] / count, sum[1] / count, sum[2] / count));
+        }
+    }
+    return out;
+}
+
+struct Difference {
+    double Mean = 0;
+    double FarShare = 0;
+};
+
+Difference Compare(const QImage& drawn, const QImage& reference) {
+    const QImage a = Blurred(drawn);
+    const QImage b = Blurred(reference);
+    double total = 0;
+    int far = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int d[3] = {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))};
+            total += d[0] + d[1] + d[2];
+            far += std::max({d[0], d[1], d[2]}) > kFar ? 1 : 0;
+        }
+    }
+    const double pixels = static_cast<double>(a.width()) * a.height();
+    return {total / (3 * pixels), far / pixels};
+}
+
+class MetafileReferences : public ::testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(MetafileReferences, DrawLikeTheReferenceRender) {
+    const ReferenceCase& c = GetParam();
+    QImage reference(QString::fromStdString(DataPath(c.Reference)));
+    ASSERT_FALSE(reference.isNull()) << c.Reference;
+    reference = reference.convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = Render(DataPath(c.File), reference.size());
+    const Difference difference = Compare(drawn, reference);
+    RecordProperty("mean", std::to_string(difference.Mean));
+    RecordProperty("far_share", std::to_string(difference.FarShare));
+    std::cout << c.File << ": mean difference " << difference.Mean << ", far pixels "
+              << difference.FarShare * 100 << " %\n";
+    if (difference.Mean > c.MeanBound || difference.FarShare > c.FarShareBound) {
+        // Kept for a look: what we drew, beside the reference.
+        QDir().mkpath(QUARNEL_RENDER_FOLDER);
+        drawn.save(QString(QUARNEL_RENDER_FOLDER) + "/" + c.File + ".png");
+    }
+    EXPECT_LE(difference.Mean, c.MeanBound);
+    EXPECT_LE(difference.FarShare, c.FarShareBound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherPrograms, MetafileReferences,
+    ::testing::Values(
+        ReferenceCase{"libreoffice-shapes.emf", "libreoffice-shapes.reference.png", 5.5, 0.03},
+        ReferenceCase{"libreoffice-shapes.wmf", "libreoffice-shapes.reference.png", 5.5, 0.03},
+        ReferenceCase{"libreoffice-text.emf", "libreoffice-text.reference.png", 1.5, 0.003},
+        ReferenceCase{"libreoffice-bitmap.emf", "libreoffice-bitmap.reference.png", 3, 0.015},
+        ReferenceCase{"gnuplot-plot.emf", "gnuplot-plot.reference.png", 3.5, 0.01},
+        ReferenceCase{"pstoedit-mixed.emf", "pstoedit-mixed.reference.png", 2.5, 0.005}),
+    [](const auto& row) {
+        std::string name = row.param.File;
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+        return name;
+    });
+
+} // namespace
