@@ -1,7 +1,7 @@
 #include "app/Usage.h"
 
-#include "quarnel/Version.h"
 #include "platform/ProgramInfo.h"
+#include "quarnel/Version.h"
 
 #include <cstdio>
 

@@ -8,6 +8,8 @@ namespace quarnel {
 __attribute__((noinline)) Exception::Exception(const std::string& message)
     : std::runtime_error(message), message_(message), address_(__builtin_return_address(0)) {}
 
-std::string SystemErrorText(int code) { return std::strerror(code); }
+std::string SystemErrorText(int code) {
+    return std::strerror(code);
+}
 
 } // namespace quarnel

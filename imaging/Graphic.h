@@ -29,17 +29,21 @@ struct TGraphicClass {
     }
 };
 
-template <class T> std::unique_ptr<TGraphic> CreateGraphic() { return std::make_unique<T>(); }
+template <class T> std::unique_ptr<TGraphic> CreateGraphic() {
+    return std::make_unique<T>();
+}
 
 // Declares the class value of a graphic class; define it with QUARNEL_DEFINE_GRAPHIC_CLASS.
 #define QUARNEL_GRAPHIC_CLASS                                                                      \
 public:                                                                                            \
     static const ::quarnel::TGraphicClass Class;                                                   \
-    const ::quarnel::TGraphicClass& ClassType() const override { return Class; }
+    const ::quarnel::TGraphicClass& ClassType() const override {                                   \
+        return Class;                                                                              \
+    }
 
 #define QUARNEL_DEFINE_GRAPHIC_CLASS(Type, ParentClass)                                            \
-    constinit const ::quarnel::TGraphicClass Type::Class{#Type, ParentClass,                       \
-                                                         &::quarnel::CreateGraphic<Type>}
+    constinit const ::quarnel::TGraphicClass Type::Class = {#Type, ParentClass,                    \
+                                                            &::quarnel::CreateGraphic<Type>}
 
 class TGraphic {
 public:

@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld
+    build-essential cmake ninja-build pkg-config git
+    clang libclang-rt-14-dev lld clang-format clang-tidy
     qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev libxcb1-dev
     libjpeg62-turbo-dev libjpeg-turbo-progs libtiff-dev libgif-dev libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev

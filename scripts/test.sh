@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the checks, in stages that also run alone:
 #   scripts/test.sh            every stage, in this order
-#   scripts/test.sh quick      the suite, built with g++ and warnings as errors
+#   scripts/test.sh quick      the sources' formatting, then the suite, built with g++ and warnings
+#                              as errors
 #   scripts/test.sh window     the window tests that need a real desktop, on an X server of their
 #                              own (Xvfb) at 96 dots per inch, from the quick stage's build
 #   scripts/test.sh sanitize   the suite, built with clang under AddressSanitizer and
@@ -64,6 +65,8 @@ configure_sanitize() {
 for stage in "${stages[@]}"; do
     case $stage in
     quick)
+        echo "== Formatting"
+        (cd "$root" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
         echo "== Tests"
         configure_quick
         cmake --build "$root/build/ci"

@@ -1,9 +1,9 @@
 #include "pictures/picture/FileFormats.h"
 
 #include "imaging/Bitmap.h"
+#include "imaging/jpeg/JPEGImage.h"
 #include "pictures/formats/FormatPack.h"
 #include "pictures/icon/Icon.h"
-#include "imaging/jpeg/JPEGImage.h"
 #include "pictures/metafile/Metafile.h"
 
 #include <algorithm>

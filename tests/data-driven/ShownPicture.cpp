@@ -1,8 +1,8 @@
 #include "tests/data-driven/ShownPicture.h"
 
 #include "imaging/Bitmap.h"
-#include "pictures/icon/Icon.h"
 #include "imaging/jpeg/JPEGImage.h"
+#include "pictures/icon/Icon.h"
 
 namespace quarnel::test {
 namespace {

@@ -1,8 +1,8 @@
 #include "tests/support/PictureCases.h"
 
 #include "imaging/Bitmap.h"
-#include "pictures/icon/Icon.h"
 #include "imaging/jpeg/JPEGImage.h"
+#include "pictures/icon/Icon.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/IconWriter.h"
 #include "tests/support/MetafileWriter.h"

@@ -1,6 +1,7 @@
 // The registry of picture file formats: its rows after start-up, lookup and removal.
 #include "pictures/picture/FileFormats.h"
 #include "imaging/Bitmap.h"
+#include "imaging/jpeg/JPEGImage.h"
 #include "pictures/formats/autodesk/AutodeskGraphic.h"
 #include "pictures/formats/cut/CUTGraphic.h"
 #include "pictures/formats/gif/GIFGraphic.h"
@@ -13,7 +14,6 @@
 #include "pictures/formats/targa/TargaGraphic.h"
 #include "pictures/formats/tiff/TIFFGraphic.h"
 #include "pictures/icon/Icon.h"
-#include "imaging/jpeg/JPEGImage.h"
 #include "pictures/metafile/Metafile.h"
 
 #include <gtest/gtest.h>
