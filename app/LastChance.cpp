@@ -9,7 +9,7 @@ namespace quarnel {
 
 std::string ReportLastChance() {
     const Failure failure = CurrentFailure();
-    const std::string text = FormatFailureReport(failure, platform::ProgramFileName());
+    std::string text = FormatFailureReport(failure, platform::ProgramFileName());
     const std::string location = CodeLocation(failure.Address);
     std::fprintf(stderr, "%s\n", text.c_str());
     if (!location.empty()) {

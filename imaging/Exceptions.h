@@ -22,7 +22,7 @@ private:
 // The constructors are inlined even in unoptimised builds, so the address an exception records
 // is the throw site's rather than one shared by every kind with the same base.
 #define QUARNEL_EXCEPTION(Name, Base)                                                              \
-    class Name : public Base {                                                                     \
+    class Name : public Base { /* NOLINT(bugprone-macro-parentheses): a base, not a value */       \
     public:                                                                                        \
         [[gnu::always_inline]] explicit Name(const std::string& message) : Base(message) {}        \
         const char* ClassName() const override { return #Name; }                                   \

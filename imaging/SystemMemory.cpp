@@ -55,9 +55,9 @@ TSystemBlock MapBlock(std::size_t size) {
     }
     auto* start = static_cast<std::uint8_t*>(mapped);
     if (huge) {
-        auto* aligned = reinterpret_cast<std::uint8_t*>(
-            RoundUp(reinterpret_cast<std::uintptr_t>(start), kHugePage));
-        const auto head = static_cast<std::size_t>(aligned - start);
+        const auto address = reinterpret_cast<std::uintptr_t>(start);
+        const std::size_t head = RoundUp(address, kHugePage) - address;
+        std::uint8_t* aligned = start + head;
         if (head != 0) {
             munmap(start, head);
         }
@@ -94,11 +94,12 @@ void PrefaultPages(void* data, std::size_t size) {
     if (size < kMappedFrom) {
         return;
     }
-    const auto begin = RoundUp(reinterpret_cast<std::uintptr_t>(data), PageSize());
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) / PageSize() * PageSize();
-    if (end > begin) {
+    const auto address = reinterpret_cast<std::uintptr_t>(data);
+    const std::size_t head = RoundUp(address, PageSize()) - address;
+    const std::size_t whole = size > head ? (size - head) / PageSize() * PageSize() : 0;
+    if (whole != 0) {
         // Only a hint: older kernels refuse it, and the pages then fault in one by one.
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        madvise(static_cast<std::uint8_t*>(data) + head, whole, MADV_POPULATE_WRITE);
     }
 }
 

@@ -195,6 +195,7 @@ std::vector<Volume> VolumesOf(const std::vector<MountEntry>& mounts, const Devic
         byMountPoint[mount.mountPoint] = {mount.mountPoint, TextOf(mount, type, facts), type};
     }
     std::vector<Volume> volumes;
+    volumes.reserve(byMountPoint.size());
     for (auto& entry : byMountPoint) {
         volumes.push_back(std::move(entry.second));
     }

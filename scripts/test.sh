@@ -3,6 +3,7 @@
 #   scripts/test.sh            every stage, in this order
 #   scripts/test.sh quick      the sources' formatting, then the suite, built with g++ and warnings
 #                              as errors
+#   scripts/test.sh tidy       clang-tidy over the program's sources, from the quick stage's build
 #   scripts/test.sh window     the window tests that need a real desktop, on an X server of their
 #                              own (Xvfb) at 96 dots per inch, from the quick stage's build
 #   scripts/test.sh sanitize   the suite, built with clang under AddressSanitizer and
@@ -18,11 +19,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 test_jobs=$((2 * $(nproc)))
 fuzz_seconds=${QUARNEL_FUZZ_SECONDS:-3}
 stages=("$@")
-((${#stages[@]} > 0)) || stages=(quick window sanitize fuzz package)
+((${#stages[@]} > 0)) || stages=(quick tidy window sanitize fuzz package)
 # The window stage's tests: geometry with the installed fonts, names that are not UTF-8, names
 # typed with quotes and blanks.
 window_programs=(ui_desktop_tests ui_desktop_dpi_tests ui_browser_tests ui_dialog_tests)
-window_tests='^OnScreen|NotUtf8|^TypedNames'
+window_tests='OnScreen*:*NotUtf8*:TypedNames*'
 
 "$root/scripts/setup.sh"
 
@@ -55,6 +56,16 @@ on_x_server() {
     return "$status"
 }
 
+# The window stage's tests, each program on its own, with a home folder of the build's.
+run_window_tests() {
+    local program
+    mkdir -p "$root/build/ci/window-home"
+    for program in "${window_programs[@]}"; do
+        HOME="$root/build/ci/window-home" "$root/build/ci/$program" --gtest_filter="$window_tests" \
+            --gtest_brief=1 || return 1
+    done
+}
+
 configure_sanitize() {
     cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE= \
         -DQUARNEL_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -77,7 +88,7 @@ for stage in "${stages[@]}"; do
         configure_quick
         cmake --build "$root/build/ci" --target "${window_programs[@]}"
         # One at a time: windows of tests running side by side would cover each other's pixels.
-        on_x_server ctest --test-dir "$root/build/ci" --output-on-failure -R "$window_tests"
+        on_x_server run_window_tests
         ;;
     sanitize)
         echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -96,8 +107,13 @@ for stage in "${stages[@]}"; do
         "$root/scripts/package.sh" >/dev/null
         "$root/tests/package/check.sh" "$root/build/package"
         ;;
+    tidy)
+        echo "== clang-tidy"
+        configure_quick
+        "$root/scripts/tidy.sh" "$root/build/ci"
+        ;;
     *)
-        echo "unknown stage: $stage (quick, window, sanitize, fuzz or package)" >&2
+        echo "unknown stage: $stage (quick, tidy, window, sanitize, fuzz or package)" >&2
         exit 2
         ;;
     esac

@@ -73,10 +73,7 @@ const std::uint8_t* TRowConverter::Row(int y, std::uint8_t* out) const {
         ConvertBitFields(in, out);
         break;
     case Kind::Quads:
-        // Blue, green, red and a byte that does not count.
-        for (int x = 0; x < image_.Width; ++x, in += 4) {
-            std::memcpy(out + 3 * x, in, 3);
-        }
+        ConvertQuads(in, out);
         break;
     }
     return out;
@@ -97,11 +94,19 @@ void TRowConverter::ConvertIndexed(const std::uint8_t* in, std::uint8_t* out) co
     }
 }
 
+// Blue, green, red and a byte that does not count.
+void TRowConverter::ConvertQuads(const std::uint8_t* in, std::uint8_t* out) const {
+    for (int x = 0; x < image_.Width; ++x, in += 4, out += 3) {
+        std::memcpy(out, in, 3);
+    }
+}
+
 // 16 or 32-bit pixels whose channels the masks pick out.
 void TRowConverter::ConvertBitFields(const std::uint8_t* in, std::uint8_t* out) const {
     const bool wide = image_.BitCount == 32;
     for (int x = 0; x < image_.Width; ++x, out += 3) {
-        const std::uint32_t pixel = wide ? U32(in + 4 * x) : U16(in + 2 * x);
+        const auto at = static_cast<std::size_t>(x);
+        const std::uint32_t pixel = wide ? U32(in + 4 * at) : U16(in + 2 * at);
         out[0] = blue_(pixel);
         out[1] = green_(pixel);
         out[2] = red_(pixel);

@@ -34,6 +34,7 @@ private:
 
     void ConvertIndexed(const std::uint8_t* in, std::uint8_t* out) const;
     void ConvertBitFields(const std::uint8_t* in, std::uint8_t* out) const;
+    void ConvertQuads(const std::uint8_t* in, std::uint8_t* out) const;
 
     const TBitmapImage& image_;
     Kind kind_ = Kind::Stored;

@@ -25,10 +25,14 @@ TRGBQuad ColorAt(const std::uint8_t* row, int x, int bitCount,
         return entry(x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
     case 8:
         return entry(row[x]);
-    case 24:
-        return {row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
-    default:
-        return {row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
+    case 24: {
+        const std::uint8_t* pixel = row + std::size_t{3} * static_cast<std::size_t>(x);
+        return {pixel[0], pixel[1], pixel[2], 0};
+    }
+    default: {
+        const std::uint8_t* pixel = row + std::size_t{4} * static_cast<std::size_t>(x);
+        return {pixel[0], pixel[1], pixel[2], pixel[3]};
+    }
     }
 }
 
@@ -67,7 +71,7 @@ std::shared_ptr<TBitmapImage> DecodeIconDib(std::span<const std::uint8_t> data) 
         if (colors > maxColors) {
             Invalid();
         }
-        const auto table = reader.Bytes(colors * 4);
+        const auto table = reader.Bytes(std::size_t{colors} * 4);
         for (std::size_t i = 0; i < table.size(); i += 4) {
             palette.push_back({table[i], table[i + 1], table[i + 2], 0});
         }
@@ -100,10 +104,11 @@ std::shared_ptr<TBitmapImage> DecodeIconDib(std::span<const std::uint8_t> data) 
             if (!ownAlpha) {
                 color.Reserved = maskRow != nullptr && Bit(maskRow, x) ? 0 : 255;
             }
-            out[4 * x] = color.Blue;
-            out[4 * x + 1] = color.Green;
-            out[4 * x + 2] = color.Red;
-            out[4 * x + 3] = color.Reserved;
+            std::uint8_t* pixel = out + std::size_t{4} * x;
+            pixel[0] = color.Blue;
+            pixel[1] = color.Green;
+            pixel[2] = color.Red;
+            pixel[3] = color.Reserved;
         }
     }
     return image;

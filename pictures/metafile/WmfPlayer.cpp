@@ -404,7 +404,7 @@ void WmfPlayer::Text(ByteReader& reader, bool extended) {
     std::vector<double> advances;
     if (!extended) {
         reference = ReadReversedPoint(reader);
-    } else if (reader.Remaining() >= 2u * length) {
+    } else if (reader.Remaining() >= std::size_t{2} * length) {
         for (std::uint16_t i = 0; i < length; ++i) {
             advances.push_back(I16(reader));
         }

@@ -19,7 +19,7 @@ inline constexpr std::size_t kHeightOffset = 4;
 inline constexpr std::size_t kBitsPerPixelOffset = 10;
 inline constexpr std::size_t kCompressionOffset = 11;
 inline constexpr std::size_t kHeaderSize = 32;
-inline constexpr std::size_t kPaletteSize = 256 * 3;
+inline constexpr std::size_t kPaletteSize = std::size_t{256} * 3;
 
 struct Header {
     std::uint16_t Width = 0;

@@ -53,24 +53,25 @@ TBitmap DecodePcd(std::span<const std::uint8_t> bytes) {
                     TPixelFormat::pf24bit);
     // Where stored pixel (x, y) shows once the picture is turned counter-clockwise.
     const auto shown = [&bitmap, quarterTurns](int x, int y) {
+        const auto column = [](int at) { return std::size_t{3} * static_cast<std::size_t>(at); };
         switch (quarterTurns) {
         case 1:
-            return bitmap.ScanLine(kBaseWidth - 1 - x) + 3 * y;
+            return bitmap.ScanLine(kBaseWidth - 1 - x) + column(y);
         case 2:
-            return bitmap.ScanLine(kBaseHeight - 1 - y) + 3 * (kBaseWidth - 1 - x);
+            return bitmap.ScanLine(kBaseHeight - 1 - y) + column(kBaseWidth - 1 - x);
         case 3:
-            return bitmap.ScanLine(x) + 3 * (kBaseHeight - 1 - y);
+            return bitmap.ScanLine(x) + column(kBaseHeight - 1 - y);
         default:
-            return bitmap.ScanLine(y) + 3 * x;
+            return bitmap.ScanLine(y) + column(x);
         }
     };
     constexpr std::size_t kChromaWidth = kBaseWidth / 2;
     for (int pair = 0; pair < kBaseHeight / 2; ++pair) {
         const std::uint8_t* rows = base.data() + static_cast<std::size_t>(pair) * kRowPairBytes;
-        const std::uint8_t* c1 = rows + 2 * kBaseWidth;
+        const std::uint8_t* c1 = rows + std::size_t{2} * kBaseWidth;
         const std::uint8_t* c2 = c1 + kChromaWidth;
         for (int half = 0; half < 2; ++half) {
-            const std::uint8_t* luma = rows + half * kBaseWidth;
+            const std::uint8_t* luma = rows + static_cast<std::size_t>(half) * kBaseWidth;
             for (int x = 0; x < kBaseWidth; ++x) {
                 YccToBgr(luma[x], c1[x / 2], c2[x / 2], shown(x, 2 * pair + half));
             }

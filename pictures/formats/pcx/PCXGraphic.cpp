@@ -141,7 +141,7 @@ TBitmap DecodePcx(std::span<const std::uint8_t> bytes) {
                 dst[2 - p] = line[p * h.BytesPerLine + x];
             }
             if (alpha) {
-                dst[3] = line[3 * h.BytesPerLine + x];
+                dst[3] = line[std::size_t{3} * h.BytesPerLine + x];
             }
         }
     }

@@ -103,7 +103,7 @@ TBitmap Compose(const Header& h, const std::vector<Plane>& planes, bool alpha,
         for (int x = 0; x < width; ++x) {
             const std::size_t i =
                 static_cast<std::size_t>(y) * h.Width + static_cast<std::size_t>(x);
-            std::uint8_t* out = row + x * pixelBytes;
+            std::uint8_t* out = row + static_cast<std::size_t>(x) * pixelBytes;
             if (indexed) {
                 out[0] = planes[0][i];
                 continue;

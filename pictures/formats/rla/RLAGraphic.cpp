@@ -133,8 +133,8 @@ TBitmap DecodeRla(std::span<const std::uint8_t> bytes) {
             }
             matte.Read(in, row + 3, pixelBytes);
             if (!rgb) {
-                for (int x = 0; x < width; ++x) {
-                    row[4 * x + 1] = row[4 * x + 2] = row[4 * x];
+                for (std::uint8_t* pixel = row; pixel < row + std::size_t{4} * width; pixel += 4) {
+                    pixel[1] = pixel[2] = pixel[0];
                 }
             }
         }

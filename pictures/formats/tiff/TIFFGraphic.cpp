@@ -253,7 +253,7 @@ void FillBitmap(TBitmap& bitmap, TIFFRGBAImage& image, const std::uint32_t* rast
             const auto blue = static_cast<std::uint8_t>(TIFFGetB(pixel));
             if (image.alpha != 0) {
                 const std::uint32_t alpha = TIFFGetA(pixel);
-                std::uint8_t* out = row + 4 * x;
+                std::uint8_t* out = row + std::size_t{4} * x;
                 out[0] = premultiplied ? Unpremultiply(blue, alpha) : blue;
                 out[1] = premultiplied ? Unpremultiply(green, alpha) : green;
                 out[2] = premultiplied ? Unpremultiply(red, alpha) : red;
@@ -264,7 +264,7 @@ void FillBitmap(TBitmap& bitmap, TIFFRGBAImage& image, const std::uint32_t* rast
                 const auto found = paletteIndex.find(Packed(red, green, blue));
                 row[x] = found == paletteIndex.end() ? 0 : found->second;
             } else {
-                std::uint8_t* out = row + 3 * x;
+                std::uint8_t* out = row + std::size_t{3} * x;
                 out[0] = blue;
                 out[1] = green;
                 out[2] = red;
