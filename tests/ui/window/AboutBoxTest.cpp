@@ -6,7 +6,6 @@
 #include "ui/controls/window/WindowManagerHints.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
