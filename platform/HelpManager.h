@@ -53,9 +53,9 @@ using HelpLauncher = std::function<void(const std::string& path)>;
 // Opens the file with the desktop's default handler, started without a shell and not waited for.
 void OpenWithDefaultHandler(const std::string& path);
 
-// The viewer a help manager starts with, launching OpenWithDefaultHandler: looks for the file
-// beside the program, then in the current folder, and launches what it finds for every command
-// but HELP_QUIT, which has nothing to close since the desktop's handler runs on its own.
+// Looks for the file beside the program, then in the current folder, and hands what it finds to
+// launch for every command but HELP_QUIT, which has nothing to close since the desktop's handler
+// runs on its own. The program's help manager starts with it, launching OpenWithDefaultHandler.
 HelpManager::Viewer DesktopHelpViewer(HelpLauncher launch);
 
 // A name without a folder is looked for in each folder in turn, exactly first and then without
