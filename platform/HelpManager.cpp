@@ -35,7 +35,9 @@ std::string FindInFolder(const std::string& name, const std::filesystem::path& f
     return {};
 }
 
-// Started without a shell and never waited for by the caller; a detached thread reaps it.
+} // namespace
+
+// A detached thread reaps the handler.
 void OpenWithDefaultHandler(const std::string& path) {
     std::string program = "xdg-open";
     std::string argument = path;
@@ -46,12 +48,10 @@ void OpenWithDefaultHandler(const std::string& path) {
     }
 }
 
-} // namespace
-
 HelpManager& HelpManager::Instance() {
     static HelpManager manager = [] {
         HelpManager m;
-        m.SetViewer(DesktopHelpViewer);
+        m.SetViewer(DesktopHelpViewer(OpenWithDefaultHandler));
         return m;
     }();
     return manager;
@@ -88,14 +88,16 @@ std::string FindHelpFile(const std::string& name, const std::vector<std::string>
     return {};
 }
 
-void DesktopHelpViewer(const HelpRequest& request) {
-    if (request.Command == HELP_QUIT) {
-        return;
-    }
-    const std::string found = FindHelpFile(request.File, {ProgramFolder(), "."});
-    if (!found.empty()) {
-        OpenWithDefaultHandler(found);
-    }
+HelpManager::Viewer DesktopHelpViewer(HelpLauncher launch) {
+    return [launch = std::move(launch)](const HelpRequest& request) {
+        if (request.Command == HELP_QUIT) {
+            return;
+        }
+        const std::string found = FindHelpFile(request.File, {ProgramFolder(), "."});
+        if (!found.empty()) {
+            launch(found);
+        }
+    };
 }
 
 } // namespace quarnel::platform

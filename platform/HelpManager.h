@@ -47,9 +47,16 @@ private:
     Viewer viewer_;
 };
 
-// The viewer a help manager starts with: opens the file for every command but HELP_QUIT, which
-// has nothing to close since the desktop's handler runs on its own.
-void DesktopHelpViewer(const HelpRequest& request);
+// Shows the help file found at the path.
+using HelpLauncher = std::function<void(const std::string& path)>;
+
+// Opens the file with the desktop's default handler, started without a shell and not waited for.
+void OpenWithDefaultHandler(const std::string& path);
+
+// Looks for the file beside the program, then in the current folder, and hands what it finds to
+// launch for every command but HELP_QUIT, which has nothing to close since the desktop's handler
+// runs on its own. The program's help manager starts with it, launching OpenWithDefaultHandler.
+HelpManager::Viewer DesktopHelpViewer(HelpLauncher launch);
 
 // A name without a folder is looked for in each folder in turn, exactly first and then without
 // regard to case; a name with a folder is taken as it is. The path found, or empty.

@@ -4,9 +4,12 @@
 #include "tests/support/TempDir.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quarnel::platform {
 namespace {
@@ -87,48 +90,66 @@ TEST_F(FindHelpFileTest, TakesANameWithAFolderAsItIs) {
     EXPECT_EQ(FindHelpFile(Current() + "/GUIDE.HLP", {Beside()}), "");
 }
 
-// The desktop's handler is replaced by a script on the PATH that notes what it was asked to open.
+// The desktop's viewer, with a launcher that notes what it would open.
 class DesktopHelpViewerTest : public testing::Test {
 protected:
-    DesktopHelpViewerTest() {
-        fs::create_directories(folder_.Path() / "bin");
-        const std::string script = "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + Log() + "'\n";
-        WriteFile(folder_.File("bin/xdg-open"), {script.begin(), script.end()});
-        fs::permissions(folder_.File("bin/xdg-open"), fs::perms::owner_all);
-        environment_.Set("PATH", folder_.File("bin") + ":" + std::getenv("PATH"));
+    DesktopHelpViewerTest() : previousFolder_(fs::current_path()) {
         WriteFile(folder_.File("Quarnel $(id).hlp"), {});
-        previousFolder_ = fs::current_path();
         fs::current_path(folder_.Path());
     }
     ~DesktopHelpViewerTest() override { fs::current_path(previousFolder_); }
 
-    std::string Log() const { return folder_.File("opened.log"); }
-    // What the script noted once it has had time to run.
-    std::string Opened(std::chrono::milliseconds wait) const {
-        std::this_thread::sleep_for(wait);
-        const std::vector<std::uint8_t> bytes = test::ReadFile(Log());
-        return {bytes.begin(), bytes.end()};
-    }
-
     TempDir folder_;
-    test::ScopedEnvironment environment_;
     fs::path previousFolder_;
+    std::vector<std::string> opened_;
+    HelpManager::Viewer viewer_ =
+        DesktopHelpViewer([this](const std::string& path) { opened_.push_back(path); });
 };
 
-// The name reaches the handler as one argument, never through a shell.
-TEST_F(DesktopHelpViewerTest, OpensAFoundFileWithTheDesktopsHandler) {
-    DesktopHelpViewer({"QUARNEL $(ID).HLP", HELP_FINDER, 0, 0});
-    std::string opened;
-    for (int attempt = 0; attempt < 100 && opened.empty(); ++attempt) {
-        opened = Opened(std::chrono::milliseconds(50));
-    }
-    EXPECT_EQ(opened, "./Quarnel $(id).hlp\n");
+TEST_F(DesktopHelpViewerTest, OpensAFoundFileForEveryCommandButQuit) {
+    viewer_({"QUARNEL $(ID).HLP", HELP_FINDER, 0, 0});
+    viewer_({"quarnel $(id).hlp", HELP_CONTEXT, 1, 0});
+    EXPECT_EQ(opened_, std::vector<std::string>(2, "./Quarnel $(id).hlp"));
 }
 
 TEST_F(DesktopHelpViewerTest, OpensNothingForAMissingFileOrOnQuit) {
-    DesktopHelpViewer({"missing.hlp", HELP_CONTEXT, 1, 0});
-    DesktopHelpViewer({"quarnel $(id).hlp", HELP_QUIT, 0, 0});
-    EXPECT_EQ(Opened(std::chrono::milliseconds(300)), "");
+    viewer_({"missing.hlp", HELP_CONTEXT, 1, 0});
+    viewer_({"quarnel $(id).hlp", HELP_QUIT, 0, 0});
+    EXPECT_TRUE(opened_.empty());
+}
+
+// What is written into the FIFO until its writer closes it, or until the time is up.
+std::string ReadUntilClosed(int fifo, std::chrono::milliseconds patience) {
+    std::string text;
+    pollfd ready{fifo, POLLIN, 0};
+    while (::poll(&ready, 1, static_cast<int>(patience.count())) > 0) {
+        char buffer[256];
+        const ssize_t count = ::read(fifo, buffer, sizeof buffer);
+        if (count <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    return text;
+}
+
+// A script on the PATH stands in for the desktop's handler and writes its arguments into a FIFO.
+TEST(OpenWithDefaultHandler, HandsTheNameOverAsOneArgumentNeverThroughAShell) {
+    const TempDir folder;
+    fs::create_directories(folder.Path() / "bin");
+    const std::string fifo = folder.File("arguments");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string script = "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + fifo + "'\n";
+    WriteFile(folder.File("bin/xdg-open"), {script.begin(), script.end()});
+    fs::permissions(folder.File("bin/xdg-open"), fs::perms::owner_all);
+    test::ScopedEnvironment environment;
+    environment.Set("PATH", folder.File("bin") + ":" + std::getenv("PATH"));
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    OpenWithDefaultHandler("./Quarnel $(id) 'a';b.hlp");
+    EXPECT_EQ(ReadUntilClosed(reader, std::chrono::seconds(30)), "./Quarnel $(id) 'a';b.hlp\n");
+    ::close(reader);
 }
 
 } // namespace

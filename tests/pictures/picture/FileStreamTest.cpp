@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -19,27 +17,31 @@ namespace {
 
 using test::TempDir;
 
-// Opens the FIFO's writing end as soon as a reader waits on it, so that an open that waits
-// ends in a failed expectation instead of a test that never ends.
+// Opens the FIFO's writing end once a reader opens it, so that an open that waits ends in a
+// failed expectation instead of a test that never ends.
 class ReleaseWaitingReader {
 public:
     explicit ReleaseWaitingReader(std::string fifo)
-        : thread_([this, fifo = std::move(fifo)] {
-              while (!done_) {
-                  const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-                  if (fd >= 0) {
-                      ::close(fd);
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        : fifo_(std::move(fifo)), thread_([this] {
+              const int fd = ::open(fifo_.c_str(), O_WRONLY); // returns once a reader is there
+              if (fd >= 0) {
+                  ::close(fd);
               }
           }) {}
     ~ReleaseWaitingReader() {
-        done_ = true;
+        // A reader of its own ends the writer's wait if no one came; held open until the writer
+        // is done, so that the writer cannot miss it.
+        const int fd = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
         thread_.join();
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
+    ReleaseWaitingReader(const ReleaseWaitingReader&) = delete;
+    ReleaseWaitingReader& operator=(const ReleaseWaitingReader&) = delete;
 
 private:
-    std::atomic<bool> done_ = false;
+    std::string fifo_;
     std::thread thread_;
 };
 

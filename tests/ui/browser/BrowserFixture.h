@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tests/support/TempDir.h"
+#include "tests/ui/ManualClock.h"
 #include "ui/controls/FileNames.h"
 #include "ui/controls/browser/DirectoryListBox.h"
 #include "ui/controls/browser/DriveComboBox.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
 #include <ostream>
 
@@ -25,9 +27,13 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
 
 namespace quarnel::test {
 
-// A fresh folder to build trees in; the process's current folder is restored afterwards.
+// A fresh folder to build trees in; the process's current folder is restored afterwards. Time
+// stands still for the lists' type-ahead unless the test moves the clock on.
 class BrowserTest : public ::testing::Test {
 protected:
+    // The pause in typing that starts a new prefix.
+    static constexpr std::chrono::milliseconds kPrefixPause{500};
+
     BrowserTest();
     ~BrowserTest() override;
 
@@ -39,6 +45,8 @@ protected:
 
     static QStringList texts(const QListWidget& list);
     static int selectedRow(const QListWidget& list);
+
+    ManualClock clock;
 
 private:
     std::filesystem::path saved_;

@@ -135,10 +135,27 @@ TEST_F(FileListBoxTest, TypingSelectsTheFirstEntryStartingWithThePrefix) {
         EXPECT_EQ(clicks.count(), step.clicks);
     }
 
-    QTest::qWait(600); // a pause starts a new prefix
+    clock.advance(kPrefixPause); // a pause starts a new prefix
     QTest::keyClicks(&list, "BL");
     EXPECT_EQ(list.FileName(), path("Blueberry.bmp"));
     EXPECT_EQ(clicks.count(), 4); // "b" banana, "bl" Blueberry
+}
+
+TEST_F(FileListBoxTest, KeysTypedLessThanHalfASecondApartFormOnePrefix) {
+    makeFiles({"abc.bmp", "b.bmp", "c.bmp"});
+    open(path());
+    using std::chrono::milliseconds;
+    // The pause counts from the key before, not from the first of the prefix.
+    for (const auto& [pause, selected] :
+         {std::pair{kPrefixPause - milliseconds(1), "abc.bmp"}, std::pair{kPrefixPause, "c.bmp"}}) {
+        SCOPED_TRACE(pause.count());
+        clock.advance(kPrefixPause);
+        for (const char* key : {"a", "b", "c"}) {
+            QTest::keyClicks(&list, key);
+            clock.advance(pause);
+        }
+        EXPECT_EQ(list.FileName(), path(selected));
+    }
 }
 
 TEST_F(FileListBoxTest, BackspaceShortensThePrefixAndAnEmptyPrefixSelectsTheFirstEntry) {
@@ -161,11 +178,11 @@ TEST_F(FileListBoxTest, BackspaceShortensThePrefixAndAnEmptyPrefixSelectsTheFirs
         EXPECT_EQ(clicks.count(), steps[i].clicks);
     }
 
-    QTest::keyClicks(&list, "ap");
-    list.setCurrentRow(2);
+    QTest::keyClicks(&list, "ba");
+    ASSERT_EQ(selectedRow(list), 2);
     clicks.clear();
-    QTest::qWait(600);
-    press(Qt::Key_Backspace); // after a pause: the prefix is empty at once
+    clock.advance(kPrefixPause);
+    press(Qt::Key_Backspace); // after a pause: the prefix is empty at once, not "b"
     EXPECT_EQ(selectedRow(list), 0);
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(list.FileName(), path("apple.bmp"));
@@ -243,7 +260,7 @@ TEST_F(FileListBoxTest, NoGestureChangesTheSelectionWithoutReportingIt) {
         {"a then x quickly: no entry starts \"ax\"", [&] { QTest::keyClicks(&list, "ax"); }, 0},
         {"x through the input method, after a pause",
          [&] {
-             QTest::qWait(600);
+             clock.advance(kPrefixPause);
              typeThroughInputMethod(QStringLiteral("x"));
          },
          2},

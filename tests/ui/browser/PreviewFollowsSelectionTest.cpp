@@ -55,7 +55,7 @@ TEST_F(PreviewFollowsSelectionTest, TypingAPrefixThatMatchesNothingKeepsBothOnTh
     EXPECT_EQ(list()->FileName(), path("alfa2.BMP"));
     EXPECT_EQ(previewed(), list()->FileName());
 
-    QTest::qWait(600);
+    clock.advance(kPrefixPause);
     QTest::keyClicks(list(), "x");
     EXPECT_EQ(list()->FileName(), path("xray.bmp"));
     EXPECT_EQ(previewed(), list()->FileName());

@@ -90,7 +90,8 @@ TEST(FailureHandlerTest, FailuresInsideAndAfterAModalDialogAreEachReportedOnce) 
     Thrower outer([&] {
         QDialog dialog;
         QTimer::singleShot(0, &dialog, [] { throw OpenError("inner"); });
-        QTimer::singleShot(50, &dialog, [&] {
+        // Queued behind the failing one.
+        QTimer::singleShot(0, &dialog, [&] {
             dialogWentOn = true;
             dialog.accept();
         });

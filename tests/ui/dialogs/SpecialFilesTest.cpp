@@ -97,14 +97,13 @@ TEST_F(SpecialFilesTest, TypingProcIntoTheOpenDialogsNameBoxNeverBlocks) {
     }
     const AbortUnlessDoneWithin guard(60, "the open dialog showing /proc");
     WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
-        ListedNames(shown);
-        // The completion shows only in the active window.
-        QApplication::setActiveWindow(shown);
         auto* edit = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         edit->setFocus();
         QTest::keyClicks(edit, QStringLiteral("/proc/"));
-        // Long enough for the folder to be listed and typed, and the completion to show.
-        QTest::qWait(1500);
+        // Confirmed, the folder is listed by the time Enter returns.
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(shown->folder(), "/proc");
+        EXPECT_TRUE(ListedNames(shown).contains(QStringLiteral("self")));
         shown->reject();
     });
     QTest::mouseClick(form->SpeedButton_Ouvrir, Qt::LeftButton);
@@ -124,8 +123,7 @@ TEST_F(SpecialFilesTest, TheSaveDialogReopenedOnProcAfterAFailedSaveNeverBlocks)
 
     WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
         EXPECT_EQ(shown->folder(), "/proc");
-        ListedNames(shown);
-        QTest::qWait(1000);
+        EXPECT_TRUE(ListedNames(shown).contains(QStringLiteral("self")));
         shown->reject();
     });
     QTest::mouseClick(form->SpeedButton_Enreg, Qt::LeftButton);

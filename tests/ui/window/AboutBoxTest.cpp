@@ -6,7 +6,6 @@
 #include "ui/controls/window/WindowManagerHints.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -28,8 +27,12 @@ bool HasCloseButton(const QWidget& box) {
            box.windowFlags().testFlag(Qt::WindowCloseButtonHint);
 }
 
+// The tests tick by hand: the box's own timer would tick in whatever event loop runs, at a time
+// that depends on the machine's load.
 class AboutBox : public ::testing::Test {
 protected:
+    AboutBox() { box->Timer1->stop(); }
+
     std::unique_ptr<TForm_Propos> box = std::make_unique<TForm_Propos>();
 };
 
@@ -164,12 +167,13 @@ TEST_F(AboutBox, LogoIsTheStoredPictureStretchedOverItsArea) {
     EXPECT_EQ(box->Image1->pictureRect(), QRect(QPoint(0, 0), expected.size()));
 }
 
-TEST_F(AboutBox, CreationStartsTheTimerAndClearsTheFields) {
-    EXPECT_EQ(box->Timer1->objectName(), QStringLiteral("Timer1"));
-    EXPECT_EQ(box->Timer1->interval(), 200);
-    EXPECT_TRUE(box->Timer1->isActive()) << "from creation, not from showing";
-    EXPECT_FALSE(box->SplashMode);
-    EXPECT_EQ(box->Ticks, 0);
+TEST(AboutBoxCreation, StartsTheTimerAndClearsTheFields) {
+    const TForm_Propos box;
+    EXPECT_EQ(box.Timer1->objectName(), QStringLiteral("Timer1"));
+    EXPECT_EQ(box.Timer1->interval(), 200);
+    EXPECT_TRUE(box.Timer1->isActive()) << "from creation, not from showing";
+    EXPECT_FALSE(box.SplashMode);
+    EXPECT_EQ(box.Ticks, 0);
 }
 
 TEST_F(AboutBox, SplashLosesItsCloseButtonAtTheFirstTickAndClosesAtTheSixth) {
@@ -207,7 +211,6 @@ TEST_F(AboutBox, NoMoveIsOfferedAndTheSplashKeepsItsFrameAfterItsFirstTick) {
 
 TEST_F(AboutBox, ModalSplashEndsByItselfOnTheTimer) {
     box->SplashMode = true;
-    box->Timer1->stop();
     // Six ticks driven from inside the modal run; the fallback ends a run that never closes.
     QTimer::singleShot(0, box.get(), [this] {
         for (int tick = 0; tick < 6; ++tick) {

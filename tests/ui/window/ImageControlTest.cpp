@@ -53,7 +53,7 @@ TEST_F(ImageControl, EveryChangeOfThePictureRedraws) {
     EXPECT_EQ(image.pictureRect(), QRect(50, 50, 100, 50));
     EXPECT_EQ(Painted().pixel(0, 0), qRgb(0, 0, 255));
 
-    Show(3000, 4000, {0, 255, 0});
+    Show(300, 400, {0, 255, 0});
     EXPECT_EQ(image.pictureRect(), QRect(44, 0, 112, 150));
     EXPECT_EQ(Painted().pixel(0, 0), qRgb(0, 255, 0));
 
@@ -101,8 +101,8 @@ TEST_F(ImageControl, StoredPictureIsReadFromTheResourcesAndStretched) {
 TEST_F(ImageControl, OnlyTheVisiblePartOfAnUnscaledPictureIsKept) {
     image.setProportional(false);
     image.setCenter(false);
-    Show(2000, 1000, {9, 9, 9});
-    EXPECT_EQ(image.pictureRect(), QRect(0, 0, 2000, 1000));
+    Show(400, 300, {9, 9, 9});
+    EXPECT_EQ(image.pictureRect(), QRect(0, 0, 400, 300));
     EXPECT_EQ(Painted().size(), QSize(200, 150));
 }
 

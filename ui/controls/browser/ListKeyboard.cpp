@@ -1,5 +1,7 @@
 #include "ui/controls/browser/ListKeyboard.h"
 
+#include "platform/Clock.h"
+
 #include <QAbstractItemModel>
 #include <QKeyEvent>
 
@@ -7,7 +9,7 @@
 
 namespace {
 
-constexpr qint64 prefixPauseMs = 500;
+constexpr std::chrono::milliseconds kPrefixPause(500);
 
 std::optional<int> firstRowStartingWith(const QAbstractItemModel& model, const QString& prefix) {
     for (int row = 0; row < model.rowCount(); ++row) {
@@ -60,10 +62,11 @@ std::optional<ListKeyboard::Move> ListKeyboard::typeAhead(const QKeyEvent& key,
     if (!backspace && !isTyping(key)) {
         return std::nullopt;
     }
-    if (!sinceLastTyped_.isValid() || sinceLastTyped_.elapsed() >= prefixPauseMs) {
+    const auto now = quarnel::platform::Now();
+    if (!lastTyped_ || now - *lastTyped_ >= kPrefixPause) {
         prefix_.clear();
     }
-    sinceLastTyped_.start();
+    lastTyped_ = now;
     if (backspace) {
         prefix_.chop(1);
     } else {

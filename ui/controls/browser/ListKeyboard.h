@@ -2,9 +2,9 @@
 // type-ahead (characters typed less than half a second apart form one prefix).
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 class QAbstractItemModel;
@@ -28,5 +28,5 @@ private:
     std::optional<Move> typeAhead(const QKeyEvent& key, const QAbstractItemModel& model);
 
     QString prefix_;
-    QElapsedTimer sinceLastTyped_;
+    std::optional<std::chrono::steady_clock::time_point> lastTyped_;
 };
