@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's parameters: the items of its command line after its own name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The last-chance report of a failure that nothing else caught.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/LastChance.h"
 
 #include "app/FailureReport.h"

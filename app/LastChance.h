@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What happens to a failure that nothing else caught.
 #pragma once
 

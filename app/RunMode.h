@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run mode, chosen once at start from the parameters.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/Usage.h"
 
 #include "platform/ProgramInfo.h"

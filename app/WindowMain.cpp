@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window side of Quarnel, started by the program in its own place: the interactive mode, or
 // the last-chance box of a failed command-line conversion.
 #include "app/CommandLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/WindowProgram.h"
 
 #include "imaging/Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window program, which holds Qt and the window side's libraries: the program replaces itself
 // with it (same process, same parameters) when a window is needed, so that a command-line
 // conversion loads none of that.

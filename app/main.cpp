@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quarnel: converts a BMP file into a JPEG file from the command line, or opens the main window.
 // This program holds the conversion alone and starts like a C program; the window side is a
 // program of its own that replaces this one.

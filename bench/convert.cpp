@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole command-line conversion, process start included, against libjpeg-turbo's cjpeg with
 // the same settings, for pictures from a thumbnail to 96 megapixels and for a batch of small ones
 // converted in a shell loop. Each pair runs in turns, so both see the same machine; the figures are

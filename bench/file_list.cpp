@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a folder of 20,000 pictures into the file list and showing it, against listing the
 // folder and sorting the names; then one arrow-key move in the filled list. Medians of 7 runs.
 #include "ui/controls/browser/FileListBox.h"

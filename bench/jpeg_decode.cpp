@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding a 6000 x 4000 baseline JPEG into a Bitmap through TJPEGImage, against
 // `djpeg -dct float -bmp` on the same file. Prints the medians of several runs.
 #include "bench/jpeg_decode_timing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the JPEG benchmarks share: a photograph-like test picture, wall-clock medians, and
 // libjpeg-turbo's programs run with fixed arguments.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Encoding a 6000 x 4000 Bitmap through TJPEGImage into memory, against `cjpeg -quality 90
 // -dct float -sample 2x2 -baseline` on the same picture as a BMP file. Medians of several runs.
 #include "bench/jpeg_decode_timing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows a 6000 x 4000 picture in the preview (offscreen) and times the first paint, which
 // reduces the picture, and a repaint, which must only copy the reduced result.
 #include "imaging/Bitmap.h"

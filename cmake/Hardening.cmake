@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The protections every Linux distribution builds its programs with, for every binary of ours:
 # checked buffer functions, stack canaries and stack-clash probes, control-flow marks where the
 # processor has them, a position-independent program, and relocations read-only after loading.

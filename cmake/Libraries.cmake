@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The program's own shared libraries and its interface module share one private folder. The build
 # tree is laid out as the installed one, so the program and libraries carry their installed
 # RUNPATHs, relative to $ORIGIN, from the start: CMake would otherwise pad the build tree's with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack on the packages it has made. The debug-symbols package gets what dh_strip gives it
 # and CPack does not: compressed debug sections, files that are not executable, checksums named
 # from the package's root, and its documents through a link to those of the package it serves.

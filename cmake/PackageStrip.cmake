@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack on the files it is about to package, before it moves their debug information to the
 # debug-symbols package: takes the compiler's notes out of every ELF file, as dh_strip does.
 find_program(objcopy objcopy REQUIRED)

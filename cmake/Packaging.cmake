@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cpack -G DEB` in a build folder makes a Debian package of what `cmake --install` puts in place,
 # and beside it the package of its debug symbols. Configure the build with
 # -DCMAKE_INSTALL_PREFIX=/usr, as Debian's own tools do: the program's libraries then go to its

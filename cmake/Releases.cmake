@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The releases as CHANGELOG.md tells them, newest first: QUARNEL_RELEASES lists the versions, and
 # for each version V, QUARNEL_RELEASE_<V>_DATE is its date (YYYY-MM-DD) and
 # QUARNEL_RELEASE_<V>_ITEMS its list of items, each with its line breaks. The newest release,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # AddressSanitizer and UndefinedBehaviorSanitizer for the whole build, optimised enough to run the
 # suite quickly; line tables are all the reports need.
 if(QUARNEL_SANITIZE)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The version project() sets, for the programs to show: "quarnel/Version.h" for the targets that
 # link quarnel_version.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warnings every target of ours is built with; errors in CI.
 add_library(quarnel_warnings INTERFACE)
 target_compile_options(quarnel_warnings INTERFACE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A libFuzzer target converting its input from BMP to JPEG as the command line does.
 #include "fuzz/FuzzInputs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/FuzzInputs.h"
 
 #include "fuzz/ReadingCanvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each fuzz target does with one input, apart from libFuzzer: the targets call these, and so
 // does the replay of every input that once failed, which runs in builds without libFuzzer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A libFuzzer target loading its input by the extension the build gives it.
 #include "fuzz/FuzzInputs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the seed corpus of every fuzz target: one folder per target under the given folder.
 #include "tests/support/Seeds.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/ReadingCanvas.h"
 
 #include "imaging/Bitmap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A canvas that draws nothing but reads every pixel row it is handed, so that a bitmap whose
 // storage is smaller than it claims shows up under the address sanitizer.
 #pragma once

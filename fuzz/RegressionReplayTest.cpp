@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every input that once made a fuzz target crash, hang or leak, fed again to what that target
 // does: regressions/<target>/ for the target fuzz_<target>. Under the sanitizer build a read out
 // of bounds or a leak fails the test as it failed the target; elsewhere a crash or a failure other

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target of a build for a bounded time, two at a time. Each target's corpus stays in
 # the build folder from run to run: first the fixture writers' seeds and the committed regression
 # inputs are merged into it, keeping only what adds coverage, then it is mutated with the target's

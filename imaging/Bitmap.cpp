@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/Bitmap.h"
 
 #include "imaging/Canvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A raster picture: rows held as in a bitmap file (device-independent) or in the display's own
 // format (device-dependent, 24-bit blue, green, red here). Copies share their pixel storage until
 // one side changes.

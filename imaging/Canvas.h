@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where graphics draw themselves. The user interface implements it; the picture pipeline only
 // calls it. Coordinates are device pixels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/Conversion.h"
 
 #include "imaging/Bitmap.h"

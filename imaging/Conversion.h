@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion the command line asks for: one BMP file into one JPEG file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The failure kinds of the picture pipeline. The class name is what a failure report prints.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/Graphic.h"
 
 #include "imaging/Stream.h"

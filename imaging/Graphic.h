@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The root of every kind of picture a Picture can hold.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How much pixel memory a picture file may make a reader allocate: enough for any honest file,
 // never gigabytes for a few header bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/Stream.h"
 
 #include "imaging/Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte streams: the one way pictures are read and written.
 #pragma once
 

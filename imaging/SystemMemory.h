@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory for pictures straight from the system. The first touch of each fresh page is dear on
 // virtual machines, so blocks from a few hundred KiB take transparent huge pages where the kernel
 // offers them, filled in by one system call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small value types shared by the picture pipeline and its drawing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bounds-checked reading of a file held in memory: every read past the end throws the format's own
 // "truncated" failure, so parsers never index raw buffers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The time by which the window measures pauses between the user's key presses: the system's
 // monotonic clock, unless a test has put a clock of its own in its place.
 #pragma once

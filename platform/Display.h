@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a window could be shown at all: a real X11 or Wayland display server is reachable.
 #pragma once
 

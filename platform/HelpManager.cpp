@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/HelpManager.h"
 
 #include "platform/ProgramInfo.h"

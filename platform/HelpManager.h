@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help engine: every request is recorded, then handed to a viewer that opens the help file
 // with the desktop's default handler when it can be found.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own file, as the system knows it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-user settings key: an empty settings file that marks the program as having run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mounted volumes that hold real file systems: what the drive box offers.
 #pragma once
 

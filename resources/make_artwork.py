@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws Quarnel's glyphs, menu bitmaps, logo and icon, and writes them as BMP files.
 
 Pure Python: every picture is a function from a point to a colour, sampled 4 x 4 times per

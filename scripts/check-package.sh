@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages (scripts/package.sh) and tries them on a fresh Debian system: a minimal
 # bookworm root made with debootstrap, where apt installs the package with what it depends on, and
 # the program converts a picture, starts its window side offscreen, prints its usage and version

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package and its debug-symbols package in build/package the way Debian builds its
 # own: installed under /usr, optimised, with debug information. Prints the package's path, then
 # that of its debug symbols.

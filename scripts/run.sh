@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up, builds Quarnel and runs it with the given parameters:
 #   scripts/run.sh photo.bmp photo.jpg   converts without a window
 #   scripts/run.sh                       opens the main window

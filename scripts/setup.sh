@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages Quarnel needs to build, test and run, where they are missing.
 set -euo pipefail
 

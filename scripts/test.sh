@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up and runs the checks, in stages that also run alone:
 #   scripts/test.sh            every stage, in this order
 #   scripts/test.sh quick      the sources' formatting, then the suite, built with g++ and warnings

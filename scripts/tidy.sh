@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs clang-tidy with the repository's configuration over the program's sources, as the quick
 # stage's build compiles them (in batches), and fails on any finding.
 #   scripts/tidy.sh [build folder, default build/ci]

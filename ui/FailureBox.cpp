@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/Interactive.h"
 
 #include "ui/Startup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window program runs: the interactive mode, or only the failure box.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/Picture.h"
 
 #include "imaging/Conversion.h"

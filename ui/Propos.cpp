@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/Propos.h"
 
 #include "ui/controls/window/FormScaling.h"

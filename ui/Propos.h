@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About box, which also serves as the start-up splash.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/Startup.h"
 
 #include "imaging/jpeg/JpegDefaults.h"
@@ -13,7 +14,7 @@ void NameApplication() {
     QApplication::setApplicationName(QStringLiteral("Quarnel"));
     QApplication::setOrganizationName(QStringLiteral("Tovask"));
     QApplication::setApplicationVersion(QString::fromLatin1(quarnel::kProgramVersion));
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.tovask.Quarnel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tovask.quarnel"));
     QApplication::setWindowIcon(ApplicationIcon());
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window side's start-up, which the program and the window tests share.
 #pragma once
 

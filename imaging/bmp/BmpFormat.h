@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-disk structures of bitmap files, decoded field by field from little-endian bytes.
 #pragma once
 

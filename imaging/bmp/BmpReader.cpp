@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/bmp/BmpReader.h"
 
 #include "imaging/Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a Windows bitmap file (BMP, DIB) sequentially from a stream.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/bmp/PixelConversion.h"
 
 #include "imaging/Exceptions.h"

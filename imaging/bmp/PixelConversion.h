@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The change of any stored pixel format to 24-bit blue, green, red rows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/bmp/RleDecoder.h"
 
 #include "imaging/bmp/BmpFormat.h"

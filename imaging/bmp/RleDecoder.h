@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run-length pixel data of bitmap files (BI_RLE8, BI_RLE4).
 #pragma once
 

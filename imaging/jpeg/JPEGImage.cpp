@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/jpeg/JPEGImage.h"
 
 #include "imaging/Canvas.h"

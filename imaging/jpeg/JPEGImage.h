@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A JPEG picture: compressed bytes in memory, encoded from or decoded into a Bitmap on demand.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compressed bytes of a JPEG image with what its header says.
 #pragma once
 

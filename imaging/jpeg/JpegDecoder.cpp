@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/jpeg/JpegDecoder.h"
 
 #include "imaging/Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads JPEG data blocks: the header alone, or the whole picture into a Bitmap.
 #pragma once
 

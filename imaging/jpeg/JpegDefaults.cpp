@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/jpeg/JpegDefaults.h"
 
 namespace quarnel {

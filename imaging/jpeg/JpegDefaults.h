@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The eight settings of a JPEG image and the program-wide defaults each new image copies.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/jpeg/JpegEncoder.h"
 
 #include "imaging/SystemMemory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compresses a Bitmap into a baseline JFIF data block in memory.
 #pragma once
 

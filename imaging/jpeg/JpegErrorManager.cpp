@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/jpeg/JpegErrorManager.h"
 
 #include "imaging/Exceptions.h"

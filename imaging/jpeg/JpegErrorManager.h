@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libjpeg's error hooks. A fatal error leaves the library by longjmp back to the guarded call,
 // which throws only after the jump has landed: no C++ exception crosses the library's C frames.
 #pragma once

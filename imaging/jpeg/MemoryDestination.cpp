@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/jpeg/MemoryDestination.h"
 
 #include "imaging/jpeg/JpegErrorManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A libjpeg destination that appends the compressed bytes to a growable buffer in memory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A libjpeg source over bytes in memory, handed over 4096 at a time. Data that run out after the
 // start end the image as if an end-of-image marker followed, so a cut file decodes as far as it
 // goes; no data at all is the library's empty-input error.

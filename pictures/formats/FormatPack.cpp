@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/FormatPack.h"
 
 #include "imaging/Bitmap.h"

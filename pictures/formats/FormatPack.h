@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image-format pack: its classes, all direct subclasses of TBitmap, and their registration.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette of grey pictures and of indexed pictures whose file carries no colours.
 #pragma once
 

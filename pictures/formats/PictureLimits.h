@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The size check every pack reader applies to a header's picture before it allocates, so a short
 // file can never claim gigabytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts the pack's readers fail with. Each reader names its format once; the wording is kept
 // here, so that every reader says the same thing the same way.
 #pragma once

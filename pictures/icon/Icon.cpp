@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/icon/Icon.h"
 
 #include "imaging/Canvas.h"

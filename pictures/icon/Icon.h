@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Windows icon (ICO) file: shows its best image, with transparency, as a 32-bit picture.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/Exceptions.h"
 #include "pictures/ByteReader.h"
 #include "pictures/icon/IconImage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/icon/IconFile.h"
 
 #include "imaging/Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-disk layout of an icon file and the choice of the image to show.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding one image of an icon file into a 32-bit picture with straight alpha, rows top first.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The curved figures of the drawing records as paths of lines and Bézier curves, in logical
 // coordinates. Angles follow the screen: y grows downwards and counter-clockwise is the default
 // direction of arcs.

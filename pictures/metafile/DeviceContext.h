@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing state that a metafile's records change, its object table, and the drawing calls
 // that turn logical shapes into Canvas calls. Like a device context, it maps every point to the
 // device when it is given: paths are kept and clip regions set in device pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/metafile/Dib.h"
 
 #include "imaging/Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device-independent bitmaps embedded in metafile records, read by the bitmap file reader.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Values shared by both metafile kinds' records: stock objects, styles and modes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/metafile/Mapping.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a metafile's logical coordinates land on the target: world transform, then the map mode
 // with its window and viewport, then the fixed step from the recording device to the target.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/metafile/Metafile.h"
 
 #include "imaging/Exceptions.h"

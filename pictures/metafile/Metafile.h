@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A vector picture: an enhanced metafile (EMF) or a placeable Windows metafile (WMF), played
 // through the Canvas when drawn.
 #pragma once

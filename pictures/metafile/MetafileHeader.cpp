@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/metafile/MetafileHeader.h"
 
 #include "imaging/Exceptions.h"

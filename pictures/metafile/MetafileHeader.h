@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headers that make a file a metafile: an enhanced metafile's header record, or a Windows
 // metafile behind a placeable header.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playing a metafile's records through a Canvas into a target rectangle.
 #pragma once
 

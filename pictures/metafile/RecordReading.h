@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the fields of one metafile record; a field past the record's end throws
 // EInvalidGraphic, which stops the playback.
 #pragma once

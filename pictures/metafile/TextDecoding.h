@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character sets of metafile text records, turned into UTF-8.
 #pragma once
 

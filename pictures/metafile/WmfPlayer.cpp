@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/Exceptions.h"
 #include "pictures/metafile/Dib.h"
 #include "pictures/metafile/GdiValues.h"

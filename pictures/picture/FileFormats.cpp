@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/picture/FileFormats.h"
 
 #include "imaging/Bitmap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide registry of picture file formats: extension, description, graphic class.
 #pragma once
 

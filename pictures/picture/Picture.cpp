@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/picture/Picture.h"
 
 #include "imaging/Bitmap.h"

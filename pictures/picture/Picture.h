@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Holds at most one graphic of any registered class and passes its changes on.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the desktop icons from the program's own icon artwork (app_icon in make_artwork.py):
 PNG files of the sizes desktops look for, and the same design drawn as a scalable SVG file.
 
@@ -15,7 +16,7 @@ from make_artwork import app_icon, render  # noqa: E402
 
 ARTWORK_SIZE = 32  # app_icon draws on a 32 x 32 grid
 SIZES = (16, 24, 32, 48, 64, 128, 256)
-NAME = 'com.tovask.Quarnel'
+NAME = 'com.tovask.quarnel'
 
 # app_icon's design in vector form, on the same 32 x 32 grid.
 SVG = f'''<svg xmlns="http://www.w3.org/2000/svg" width="{ARTWORK_SIZE}" height="{ARTWORK_SIZE}" \

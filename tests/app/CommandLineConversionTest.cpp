@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program run from the command line with two parameters, as a user's shell would start it.
 #include "quarnel/Version.h"
 #include "tests/app/RunProcess.h"

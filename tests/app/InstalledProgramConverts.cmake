@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Puts the build in place away from the build tree, as `cmake --install` into a prefix or as the
 # Debian package's files, and converts a picture with the program found there.
 #   cmake -DHOW=install|package -DBUILD=<build folder> -DPLACE=<scratch folder>
@@ -27,10 +28,10 @@ if(NOT start STREQUAL "ffd8ff")
 endif()
 
 # What a desktop needs to list the program: its entry, its AppStream data, its icon in every size.
-set(desktopFiles applications/com.tovask.Quarnel.desktop metainfo/com.tovask.Quarnel.metainfo.xml
-    icons/hicolor/scalable/apps/com.tovask.Quarnel.svg)
+set(desktopFiles applications/com.tovask.quarnel.desktop metainfo/com.tovask.quarnel.metainfo.xml
+    icons/hicolor/scalable/apps/com.tovask.quarnel.svg)
 foreach(size 16 24 32 48 64 128 256)
-    list(APPEND desktopFiles icons/hicolor/${size}x${size}/apps/com.tovask.Quarnel.png)
+    list(APPEND desktopFiles icons/hicolor/${size}x${size}/apps/com.tovask.quarnel.png)
 endforeach()
 foreach(file ${desktopFiles})
     if(NOT EXISTS ${prefix}/share/${file})

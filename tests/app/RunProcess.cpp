@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/app/RunProcess.h"
 
 #include "tests/support/TempDir.h"

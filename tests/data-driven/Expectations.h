@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two lists beside each folder's files: EXPECTED says what loading each file gives, SOURCES how
 // each was made and how its expected picture was checked.
 #pragma once

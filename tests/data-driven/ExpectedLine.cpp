@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the EXPECTED line of each picture file named, as the tests would find it; with
 // --pixels <file> before a name, also writes what that file shows (the bytes the digest is of),
 // to be compared with another program's decoding, e.g. `convert x.tga -depth 8 bgr:-`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture files made by other programs, loaded by name through the picture loader as the window
 // loads them: each shows the picture its folder's EXPECTED file names by size and digest, or fails
 // with the message it gives. A writer and a reader of our own can share a misunderstanding; these

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/data-driven/Sha256.h"
 
 #include <array>

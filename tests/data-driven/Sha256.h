@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SHA-256, so that a picture's expected pixels are named by the digest sha256sum gives for the same
 // bytes, and an independent program's decoding can be compared with one command.
 #pragma once

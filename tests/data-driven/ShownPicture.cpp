@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/data-driven/ShownPicture.h"
 
 #include "imaging/Bitmap.h"

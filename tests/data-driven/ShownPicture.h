@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a loaded picture shows, as bytes that other programs' decodings can be compared with.
 #pragma once
 

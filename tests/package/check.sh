@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the Debian packages that scripts/package.sh made in a build folder: lintian finds nothing to
 # report, the desktop files validate, every binary carries the hardening of a distribution's
 # programs, and every binary's debug information is in the debug-symbols package.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/HelpManager.h"
 
 #include "tests/platform/ScopedEnvironment.h"

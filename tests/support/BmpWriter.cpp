@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/BmpWriter.h"
 
 #include "tests/support/formats/ByteWriter.h"

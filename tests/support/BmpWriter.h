@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds BMP files in memory for tests, benchmarks and fuzz seeds. Every header field can be set,
 // so malformed files are made the same way as valid ones.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/IconWriter.h"
 
 #include "tests/support/BmpWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds icon files in memory: DIB or PNG images behind an icon directory whose every field can
 // be set, so that malformed files are made the same way as valid ones.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/MetafileWriter.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds enhanced and placeable Windows metafiles in memory, record by record. Header fields can
 // be overridden so that malformed files are made the same way as valid ones.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/PictureCases.h"
 
 #include "imaging/Bitmap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One table of picture files for every view that shows pictures: a file of each registered
 // extension, each kind of JPEG file, each stored format of a bitmap file, and files that fail.
 // Listing the rows makes nothing: only the test that uses a row has the fixture writers make its

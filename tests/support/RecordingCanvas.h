@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A canvas that keeps every drawing call, with the state in force when it was made.
 #pragma once
 

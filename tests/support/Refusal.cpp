@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/Refusal.h"
 
 namespace quarnel::test {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check every refusal test makes: a load that must fail with a given kind of failure and
 // exactly its message. When the check fails it says what was expected and what happened instead.
 #pragma once

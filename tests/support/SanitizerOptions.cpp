@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sanitizer build's settings, built into every test program, so that a test run by hand stops
 // at the first report just as under CTest.
 extern "C" {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seed corpora for the fuzz targets, made by the same writers the tests use.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window tests' application: the program's own application object, started as the program
 // starts it, made once before the first test. A failure that reaches the default failure handler
 // and that no test expects fails the running test instead of waiting in a box.

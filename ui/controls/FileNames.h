@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File names as the file system stores them: bytes, which need not be UTF-8. Every operation uses
 // the bytes; text made from them is for showing only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-disk layout of an Autodesk Animator picture or cel: a 32-byte little-endian header, 256
 // palette entries of red, green and blue in 0..63, then one byte per pixel, top row first.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/cut/CUTGraphic.h"
 
 #include "imaging/Stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-disk layouts of Dr. Halo files, all little-endian.
 //
 // A cut: width, height and a reserved word, then per row a byte count and that many bytes of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/gif/GIFGraphic.h"
 
 #include "imaging/Exceptions.h"

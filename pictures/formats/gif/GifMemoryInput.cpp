@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/gif/GifMemoryInput.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // giflib's input over a file held in memory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/pcd/PCDGraphic.h"
 
 #include "imaging/Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-disk layout of a Kodak Photo CD image pack: the base image (768 × 512) is stored from
 // sector 96 on, in pairs of rows: two luma rows, then one row of each chroma plane at half
 // resolution in both directions. The image pack header (sector 1) holds the attributes byte, whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/pcx/PCXGraphic.h"
 
 #include "imaging/Stream.h"

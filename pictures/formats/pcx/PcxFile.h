@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-disk layout of a ZSoft PCX file: a 128-byte little-endian header, the run-length scan
 // lines (each plane's bytes-per-line in turn), and for 256 colours a marker byte 0x0C and 768
 // bytes of palette at the end of the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text side of the portable pixmap family: "P1" to "P6", then decimal fields separated by
 // whitespace, with "#" comments running to the end of their line.
 #pragma once

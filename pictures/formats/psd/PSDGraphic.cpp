@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/psd/PSDGraphic.h"
 
 #include "imaging/Exceptions.h"

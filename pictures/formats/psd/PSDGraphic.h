@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Photoshop files (PSD and PDD): the merged picture that follows the layers. Bitmap files become
 // 8-bit pictures of white and black, grey and duotone files 8-bit greys, indexed files 8-bit with
 // their colour table, RGB, CMYK and Lab files 24-bit. When the layer section says the first extra

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/psd/PsdChannels.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The merged picture's channel data: planes stored one after another, raw or run-length coded.
 #pragma once
 

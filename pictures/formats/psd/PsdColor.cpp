@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/psd/PsdColor.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colour conversions for Photoshop's CMYK and Lab channels.
 #pragma once
 

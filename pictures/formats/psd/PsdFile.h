@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-disk layout of Photoshop files (PSD, and the large-document form PSB): all big-endian.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/rla/RLAGraphic.h"
 
 #include "imaging/Exceptions.h"

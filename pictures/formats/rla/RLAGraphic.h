@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wavefront RLA and RPF files: the active window's colour channels (one or two as grey, three or
 // more as RGB) of 8 to 16 bits, and the first matte channel as straight alpha when there is one.
 // Auxiliary channels are passed over.

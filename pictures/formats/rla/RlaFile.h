@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-disk layout of Wavefront RLA (and RPF) files: a 740-byte big-endian header, a table of
 // scan-line offsets (bottom row first), then per scan line each channel as a run-length record.
 #pragma once

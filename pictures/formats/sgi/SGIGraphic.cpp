@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/sgi/SGIGraphic.h"
 
 #include "imaging/Stream.h"

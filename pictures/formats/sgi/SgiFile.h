@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-disk layout of an SGI image file: a 512-byte big-endian header, then either the channels
 // one after another (verbatim) or the row offset and length tables and the run-length rows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-disk layout of a Truevision Targa file: an 18-byte little-endian header, the image ID,
 // the colour map, then the pixels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/targa/TargaGraphic.h"
 
 #include "imaging/Stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/tiff/TIFFGraphic.h"
 
 #include "imaging/Exceptions.h"

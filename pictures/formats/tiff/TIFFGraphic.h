@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TIFF files, read with libtiff: the first image of the file, whatever its photometric
 // interpretation, depth, compression and layout, as long as libtiff can turn it into RGBA, shown
 // upright as its Orientation tag says. Grey and palette images become 8-bit pictures, images with

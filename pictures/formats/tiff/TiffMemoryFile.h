@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libtiff's client procedures over a file held in memory (read-only).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Bitmap as a value: empty state, and copies that share pixels until one side changes.
 #include "tests/imaging/bmp/BmpTesting.h"
 #include "tests/support/BmpWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every stored pixel format a bitmap file can yield, under every header variant and row order.
 #include "tests/imaging/bmp/BmpTesting.h"
 #include "tests/support/BmpWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the reader treats short, malformed and unusual files, and how it reads its stream.
 #include "tests/imaging/bmp/BmpTesting.h"
 #include "tests/support/BmpWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/imaging/bmp/BmpTesting.h"
 
 #include "imaging/Exceptions.h"

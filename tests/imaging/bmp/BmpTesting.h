@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the bitmap tests: reading fixtures, naming failures, comparing pixels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The limit on pixel memory, at its edges: the value at the limit passes, one more is refused.
 #include "tests/imaging/bmp/BmpTesting.h"
 #include "tests/support/BmpWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The change of every stored pixel format to 24-bit blue, green, red rows.
 #include "tests/imaging/bmp/BmpTesting.h"
 #include "tests/support/BmpWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run-length pictures: every code of both schemes, and codes that do not fit the picture or the
 // data.
 #include "tests/imaging/bmp/BmpTesting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory for pictures: every size the readers ask for comes zero-filled and writable, from the
 // heap's small blocks to huge pages.
 #include "imaging/SystemMemory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading and decoding JPEG files: the header check and its failures, what each kind of file
 // becomes, colours against djpeg, cut and damaged files, and the decoded picture's caching.
 #include "imaging/Canvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The encoder against cjpeg with the program's fixed settings, its file layout, limits and saves.
 #include "imaging/Exceptions.h"
 #include "imaging/Stream.h"

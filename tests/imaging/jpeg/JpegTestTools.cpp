@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/imaging/jpeg/JpegTestTools.h"
 
 #include "imaging/Stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the JPEG tests: pictures as Bitmaps, the encoder's output, and libjpeg-turbo's own
 // command-line programs as the reference.
 #pragma once

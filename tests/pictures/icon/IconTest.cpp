@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading icon files: every image depth, PNG images, the choice of image, and bad files.
 #include "pictures/icon/Icon.h"
 #include "imaging/Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playing enhanced metafiles: mapping, objects, shapes, text, bitmaps and damaged records.
 #include "tests/pictures/metafile/MetafileTestTools.h"
 #include "tests/support/BmpWriter.h"

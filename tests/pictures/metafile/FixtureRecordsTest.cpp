@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records that the players pass over in files from other programs, kept in sight: a record
 // newly handled or newly met changes these lists.
 #include "imaging/Stream.h"

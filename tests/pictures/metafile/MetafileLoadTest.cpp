@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which files are metafiles, and the sizes their headers give.
 #include "imaging/Bitmap.h"
 #include "imaging/Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Metafiles written by other programs, drawn through the picture loader onto the window's canvas
 // and compared with reference renders of the same pictures. Fonts differ between renderers, so
 // both pictures are blurred before they are compared.

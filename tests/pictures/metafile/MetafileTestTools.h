@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading metafiles built in memory and playing them onto a recording canvas.
 #pragma once
 

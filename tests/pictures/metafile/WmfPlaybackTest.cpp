@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playing placeable Windows metafiles: the bounding box onto the target, objects, shapes, text,
 // bitmaps and damaged records.
 #include "tests/pictures/metafile/MetafileTestTools.h"

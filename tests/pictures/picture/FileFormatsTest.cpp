@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registry of picture file formats: its rows after start-up, lookup and removal.
 #include "pictures/picture/FileFormats.h"
 #include "imaging/Bitmap.h"

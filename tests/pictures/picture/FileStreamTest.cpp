@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File streams open without waiting for another program: pictures are read from regular files
 // only, and a destination that no one reads fails at once.
 #include "imaging/Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of picture files that the views are tried with: each file loads as the picture the
 // row gives, or fails with the row's failure.
 #include "tests/support/PictureCases.h"

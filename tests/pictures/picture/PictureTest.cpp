@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a Picture by the file name's extension, its bitmap view, assignment and change signals.
 #include "pictures/picture/Picture.h"
 #include "imaging/Bitmap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes Autodesk Animator pictures and cels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading back what a reader produced, whatever pixel format it chose.
 #pragma once
 

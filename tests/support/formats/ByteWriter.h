@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Appends file fields to a byte vector, in either byte order.
 #pragma once
 

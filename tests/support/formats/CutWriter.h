@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes Dr. Halo cuts and palette files.
 #pragma once
 

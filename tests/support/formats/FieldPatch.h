@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixtures with one header field written over, at the offset the reader's own header names, in
 // the byte order of the format.
 #pragma once

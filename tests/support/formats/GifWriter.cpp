@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/formats/GifWriter.h"
 
 #include <gif_lib.h>

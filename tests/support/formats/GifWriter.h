@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes GIF files in memory with giflib's encoder, for tests and fuzz seeds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures given pixel by pixel: fixtures are written from them and what a reader loads is
 // compared with them.
 #pragma once

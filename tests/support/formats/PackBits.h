@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PackBits run-length coding as Photoshop and TIFF store it, for fixture writers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/formats/PcdWriter.h"
 
 #include <cstring>

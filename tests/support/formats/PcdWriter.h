@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes Kodak Photo CD image packs in memory: the signature, the attributes byte and the base
 // image; the rest of the header and the smaller images before the base are left zero.
 #pragma once

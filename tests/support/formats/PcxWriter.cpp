@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/formats/PcxWriter.h"
 
 #include "tests/support/formats/ByteWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes PCX files from known pictures: indexed pictures in 1 to 4 planes of 1, 2, 4 or 8 bits,
 // and 24-bit or 32-bit pictures in three or four 8-bit planes.
 #pragma once

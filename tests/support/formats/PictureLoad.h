@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a fixture through the picture loader, by file name, as the program does.
 #pragma once
 

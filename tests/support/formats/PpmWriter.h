@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes portable bitmaps, greymaps and pixmaps (P1 to P6) from known pictures.
 #pragma once
 

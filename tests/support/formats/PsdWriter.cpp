@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/formats/PsdWriter.h"
 
 #include "tests/support/formats/PackBits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes Photoshop files in memory: header, sections and the merged picture's channels.
 #pragma once
 

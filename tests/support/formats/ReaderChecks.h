@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks every format reader's tests share.
 #pragma once
 

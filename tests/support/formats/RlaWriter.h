@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes Wavefront RLA files in memory, for tests and fuzz seeds.
 #pragma once
 

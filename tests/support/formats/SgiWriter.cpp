@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/formats/SgiWriter.h"
 
 #include "tests/support/formats/ByteWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes SGI image files from known pictures, verbatim or run-length, 1 to 4 channels of 1 or 2
 // bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes Targa files from known pictures, in every type, depth and orientation the reader takes.
 #pragma once
 

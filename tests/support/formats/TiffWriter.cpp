@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/formats/TiffWriter.h"
 
 #include <tiffio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes TIFF files in memory with libtiff, for tests and fuzz seeds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/seeds/JpegSeeds.h"
 
 #include "imaging/Stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG fixtures: those the program's encoder makes, and those it cannot, written with libjpeg
 // directly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sky blue is the browsing controls' own background in the main window; their scroll bars and the
 // drive box's arrow button keep the style's colours.
 #include "tests/ui/browser/BrowserFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Folder trees for the browser's tests, and the four browsing controls linked as in the window.
 #pragma once
 

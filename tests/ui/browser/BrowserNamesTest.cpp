@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names that are not UTF-8 in the folder and file lists: shown escaped, used as stored.
 #include "tests/support/BmpWriter.h"
 #include "tests/ui/browser/BrowserFixture.h"

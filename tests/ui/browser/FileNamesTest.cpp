@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File names are the file system's bytes; the text they show as escapes every byte that is not
 // part of valid UTF-8.
 #include "tests/ui/browser/BrowserFixture.h"

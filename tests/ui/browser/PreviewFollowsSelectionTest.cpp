@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In the main window the preview always shows the file selected in the file list, whatever keys
 // the user presses there.
 #include "tests/support/BmpWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // At 120 dots per inch the windows are a quarter larger, the preview with them, and the preview
 // draws in the screen's own pixels.
 #include "tests/ui/desktop/DesktopFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/ui/desktop/DesktopFixtures.h"
 
 #include "tests/support/BmpWriter.h"

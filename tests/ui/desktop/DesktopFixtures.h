@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window with a picture file loaded, shown and painted, and its pixels as the screen has
 // them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // At 96 dots per inch the windows have their layouts' geometry to the pixel with the fonts the
 // package installs, whose text is shorter than the layouts' own.
 #include "tests/ui/desktop/DesktopFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/ui/dialogs/DialogFixtures.h"
 
 #include "imaging/Conversion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture files for the dialog and window tests, and the means to drive modal dialogs: a modal
 // dialog's exec() only returns once the test, running inside its event loop, has closed it.
 #pragma once

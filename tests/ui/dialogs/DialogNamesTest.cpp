@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names in the picture dialogs: a typed name is one name, quotes, blanks and all; names that are
 // not UTF-8 are shown escaped and used as the file system stores them.
 #include "imaging/Conversion.h"

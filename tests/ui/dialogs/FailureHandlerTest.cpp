@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default failure handler: the box's text rule, and failures leaving event handlers reported
 // in the box while the program goes on, also from inside modal dialogs.
 #include "ui/controls/dialogs/FailureHandler.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every file of the picture table loaded the ways a user loads it: into the main window by the
 // real DoLoad, into the open dialog's preview pane by selecting it, and into the "Preview" window
 // from the pane. A file that displays puts the picture's own colours on screen; one that fails

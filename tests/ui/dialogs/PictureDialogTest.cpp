@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The open and save dialogs shown for real and filled as a user would: filters matched without
 // regard to case, name and filter kept only from confirmed uses, no questions, placement.
 #include "tests/ui/dialogs/DialogFixtures.h"

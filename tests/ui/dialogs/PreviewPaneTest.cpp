@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogs' preview pane, driven by selecting files in the real dialog, and the "Preview"
 // window it opens.
 #include "tests/ui/dialogs/DialogFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Folders and files that could keep the window waiting: the dialogs type their entries by name
 // and never read them, and a FIFO named like a picture is refused like a file that cannot be
 // opened. The window goes on working after each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/ui/dialogs/WindowCommandsFixture.h"
 
 #include "platform/HelpManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window made in a folder of its own, which is the process's current folder while it
 // lives, holding a.bmp (40 x 30), b.bmp (20 x 24), c.bmp (no bitmap) and d.bmp (8 x 6); failure
 // boxes are recorded instead of shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's commands driven through the real window: the file list, the open and save
 // dialogs, drops and help, with every failure reported in the box and the cursor an arrow again.
 #include "imaging/Conversion.h"

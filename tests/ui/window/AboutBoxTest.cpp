@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About box and start-up splash.
 #include "ui/Propos.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Automatic accelerators within one menu level.
 #include "ui/controls/window/MenuPresentation.h"
 

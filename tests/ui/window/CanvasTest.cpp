@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bitmaps of every stored format drawn through the Qt canvas.
 #include "ui/controls/window/QtCanvas.h"
 

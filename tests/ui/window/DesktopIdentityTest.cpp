@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the desktop knows the program by: the application's icon on every window, and a desktop
 // entry that names the running application, so that a dock matches its windows to the entry.
 #include "ui/Picture.h"

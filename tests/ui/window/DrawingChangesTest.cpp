@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A graphic may change while it is drawn (a JPEG image decodes on its first drawing and signals
 // the palette it set). No view may start drawing again from inside that drawing: each draws once
 // more at its next paint and then shows the picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forms keep their layout's geometry at 96 dots per inch whatever the font, are scaled once by the
 // screen's dots per inch otherwise, and are centred on the screen.
 #include "ui/controls/window/FormScaling.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image control: redraws at the next paint after every change of its Picture, reduces once
 // per change, and leaves the panel's colour around the picture.
 #include "ui/controls/window/ImageControl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window at work: focus, Esc, the trivial commands, F1 in the menu, About boxes.
 #include "ui/Picture.h"
 

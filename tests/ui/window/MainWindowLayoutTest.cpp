@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's layout and settings as its form resource gives them.
 #include "ui/Picture.h"
 

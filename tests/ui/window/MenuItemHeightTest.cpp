@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's drop-down items draw their bitmap in a 16-pixel glyph area and are that and
 // three pixels high, unless the menu's text is taller than the glyph.
 #include "ui/Picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the image control puts a picture: the preview's rule and the other settings.
 #include "ui/controls/window/ImageControl.h"
 

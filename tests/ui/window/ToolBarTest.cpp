@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's toolbar is aligned to the top edge: it spans the client area however wide the
 // window is, and stays at its top while the content scrolls.
 #include "ui/Picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture views on a screen of twice the scale: placed in the same logical pixels, drawn in
 // the screen's own pixels, so that a reduced picture keeps every pixel the screen can show.
 #include "tests/ui/window/WindowFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/ui/window/WindowFixtures.h"
 
 #include "imaging/Stream.h"

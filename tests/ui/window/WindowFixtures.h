@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures and geometry helpers for the window tests.
 #pragma once
 

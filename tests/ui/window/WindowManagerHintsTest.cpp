@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Motif hints a window writes so that window managers offer no Move: its frame as its flags
 // ask, the commands of its buttons.
 #include "ui/controls/window/WindowManagerHints.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small pictures of the file browser: drive icons 16×11 and folder icons 16×15, 16 colours,
 // with the bottom-left pixel's colour made transparent.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/browser/BrowserLineDelegate.h"
 
 #include "ui/controls/browser/BrowserIcons.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws one line of the folder or file list: optionally an icon at the line's indent, then the
 // text from the line's top, in lines of a fixed height (or the font's, if that is taller).
 #pragma once

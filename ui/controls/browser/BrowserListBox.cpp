@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/browser/BrowserListBox.h"
 
 #include "ui/controls/browser/BrowserLineDelegate.h"

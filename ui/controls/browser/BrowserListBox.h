@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the folder and file lists share: a single selection of fixed-height lines, moved only by
 // the list keys, type-ahead and pressing or dragging the left mouse button.
 #pragma once

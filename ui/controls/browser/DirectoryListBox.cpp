@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/browser/DirectoryListBox.h"
 
 #include "ui/controls/FileNames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder list: the path of the current folder and its subfolders, linked to a file list.
 // Its folder is always the process's current folder. Its lines show the names' texts and carry
 // their paths' bytes.

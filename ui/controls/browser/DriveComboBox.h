@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drive box: the mounted volumes, linked to a folder list.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file list: the ordinary files of its folder that match the mask, sorted ignoring case. Its
 // lines show the names' texts and carry their bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/browser/FilterComboBox.h"
 
 #include "ui/controls/browser/FileListBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filter box: "caption|mask" pairs, linked to a file list whose mask it sets.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a folder's names for the browser, as the bytes the file system stores: hidden names
 // (starting with ".") are left out and the names come sorted by their shown text, ignoring case.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving a list's single selection with the keyboard: arrows, Home, End, Page keys and
 // type-ahead (characters typed less than half a second apart form one prefix).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/dialogs/FailureHandler.h"
 
 #include "imaging/Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default failure handler: a failure that leaves an event handler is shown in a message box
 // titled with the application's name, and the program goes on.
 #pragma once

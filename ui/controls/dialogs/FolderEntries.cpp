@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/dialogs/FolderEntries.h"
 
 #include "ui/controls/FileNames.h"

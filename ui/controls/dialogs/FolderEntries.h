@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entries of one folder as the picture dialogs list them: its subfolders and the ordinary
 // files whose names match the mask (symbolic links followed), hidden names left out. Names are the
 // file system's bytes, shown escaped where they are not UTF-8; entries are typed by their names

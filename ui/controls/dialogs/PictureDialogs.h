@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The open and save picture dialogs: the file dialog widened by a preview pane. Name and filter
 // are kept from one confirmed use to the next; a cancelled use changes neither. Names are the bytes
 // the file system stores.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture dialogs' file dialog, in the explorer style: "Look in" with the current folder and
 // the folders above it, the folder's entries in a detail view, the file's name and type, and a
 // preview pane at the right. Names are the file system's bytes, shown escaped where they are not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/dialogs/PicturePreviewPane.h"
 
 #include "ui/controls/FileNames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview pane of the picture dialogs: a caption line with the picture's size, the framed
 // preview area and the button that opens the "Preview" window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture scaled to fit its area both ways, aspect ratio kept, enlarged too, and centred. With
 // no picture it shows its text; when drawing the picture fails it shows "Invalid image".
 #pragma once

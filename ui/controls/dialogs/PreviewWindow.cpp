@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/dialogs/PreviewWindow.h"
 
 #include "ui/controls/dialogs/PictureView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "Preview" window: a copy of a picture, at natural size where the monitor allows, in a
 // sizeable tool window.
 #pragma once

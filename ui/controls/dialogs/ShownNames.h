@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names as the picture dialogs show and take them, back to the bytes the file system stores. Qt's
 // file dialog knows names as text only: a stored name that is not UTF-8 shows in the dialog's
 // lists with its other bytes escaped (DisplayText), and in Qt's own paths with each of them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/window/Artwork.h"
 
 #include "imaging/Exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's stored pictures: BMP files among the Qt resources, read by the imaging library's
 // own reader.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forms are laid out in pixels at 96 dots per inch, and keep that geometry whatever fonts the
 // system has: a font shorter or narrower than the layout's own shrinks nothing. On a screen of
 // another resolution Qt usually scales the whole window itself and reports 96; where it does not,

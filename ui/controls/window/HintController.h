@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows a widget's hint (its tool tip) after the pointer rests on it for a while, and hides it
 // again after a fixed time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image control: shows a Picture inside its own area by the Center, Proportional and Stretch
 // settings.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/window/MenuPresentation.h"
 
 #include "ui/controls/window/Artwork.h"

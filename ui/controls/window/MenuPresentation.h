@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the main menu presents itself: automatic accelerators per menu level, bitmap glyphs in
 // items 16 + 3 pixels high, and context help for the highlighted item on F1.
 #pragma once

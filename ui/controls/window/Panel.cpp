@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/window/Panel.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture pipeline's Canvas drawn with a QPainter, and the Bitmap seen as a QImage.
 #pragma once
 

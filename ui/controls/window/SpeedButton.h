@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A toolbar button that shows a glyph on a raised face and takes no focus.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/window/ToolBar.h"
 
 #include <QEvent>

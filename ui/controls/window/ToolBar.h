@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip across the top of a window that holds speed buttons at fixed places; its top edge is
 // an etched line. It is aligned to the top edge of its parent: as wide as the parent and, when the
 // parent is scrolled, at the top of the part that shows, in front of the content passing beneath.

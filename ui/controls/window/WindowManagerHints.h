@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Motif hints, which X11 window managers read for a window's frame and for the commands that
 // its window menu and title bar offer. Qt writes them from the window flags and always offers
 // Move; a window that must not be moved writes its own after every change of its flags.

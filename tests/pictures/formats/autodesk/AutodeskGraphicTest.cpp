@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/autodesk/AutodeskGraphic.h"
 
 #include "pictures/formats/autodesk/AutodeskFile.h"

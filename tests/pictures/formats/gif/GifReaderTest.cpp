@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imaging/Exceptions.h"
 #include "imaging/Stream.h"
 #include "pictures/formats/gif/GIFGraphic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/pcx/PCXGraphic.h"
 
 #include "pictures/formats/pcx/PcxFile.h"

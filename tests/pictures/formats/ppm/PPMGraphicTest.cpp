@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/ppm/PPMGraphic.h"
 
 #include "tests/support/BmpWriter.h"

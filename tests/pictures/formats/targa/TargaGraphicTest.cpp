@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/formats/targa/TargaGraphic.h"
 
 #include "pictures/formats/targa/TargaFile.h"
