@@ -23,8 +23,10 @@ lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$packag
 dpkg-deb -x "$package" "$scratch/package"
 dpkg-deb -x "$symbols" "$scratch/symbols"
 echo "-- AppStream data and desktop entry"
-appstreamcli validate --pedantic --no-net "$scratch"/package/usr/share/metainfo/*.xml ||
-    fail "AppStream data"
+# It passes files with pedantic notes; only its plain success line counts as clean.
+appstream=$(appstreamcli validate --pedantic --no-net "$scratch"/package/usr/share/metainfo/*.xml) ||
+    fail "AppStream data: $appstream"
+[[ $appstream == *"Validation was successful." ]] || fail "AppStream data: $appstream"
 desktop-file-validate "$scratch"/package/usr/share/applications/*.desktop || fail "desktop entry"
 
 # Every ELF file the package installs, whatever its name.
