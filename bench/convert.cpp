@@ -3,7 +3,7 @@
 // the same settings, for pictures from a thumbnail to 96 megapixels and for a batch of small ones
 // converted in a shell loop. Each pair runs in turns, so both see the same machine; the figures are
 // medians: wall time, peak memory and minor page faults, and the ratios to the targets.
-//   convert [runs]   (11 by default)
+//   convert [pairs]   (at least 11 for each size, more for small ones)
 #include "tests/support/BmpWriter.h"
 #include "tests/support/TempDir.h"
 
@@ -75,14 +75,22 @@ struct Comparison {
     Measure Ours;
     Measure Reference;
     double Ratio = 0; // the median of the pairs' time ratios
+    int Pairs = 0;
 };
 
+// At least the given number of pairs, and more while they take little time: a run of a few
+// milliseconds varies by more than the difference it is to show.
 Comparison Compare(const std::vector<std::string>& ours, const std::vector<std::string>& reference,
                    int runs) {
+    constexpr int kMostPairs = 401;
+    constexpr std::chrono::seconds kPairingTime{3};
     Run(ours); // warm-up: the files in the page cache, the programs' pages loaded
     Run(reference);
     std::vector<double> times[2], peaks[2], faults[2], ratios;
-    for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0;
+         i < runs || (i < kMostPairs && std::chrono::steady_clock::now() - start < kPairingTime);
+         ++i) {
         const Measure a = Run(ours);
         const Measure b = Run(reference);
         for (const auto& [side, m] : {std::pair{0, a}, std::pair{1, b}}) {
@@ -95,7 +103,7 @@ Comparison Compare(const std::vector<std::string>& ours, const std::vector<std::
     const auto median = [&](int side) {
         return Measure{Median(times[side]), Median(peaks[side]), Median(faults[side])};
     };
-    return {median(0), median(1), Median(ratios)};
+    return {median(0), median(1), Median(ratios), static_cast<int>(ratios.size())};
 }
 
 // Smooth shading, soft edges and a little grain, so the encoder works as hard as on a photograph.
@@ -156,7 +164,7 @@ bool Benchmark(const quarnel::test::TempDir& folder, const Size& size, int runs)
                                  Cjpeg(bmp, folder.File("cjpeg.jpg")), runs);
     const double bmpMiB = static_cast<double>(std::filesystem::file_size(bmp)) / 1048576.0;
     std::printf("%d x %d 24-bit BMP (%.1f MiB), medians of %d pairs\n", size.Width, size.Height,
-                bmpMiB, runs);
+                bmpMiB, c.Pairs);
     PrintRow("quarnel", c.Ours);
     PrintRow("cjpeg", c.Reference);
     std::printf("  (JPEG: %.3f bytes a pixel)\n",
@@ -189,7 +197,7 @@ bool BenchmarkBatch(const quarnel::test::TempDir& folder, int conversions, int r
                      file + "; " + next},
                 runs);
     std::printf("%d conversions of 640 x 480 pictures in a shell loop, medians of %d pairs\n",
-                conversions, runs);
+                conversions, c.Pairs);
     PrintRow("quarnel", c.Ours);
     PrintRow("cjpeg", c.Reference);
     return PrintVerdict("time", c.Ratio, 1.0);

@@ -39,18 +39,16 @@ std::vector<std::uint8_t> TStream::ReadRest() {
 namespace {
 
 // Opens without waiting for another program: a FIFO's open blocks until its other end is opened.
-// Later reads and writes wait as usual. -1 when the file cannot be had.
+// The descriptor stays non-blocking, which changes nothing for a regular file. -1 when the file
+// cannot be had.
 int OpenWithoutWaiting(const std::string& fileName, int flags) {
-    const int fd = ::open(fileName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return -1;
-    }
+    return ::open(fileName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+}
+
+// Reads and writes of anything but a regular file wait as usual once it is open.
+bool WaitAsUsual(int fd) {
     const int status = ::fcntl(fd, F_GETFL);
-    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
 }
 
 // Repeats a positioned read or write until count bytes are done, the end is reached or it fails.
@@ -87,13 +85,21 @@ TFileStream::TFileStream(const std::string& fileName, Mode mode) {
         if (fd_ < 0) {
             throw OpenError(fileName);
         }
+        readSize_ = static_cast<std::uint64_t>(info.st_size);
     } else {
         // A FIFO without a reader fails here instead of waiting for one.
         fd_ = OpenWithoutWaiting(fileName, O_WRONLY | O_CREAT | O_TRUNC);
+        struct stat info {};
+        if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode)) {
+            seekable_ = ::lseek(fd_, 0, SEEK_CUR) >= 0;
+            if (!WaitAsUsual(fd_)) {
+                ::close(fd_);
+                fd_ = -1;
+            }
+        }
         if (fd_ < 0) {
             throw CreateError(fileName);
         }
-        seekable_ = ::lseek(fd_, 0, SEEK_CUR) >= 0;
     }
 }
 
@@ -123,6 +129,9 @@ void TFileStream::Truncate() {
 }
 
 std::uint64_t TFileStream::Size() const {
+    if (readSize_) {
+        return *readSize_;
+    }
     struct stat info {};
     return ::fstat(fd_, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ public:
 private:
     int fd_ = -1;
     bool seekable_ = true;
+    std::optional<std::uint64_t> readSize_; // a file opened for reading: its size then
     std::uint64_t position_ = 0;
 };
 
