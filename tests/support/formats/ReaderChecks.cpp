@@ -29,6 +29,24 @@ testing::AssertionResult RefusedKeepingPicture(TBitmap& graphic,
     return refused;
 }
 
+testing::AssertionResult EveryCutRefusedKeepingPicture(TBitmap& graphic,
+                                                       const std::vector<std::uint8_t>& file) {
+    LoadBytes(graphic, file);
+    const TBitmap before(graphic);
+    for (std::size_t size = 0; size < file.size(); ++size) {
+        try {
+            LoadBytes(graphic, Truncated(file, size));
+            return testing::AssertionFailure() << "the first " << size << " bytes loaded";
+        } catch (const EInvalidGraphic&) {
+        }
+        if (graphic.Image() != before.Image()) {
+            return testing::AssertionFailure()
+                   << "the first " << size << " bytes were refused, but the picture was replaced";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> file, std::size_t count) {
     file.resize(std::min(count, file.size()));
     return file;

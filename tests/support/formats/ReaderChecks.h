@@ -22,6 +22,11 @@ testing::AssertionResult RefusedKeepingPicture(TBitmap& graphic,
                                                const std::vector<std::uint8_t>& bad,
                                                const std::string& message);
 
+// After the file has loaded, every shorter start of it is refused with EInvalidGraphic and the
+// graphic still holds the file's picture.
+testing::AssertionResult EveryCutRefusedKeepingPicture(TBitmap& graphic,
+                                                       const std::vector<std::uint8_t>& file);
+
 // The file cut to its first count bytes.
 std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> file, std::size_t count);
 

@@ -229,16 +229,8 @@ TEST(PsdReadErrors, RefusesWhatIsNotAReadablePsd) {
 TEST(PsdReadErrors, TruncatedFilesFailAndKeepThePreviousPicture) {
     for (const std::uint16_t compression : {0, 1}) {
         const PsdLayout layout = Layout(Rgb, 8, 3, compression);
-        const auto file = Written(layout);
         TPSDGraphic graphic;
-        TMemoryStream whole(file);
-        graphic.LoadFromStream(whole);
-        for (std::size_t size = 0; size < file.size(); ++size) {
-            SCOPED_TRACE(size);
-            TMemoryStream cut(std::vector<std::uint8_t>(
-                file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)));
-            EXPECT_THROW(graphic.LoadFromStream(cut), EInvalidGraphic);
-        }
+        EXPECT_TRUE(test::EveryCutRefusedKeepingPicture(graphic, Written(layout)));
         EXPECT_TRUE(
             test::PixelsMatch(graphic, [&layout](int x, int y) { return Expected(layout, x, y); }));
     }

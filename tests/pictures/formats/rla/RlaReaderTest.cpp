@@ -196,16 +196,8 @@ TEST(RlaReadErrors, DamagedRecordsStayInsideTheirChannel) {
 
 TEST(RlaReadErrors, TruncatedFilesFailAndKeepThePreviousPicture) {
     const RlaLayout layout = Layout(3, 1, 16);
-    const auto file = Written(layout);
     TRLAGraphic graphic;
-    TMemoryStream whole(file);
-    graphic.LoadFromStream(whole);
-    for (std::size_t size = 0; size < file.size(); ++size) {
-        SCOPED_TRACE(size);
-        TMemoryStream cut(std::vector<std::uint8_t>(
-            file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)));
-        EXPECT_THROW(graphic.LoadFromStream(cut), EInvalidGraphic);
-    }
+    EXPECT_TRUE(test::EveryCutRefusedKeepingPicture(graphic, Written(layout)));
     EXPECT_TRUE(
         test::PixelsMatch(graphic, [&layout](int x, int y) { return Expected(layout, x, y); }));
 }

@@ -441,16 +441,8 @@ TEST(TiffReadErrors, ClaimedSizeWithinTheFileLoads) {
 
 TEST(TiffReadErrors, TruncatedFilesFailAndKeepThePreviousPicture) {
     for (const auto compression : {COMPRESSION_NONE, COMPRESSION_LZW}) {
-        const auto file = SmallRgbTiff(compression);
         TTIFFGraphic graphic;
-        TMemoryStream whole(file);
-        graphic.LoadFromStream(whole);
-        for (std::size_t size = 0; size < file.size(); ++size) {
-            SCOPED_TRACE(size);
-            TMemoryStream cut(std::vector<std::uint8_t>(file.begin(), file.begin() + size));
-            EXPECT_THROW(graphic.LoadFromStream(cut), EInvalidGraphic);
-            ASSERT_EQ(graphic.Width(), kWidth);
-        }
+        EXPECT_TRUE(test::EveryCutRefusedKeepingPicture(graphic, SmallRgbTiff(compression)));
         EXPECT_TRUE(test::PixelsMatch(graphic, [](int x, int y) {
             TRGBQuad p = Source(x, y);
             p.Reserved = 255;
