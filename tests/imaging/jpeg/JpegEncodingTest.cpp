@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace quarnel::test {
 namespace {
 
@@ -326,6 +331,37 @@ TEST(JpegSave, AFullDiskIsReportedNotIgnored) {
     } catch (const EWriteError& error) {
         EXPECT_EQ(error.Message(), "Stream write error");
     }
+}
+
+// A write that stops part way, as on a full disk, leaves the file in place and empty: the window's
+// save and the command line both save this way. The size limit holds in a child process only.
+TEST(JpegSave, AWriteThatStopsPartWayLeavesAnEmptyFile) {
+    TempDir folder;
+    const std::string path = folder.File("partial.jpg");
+    TJPEGImage jpeg;
+    jpeg.AssignBitmap(MakeBitmap(300, 200, [](int x, int y) {
+        const auto noise = static_cast<std::uint8_t>((x * 7919 + y * 104729) >> 3);
+        return TColor{noise, static_cast<std::uint8_t>(noise * 3), 40};
+    }));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            jpeg.SaveJpegFile(path);
+        } catch (const EWriteError&) {
+            _exit(0);
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no write failure reported";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
 }
 
 TEST(JpegSave, RedStaysRed) {
