@@ -33,11 +33,6 @@ inline constexpr std::uint32_t BI_RLE8 = 1;
 inline constexpr std::uint32_t BI_RLE4 = 2;
 inline constexpr std::uint32_t BI_BITFIELDS = 3;
 
-struct TSystemBlockFree {
-    std::size_t Mapped = 0;
-    void operator()(std::uint8_t* p) const { FreeSystemBlock({p, Mapped}); }
-};
-
 // Zero-filled pixel memory; large blocks come straight from the system (imaging/SystemMemory.h).
 struct TPixelBuffer {
     std::unique_ptr<std::uint8_t, TSystemBlockFree> Data;

@@ -53,8 +53,8 @@ struct TPath {
     static constexpr std::uint8_t Close = 1;
 
     std::vector<TPointF> Points;
-    std::vector<std::uint8_t>
-        Types;            // one per point: Line, Bezier (three in a row) or Move, | Close
+    // One per point: Line, Bezier (three in a row) or Move, | Close.
+    std::vector<std::uint8_t> Types;
     bool Winding = false; // fill rule: winding, or alternate
 
     void MoveTo(TPointF p) { Add(p, Move); }

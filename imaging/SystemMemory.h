@@ -18,6 +18,12 @@ struct TSystemBlock {
 TSystemBlock AllocateSystemBlock(std::size_t size);
 void FreeSystemBlock(const TSystemBlock& block);
 
+// Gives a block's memory back, as the deleter of a smart pointer to its data.
+struct TSystemBlockFree {
+    std::size_t Mapped = 0;
+    void operator()(std::uint8_t* data) const { FreeSystemBlock({data, Mapped}); }
+};
+
 // Fills in the pages that lie wholly inside a large block [data, data + size), so writing there
 // faults no more.
 void PrefaultPages(void* data, std::size_t size);
