@@ -13,4 +13,8 @@ std::string SystemErrorText(int code) {
     return std::strerror(code);
 }
 
+std::string WithReason(const std::string& sentence, int code) {
+    return code != 0 ? sentence + ". " + SystemErrorText(code) : sentence;
+}
+
 } // namespace quarnel

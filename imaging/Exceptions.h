@@ -62,12 +62,24 @@ inline constexpr const char* kMemoryStreamExpand = "Out of memory while expandin
 } // namespace messages
 
 // Builders for the messages with a parameter. Always inlined, so that the exception records the
-// address of the code that throws it rather than the builder's.
-[[gnu::always_inline]] inline EFOpenError OpenError(const std::string& fileName) {
-    return EFOpenError("Cannot open file " + fileName);
+// address of the code that throws it rather than the builder's. A system error code (errno) other
+// than 0 adds the system's reason as a sentence of its own.
+std::string WithReason(const std::string& sentence, int code);
+
+[[gnu::always_inline]] inline EFOpenError OpenError(const std::string& fileName, int code = 0) {
+    return EFOpenError(WithReason("Cannot open file " + fileName, code));
 }
-[[gnu::always_inline]] inline EFCreateError CreateError(const std::string& fileName) {
-    return EFCreateError("Cannot create file " + fileName);
+[[gnu::always_inline]] inline EFCreateError CreateError(const std::string& fileName, int code) {
+    return EFCreateError(WithReason("Cannot create file " + fileName, code));
+}
+// "Stream read error. <file>: <reason>"
+[[gnu::always_inline]] inline EReadError ReadError(const std::string& fileName, int code) {
+    return EReadError(std::string(messages::kStreamRead) + ". " + fileName + ": " +
+                      SystemErrorText(code));
+}
+[[gnu::always_inline]] inline EWriteError WriteError(const std::string& fileName, int code) {
+    return EWriteError(std::string(messages::kStreamWrite) + ". " + fileName + ": " +
+                       SystemErrorText(code));
 }
 [[gnu::always_inline]] inline EInvalidGraphic UnknownExtension(const std::string& extension) {
     return EInvalidGraphic("Unknown picture file extension (." + extension + ")");
@@ -75,9 +87,10 @@ inline constexpr const char* kMemoryStreamExpand = "Out of memory while expandin
 [[gnu::always_inline]] inline EJPEG JpegError(int code) {
     return EJPEG("JPEG error #" + std::to_string(code));
 }
-[[gnu::always_inline]] inline EOSError OSError(int code) {
+// The system's text follows on a line of its own, after the file concerned where there is one.
+[[gnu::always_inline]] inline EOSError OSError(int code, const std::string& fileName = {}) {
     return EOSError("System Error.  Code: " + std::to_string(code) + ".\r\n" +
-                    SystemErrorText(code));
+                    (fileName.empty() ? "" : fileName + ": ") + SystemErrorText(code));
 }
 
 } // namespace quarnel

@@ -51,39 +51,44 @@ bool WaitAsUsual(int fd) {
     return status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
 }
 
-// Repeats a positioned read or write until count bytes are done, the end is reached or it fails.
+// Repeats a positioned read or write until count bytes are done or the end is reached; the
+// system's error code when it fails, 0 otherwise.
 template <class Byte, class Transfer>
-std::size_t TransferAll(Byte* bytes, std::size_t count, std::uint64_t& position,
-                        Transfer transfer) {
-    std::size_t done = 0;
+int TransferAll(Byte* bytes, std::size_t count, std::uint64_t& position, std::size_t& done,
+                Transfer transfer) {
+    done = 0;
     while (done < count) {
         const ssize_t n = transfer(bytes + done, count - done, static_cast<off_t>(position));
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
+        if (n < 0) {
+            return errno;
+        }
+        if (n == 0) {
             break;
         }
         done += static_cast<std::size_t>(n);
         position += static_cast<std::uint64_t>(n);
     }
-    return done;
+    return 0;
 }
 
 } // namespace
 
-TFileStream::TFileStream(const std::string& fileName, Mode mode) {
+TFileStream::TFileStream(const std::string& fileName, Mode mode) : fileName_(fileName) {
     if (mode == Mode::OpenRead) {
         fd_ = OpenWithoutWaiting(fileName, O_RDONLY);
         // Pictures are regular files: a FIFO, device or folder could keep a reader waiting or
         // never end.
+        const int openError = fd_ < 0 ? errno : 0;
         struct stat info {};
         if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
             ::close(fd_);
             fd_ = -1;
         }
         if (fd_ < 0) {
-            throw OpenError(fileName);
+            throw OpenError(fileName, S_ISDIR(info.st_mode) ? EISDIR : openError);
         }
         readSize_ = static_cast<std::uint64_t>(info.st_size);
     } else {
@@ -98,7 +103,7 @@ TFileStream::TFileStream(const std::string& fileName, Mode mode) {
             }
         }
         if (fd_ < 0) {
-            throw CreateError(fileName);
+            throw CreateError(fileName, errno);
         }
     }
 }
@@ -108,24 +113,27 @@ TFileStream::~TFileStream() {
 }
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count) {
-    return TransferAll(static_cast<char*>(buffer), count, position_,
-                       [this](char* p, std::size_t n, off_t at) { return ::pread(fd_, p, n, at); });
+    std::size_t done = 0;
+    // A failing disk is not the end of the file: what follows would be taken for missing rows.
+    if (const int error = TransferAll(
+            static_cast<char*>(buffer), count, position_, done,
+            [this](char* p, std::size_t n, off_t at) { return ::pread(fd_, p, n, at); })) {
+        throw ReadError(fileName_, error);
+    }
+    return done;
 }
 
 std::size_t TFileStream::Write(const void* buffer, std::size_t count) {
+    std::size_t done = 0;
     // A pipe or terminal (/dev/stdout) takes the bytes in order, at no position.
-    return TransferAll(static_cast<const char*>(buffer), count, position_,
-                       [this](const char* p, std::size_t n, off_t at) {
-                           return seekable_ ? ::pwrite(fd_, p, n, at) : ::write(fd_, p, n);
-                       });
-}
-
-void TFileStream::Truncate() {
-    if (seekable_) {
-        while (::ftruncate(fd_, 0) != 0 && errno == EINTR) {
-        }
+    if (const int error = TransferAll(static_cast<const char*>(buffer), count, position_, done,
+                                      [this](const char* p, std::size_t n, off_t at) {
+                                          return seekable_ ? ::pwrite(fd_, p, n, at)
+                                                           : ::write(fd_, p, n);
+                                      })) {
+        throw WriteError(fileName_, error);
     }
-    position_ = 0;
+    return done;
 }
 
 std::uint64_t TFileStream::Size() const {

@@ -17,9 +17,10 @@ public:
     TStream(const TStream&) = delete;
     TStream& operator=(const TStream&) = delete;
 
-    // Reads up to count bytes; returns how many were read (fewer only at the end).
+    // Reads up to count bytes; returns how many were read (fewer only at the end). A device that
+    // fails is a read error, not the end.
     virtual std::size_t Read(void* buffer, std::size_t count) = 0;
-    // Writes count bytes; returns how many were written.
+    // Writes count bytes; returns how many were written, or fails naming the reason.
     virtual std::size_t Write(const void* buffer, std::size_t count) = 0;
     virtual std::uint64_t Size() const = 0;
     virtual std::uint64_t Position() const = 0;
@@ -34,7 +35,7 @@ public:
 
 // A regular file opened read-only (others may read it), or a file created for writing (an
 // existing file is emptied; a pipe or device is written in order). Opening never waits for
-// another program. Closed when destroyed.
+// another program. Closed when destroyed. Failures name the file and the system's reason.
 class TFileStream final : public TStream {
 public:
     enum class Mode { OpenRead, Create };
@@ -47,10 +48,9 @@ public:
     std::uint64_t Size() const override;
     std::uint64_t Position() const override { return position_; }
     void Seek(std::uint64_t position) override { position_ = position; }
-    // Empties the file and starts again at its beginning; a pipe keeps what it was given.
-    void Truncate();
 
 private:
+    std::string fileName_;
     int fd_ = -1;
     bool seekable_ = true;
     std::optional<std::uint64_t> readSize_; // a file opened for reading: its size then

@@ -50,11 +50,14 @@ std::uint32_t DefaultColorCount(std::uint16_t bitCount) {
     return bitCount == 1 || bitCount == 4 || bitCount == 8 ? 1u << bitCount : 0;
 }
 
-// Zeroed pixel memory for a picture, refused when the file could not describe that much.
+// Zeroed pixel memory for a picture, refused when the file could not describe that much. Every
+// pixel costs three bytes in a conversion whatever its storage: a few bytes of header claiming a
+// vast 1-bit picture would make the encoder work for seconds.
 TPixelBuffer NewPixels(const TBitmapImage& image, std::uint64_t fileBytes) {
+    const auto width = static_cast<std::uint64_t>(image.Width);
     const auto height = static_cast<std::uint64_t>(image.AbsHeight());
     const std::uint64_t size = image.RowBytes * height;
-    if (!WithinPixelBudget(static_cast<std::uint64_t>(image.Width), height, size, fileBytes)) {
+    if (!WithinPixelBudget(width, height, std::max(size, 3 * width * height), fileBytes)) {
         Invalid();
     }
     return TPixelBuffer::Zeroed(static_cast<std::size_t>(size));

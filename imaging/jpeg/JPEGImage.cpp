@@ -3,6 +3,7 @@
 
 #include "imaging/Canvas.h"
 #include "imaging/Exceptions.h"
+#include "imaging/FileReplacement.h"
 #include "imaging/Stream.h"
 #include "imaging/jpeg/JpegDecoder.h"
 #include "imaging/jpeg/JpegEncoder.h"
@@ -63,26 +64,23 @@ void TJPEGImage::EncodeJpeg() {
     data_ = CompressBitmap(bitmap_ ? *bitmap_ : none, settings_);
 }
 
-void TJPEGImage::SaveJpegStream(TStream& stream) {
+const std::vector<std::uint8_t>& TJPEGImage::EncodedBytes() {
     if (!data_.Bytes) {
         EncodeJpeg();
     }
-    const std::vector<std::uint8_t>& bytes = *data_.Bytes;
+    return *data_.Bytes;
+}
+
+void TJPEGImage::SaveJpegStream(TStream& stream) {
+    const std::vector<std::uint8_t>& bytes = EncodedBytes();
     if (!bytes.empty() && stream.Write(bytes.data(), bytes.size()) != bytes.size()) {
         throw EWriteError(messages::kStreamWrite);
     }
 }
 
 void TJPEGImage::SaveJpegFile(const std::string& path) {
-    TFileStream stream(path, TFileStream::Mode::Create);
-    try {
-        SaveJpegStream(stream);
-    } catch (...) {
-        // A full disk or a size limit stops the write part way: the file stays, but empty, so no
-        // broken picture is ever left behind.
-        stream.Truncate();
-        throw;
-    }
+    TFileReplacement file(path);
+    file.Write(EncodedBytes());
 }
 
 void TJPEGImage::LoadJpegStream(TStream& stream) {

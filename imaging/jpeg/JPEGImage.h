@@ -37,7 +37,8 @@ public:
     void EncodeJpeg();
     // Encodes unless already encoded, then writes the bytes in one write.
     void SaveJpegStream(TStream& stream);
-    // Creates the file before encoding; a failed encoding leaves it empty.
+    // Opens the file, creating it where missing, before encoding; the encoded picture then takes
+    // the old content's place whole, and any failure leaves that content as it was.
     void SaveJpegFile(const std::string& path);
 
     // Reads everything from the stream's position and checks the header.
@@ -51,6 +52,8 @@ public:
     void CopyToBitmap(TBitmap& bitmap);
 
 private:
+    const std::vector<std::uint8_t>& EncodedBytes();
+
     TJPEGSettings settings_;
     TJPEGData data_;
     std::unique_ptr<TBitmap> bitmap_;

@@ -57,9 +57,6 @@ TJPEGData CompressBitmap(const TBitmap& source, const TJPEGSettings& settings) {
 
     Compressor compressor;
     jpeg_compress_struct& info = compressor.Info;
-    const std::size_t likely = LikelySize(source);
-    bytes.reserve(3 * likely);
-    PrefaultPages(bytes.data(), likely);
     MemoryDestination destination(info, bytes);
     info.image_width = static_cast<JDIMENSION>(data.Width);
     info.image_height = static_cast<JDIMENSION>(data.Height);
@@ -67,12 +64,8 @@ TJPEGData CompressBitmap(const TBitmap& source, const TJPEGSettings& settings) {
     // Blue, green, red: the Bitmap's own byte order, so rows pass as stored.
     info.in_color_space = JCS_EXT_BGR;
 
-    // Rows stored as 24-bit pass as they are; others are converted a few at a time.
-    const TRowConverter converter(*source.Image());
-    std::vector<std::uint8_t> converted(
-        converter.Converts() ? std::size_t{kRowsPerWrite} * 3 * static_cast<std::size_t>(data.Width)
-                             : 0);
-
+    // The library checks the dimensions here, before this function allocates anything: a header
+    // of a few bytes may claim any width.
     JpegCall(compressor.Errors, [&] {
         jpeg_set_defaults(&info);
         info.dct_method = JDCT_FLOAT;
@@ -85,6 +78,14 @@ TJPEGData CompressBitmap(const TBitmap& source, const TJPEGSettings& settings) {
         }
         jpeg_start_compress(&info, TRUE);
     });
+    const std::size_t likely = LikelySize(source);
+    bytes.reserve(3 * likely);
+    PrefaultPages(bytes.data(), likely);
+    // Rows stored as 24-bit pass as they are; others are converted a few at a time.
+    const TRowConverter converter(*source.Image());
+    std::vector<std::uint8_t> converted(
+        converter.Converts() ? std::size_t{kRowsPerWrite} * 3 * static_cast<std::size_t>(data.Width)
+                             : 0);
     std::array<JSAMPROW, kRowsPerWrite> rows{};
     while (info.next_scanline < info.image_height) {
         const JDIMENSION first = info.next_scanline;

@@ -214,7 +214,7 @@ TEST_F(CommandLineConversion, AFifoThatNoOneReadsCannotBeTheDestination) {
     const std::optional<Report> report = ParseReport(run.Errors);
     ASSERT_TRUE(report) << run.Errors;
     EXPECT_EQ(report->Kind, "EFCreateError");
-    EXPECT_EQ(report->Message, "Cannot create file b.jpg.");
+    EXPECT_EQ(report->Message, "Cannot create file b.jpg. No such device or address.");
 }
 
 // Any other count of parameters asks for the main window; with no display at all that ends in the
@@ -315,29 +315,42 @@ TEST_F(CommandLineConversion, AnswersHelpAndVersionAlone) {
     EXPECT_EQ(conversion.ExitCode, 1);
     const std::optional<Report> report = ParseReport(conversion.Errors);
     ASSERT_TRUE(report) << conversion.Errors;
-    EXPECT_EQ(report->Message, "Cannot open file --help.");
+    EXPECT_EQ(report->Message, "Cannot open file --help. No such file or directory.");
 }
 
-// A full disk stops the write part way: the destination stays, empty, and the failure is reported.
-TEST_F(CommandLineConversion, AFailedWriteLeavesAnEmptyDestination) {
+// A write stopped part way by a file size limit (its signal at the default action, as in any
+// shell) is reported; an existing destination keeps its content, a new one stays empty, and no
+// partial picture is left anywhere.
+TEST_F(CommandLineConversion, AFailedWriteLeavesNoPartialPicture) {
     WriteFile(File("a.bmp"), WriteBmp24(300, 200, [](int x, int y) {
                   const auto noise = static_cast<std::uint8_t>((x * 7919 + y * 104729) >> 3);
                   return TColor{noise, static_cast<std::uint8_t>(noise * 3), 40};
               }));
-    WriteFile(File("b.jpg"), kOldContent);
-    ProgramSetting setting{Folder(),
-                           {{"DISPLAY", std::nullopt},
-                            {"WAYLAND_DISPLAY", std::nullopt},
-                            {"XDG_CONFIG_HOME", ConfigHome()}},
-                           8192};
-    const ProgramRun run = RunProcess(QUARNEL_PROGRAM, {"a.bmp", "b.jpg"}, setting);
-    EXPECT_EQ(run.ExitCode, 1);
-    const std::optional<Report> report = ParseReport(run.Errors);
-    ASSERT_TRUE(report) << run.Errors;
-    EXPECT_EQ(report->Kind, "EWriteError");
-    EXPECT_EQ(report->Message, "Stream write error.");
-    EXPECT_TRUE(std::filesystem::exists(File("b.jpg")));
-    EXPECT_EQ(std::filesystem::file_size(File("b.jpg")), 0u);
+    const struct {
+        bool Exists;
+        std::vector<std::uint8_t> Left;
+    } cases[] = {{true, kOldContent}, {false, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Exists ? "existing" : "new");
+        std::filesystem::remove(File("b.jpg"));
+        if (c.Exists) {
+            WriteFile(File("b.jpg"), kOldContent);
+        }
+        ProgramSetting setting{Folder(),
+                               {{"DISPLAY", std::nullopt},
+                                {"WAYLAND_DISPLAY", std::nullopt},
+                                {"XDG_CONFIG_HOME", ConfigHome()}},
+                               8192};
+        const ProgramRun run = RunProcess(QUARNEL_PROGRAM, {"a.bmp", "b.jpg"}, setting);
+        EXPECT_EQ(run.ExitCode, 1);
+        const std::optional<Report> report = ParseReport(run.Errors);
+        ASSERT_TRUE(report) << run.Errors;
+        EXPECT_EQ(report->Kind, "EWriteError");
+        EXPECT_EQ(report->Message, "Stream write error. b.jpg: File too large.");
+        EXPECT_EQ(ReadFile(File("b.jpg")), c.Left);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 3)
+            << "a.bmp, b.jpg and the settings folder only";
+    }
 }
 
 // Where the kernel gives no huge pages, the pictures' memory is made of small ones: same bytes.
@@ -446,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailureCase{"MissingSource",
                                 {},
                                 "b.jpg",
-                                "Cannot open file in.bmp.",
+                                "Cannot open file in.bmp. No such file or directory.",
                                 "EFOpenError",
                                 true,
                                 Left::Untouched},
@@ -460,12 +473,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 true,
                                 Left::Untouched},
                     FailureCase{"DestinationFolderMissing", SmallBmp(), "nowhere/b.jpg",
-                                "Cannot create file nowhere/b.jpg.", "EFCreateError", false,
-                                Left::Missing},
+                                "Cannot create file nowhere/b.jpg. No such file or directory.",
+                                "EFCreateError", false, Left::Missing},
                     FailureCase{"EncoderRefusesTheWidth", TooWideForTheEncoder(), "b.jpg",
                                 "JPEG error #40.", "EJPEG", false, Left::Empty},
-                    FailureCase{"EncoderFailureEmptiesAnExistingFile", TooWideForTheEncoder(),
-                                "b.jpg", "JPEG error #40.", "EJPEG", true, Left::Empty}),
+                    FailureCase{"EncoderFailureLeavesAnExistingFileAsItWas", TooWideForTheEncoder(),
+                                "b.jpg", "JPEG error #40.", "EJPEG", true, Left::Untouched}),
     [](const testing::TestParamInfo<FailureCase>& row) { return row.param.Name; });
 
 } // namespace

@@ -41,8 +41,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
-// The child inherits the limit, and ignores the signal a write past it raises, so that the write
-// fails instead. The parent writes nothing while they are in force.
+// The child inherits the limit; a write past it raises SIGXFSZ, at its default action as in any
+// shell. The parent writes nothing while the limit is in force.
 class FileSizeLimitForChild {
 public:
     explicit FileSizeLimitForChild(const std::optional<std::uint64_t>& limit) : active_(limit) {
@@ -50,13 +50,11 @@ public:
             getrlimit(RLIMIT_FSIZE, &saved_);
             const rlimit limited{*limit, saved_.rlim_max};
             setrlimit(RLIMIT_FSIZE, &limited);
-            savedSignal_ = signal(SIGXFSZ, SIG_IGN);
         }
     }
     ~FileSizeLimitForChild() {
         if (active_) {
             setrlimit(RLIMIT_FSIZE, &saved_);
-            signal(SIGXFSZ, savedSignal_);
         }
     }
     FileSizeLimitForChild(const FileSizeLimitForChild&) = delete;
@@ -65,7 +63,6 @@ public:
 private:
     bool active_;
     rlimit saved_{};
-    sighandler_t savedSignal_ = SIG_DFL;
 };
 
 std::string ReadText(const std::string& path) {
@@ -95,12 +92,21 @@ ProgramRun RunProcess(const std::string& program, const std::vector<std::string>
     if (!setting.Folder.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, setting.Folder.c_str());
     }
+    // Whatever the test program ignores, the child starts with every signal at its default.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;
     int failed = 0;
     {
         const FileSizeLimitForChild limit(setting.FileSizeLimit);
-        failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        failed =
+            posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
         throw std::runtime_error("cannot start " + program);

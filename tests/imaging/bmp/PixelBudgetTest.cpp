@@ -53,20 +53,27 @@ std::vector<std::uint8_t> WidePicture(std::int32_t width, std::uint16_t bitCount
 }
 
 TEST(PixelBudgetTest, ReaderRefusesPicturesAboveThePixelLimit) {
-    // 2^28 pixels of 1 bit need 32 MiB, which 17000 bytes of file allow.
-    const auto atLimit = ReadImage(WidePicture(1 << 28, 1, 17000));
+    // 2^28 pixels cost 768 MiB in a conversion, whatever their storage: 752 KiB of file allow
+    // them.
+    constexpr std::size_t kFileBytes = 752 * 1024;
+    const auto atLimit = ReadImage(WidePicture(1 << 28, 1, kFileBytes));
     ASSERT_NE(atLimit, nullptr);
-    EXPECT_EQ(atLimit->Row(0)[16999], 0xA5);
-    EXPECT_EQ(atLimit->Row(0)[17000], 0);
-    EXPECT_EQ(ReadFailure(WidePicture((1 << 28) + 1, 1, 17000)), kNotValid);
+    EXPECT_EQ(atLimit->Row(0)[kFileBytes - 1], 0xA5);
+    EXPECT_EQ(atLimit->Row(0)[kFileBytes], 0);
+    EXPECT_EQ(ReadFailure(WidePicture((1 << 28) + 1, 1, kFileBytes)), kNotValid);
 }
 
-TEST(PixelBudgetTest, ReaderRefusesStorageBeyondWhatTheFileCouldDescribe) {
-    // 4096 bytes of file allow 4 MiB + 16 MiB of 8-bit pixels: one row that wide.
-    const std::int32_t limit = 20 * (1 << 20);
-    EXPECT_NE(ReadImage(WidePicture(limit, 8, 4096)), nullptr);
-    EXPECT_EQ(ReadFailure(WidePicture(limit + 1, 8, 4096)), kNotValid);
-    EXPECT_EQ(ReadFailure(WidePicture(limit, 8, 4095)), kNotValid);
+// Three bytes a pixel are counted even where the file stores fewer: a header of a few bytes must
+// not make a conversion encode a vast 1-bit picture.
+TEST(PixelBudgetTest, ReaderRefusesPixelsBeyondWhatTheFileCouldDescribe) {
+    // 4096 bytes of file allow 4 MiB + 16 MiB: 6,990,506 pixels at three bytes each.
+    const std::int32_t limit = 20 * (1 << 20) / 3;
+    for (const std::uint16_t bitCount : {1, 8, 24}) {
+        SCOPED_TRACE(bitCount);
+        EXPECT_NE(ReadImage(WidePicture(limit, bitCount, 4096)), nullptr);
+        EXPECT_EQ(ReadFailure(WidePicture(limit + 1, bitCount, 4096)), kNotValid);
+        EXPECT_EQ(ReadFailure(WidePicture(limit, bitCount, 4095)), kNotValid);
+    }
 }
 
 TEST(PixelBudgetTest, RunLengthPicturesCountTheirDeviceStorage) {

@@ -165,7 +165,8 @@ TEST(JpegLoading, MissingFileFailsToOpen) {
     TempDir folder;
     const std::string path = folder.File("none.jpg");
     TJPEGImage jpeg;
-    EXPECT_TRUE(Refused<EFOpenError>([&] { jpeg.LoadJpegFile(path); }, "Cannot open file " + path));
+    EXPECT_TRUE(Refused<EFOpenError>([&] { jpeg.LoadJpegFile(path); },
+                                     "Cannot open file " + path + ". No such file or directory"));
     WriteFile(path, SmallFile());
     jpeg.LoadJpegFile(path);
     EXPECT_EQ(jpeg.Width(), 24);

@@ -229,7 +229,7 @@ TEST(JpegLimits, DimensionsUpTo65500PassAndOneMoreFailsWithCode40) {
         SCOPED_TRACE(testing::Message() << limit.Width << " x " << limit.Height);
         TempDir folder;
         const std::string path = folder.File("out.jpg");
-        WriteFile(path, {1, 2, 3}); // replaced, or emptied by the failure
+        WriteFile(path, {1, 2, 3}); // replaced, or kept by the failure
         TJPEGImage jpeg;
         jpeg.AssignBitmap(MakeBitmap(limit.Width, limit.Height, Pattern));
         if (limit.Fails) {
@@ -239,7 +239,7 @@ TEST(JpegLimits, DimensionsUpTo65500PassAndOneMoreFailsWithCode40) {
             } catch (const EJPEG& error) {
                 EXPECT_EQ(error.Message(), "JPEG error #40");
             }
-            EXPECT_TRUE(ReadFile(path).empty());
+            EXPECT_EQ(ReadFile(path), (std::vector<std::uint8_t>{1, 2, 3}));
         } else {
             jpeg.SaveJpegFile(path);
             const auto bytes = ReadFile(path);
@@ -313,7 +313,7 @@ TEST(JpegSave, FolderThatDoesNotExistFailsToCreateAndCreatesNothing) {
         jpeg.SaveJpegFile(path);
         ADD_FAILURE() << "saved";
     } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.Message(), "Cannot create file " + path);
+        EXPECT_EQ(error.Message(), "Cannot create file " + path + ". No such file or directory");
     }
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing"));
     EXPECT_FALSE(jpeg.Data().Bytes.has_value()) << "encoded before the file existed";
@@ -329,13 +329,14 @@ TEST(JpegSave, AFullDiskIsReportedNotIgnored) {
         jpeg.SaveJpegFile("/dev/full");
         ADD_FAILURE() << "saved";
     } catch (const EWriteError& error) {
-        EXPECT_EQ(error.Message(), "Stream write error");
+        EXPECT_EQ(error.Message(), "Stream write error. /dev/full: No space left on device");
     }
 }
 
-// A write that stops part way, as on a full disk, leaves the file in place and empty: the window's
-// save and the command line both save this way. The size limit holds in a child process only.
-TEST(JpegSave, AWriteThatStopsPartWayLeavesAnEmptyFile) {
+// A write that stops part way, as on a full disk, leaves a file that did not exist before empty,
+// never a partial picture: the window's save and the command line both save this way. The size
+// limit holds in a child process only.
+TEST(JpegSave, AWriteThatStopsPartWayLeavesANewFileEmpty) {
     TempDir folder;
     const std::string path = folder.File("partial.jpg");
     TJPEGImage jpeg;

@@ -56,13 +56,17 @@ TEST(FileStreamTest, ReadingRefusesWhatIsNotARegularFile) {
     const TempDir dir;
     const std::string fifo = MakeFifo(dir, "x.bmp");
     const ReleaseWaitingReader release(fifo);
-    for (const std::string& name : {fifo, dir.Path().string(), std::string("/dev/null")}) {
-        SCOPED_TRACE(name);
+    const struct {
+        std::string name;
+        std::string reason;
+    } refusals[] = {{fifo, ""}, {dir.Path().string(), ". Is a directory"}, {"/dev/null", ""}};
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
         try {
-            TFileStream stream(name, TFileStream::Mode::OpenRead);
+            TFileStream stream(refusal.name, TFileStream::Mode::OpenRead);
             ADD_FAILURE() << "opened";
         } catch (const EFOpenError& e) {
-            EXPECT_EQ(e.Message(), "Cannot open file " + name);
+            EXPECT_EQ(e.Message(), "Cannot open file " + refusal.name + refusal.reason);
         }
     }
 }
@@ -74,7 +78,7 @@ TEST(FileStreamTest, AFifoThatNoOneReadsCannotBeCreated) {
         TFileStream stream(fifo, TFileStream::Mode::Create);
         ADD_FAILURE() << "created";
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message(), "Cannot create file " + fifo);
+        EXPECT_EQ(e.Message(), "Cannot create file " + fifo + ". No such device or address");
     }
 }
 

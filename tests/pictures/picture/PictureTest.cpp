@@ -161,8 +161,10 @@ TEST_F(PictureTest, FailedLoadsKeepThePreviousPicture) {
         std::string Path;
         std::string Message;
     } cases[] = {
-        {dir.File("missing.bmp"), "Cannot open file " + dir.File("missing.bmp")},
-        {dir.File("missing.ICO"), "Cannot open file " + dir.File("missing.ICO")},
+        {dir.File("missing.bmp"),
+         "Cannot open file " + dir.File("missing.bmp") + ". No such file or directory"},
+        {dir.File("missing.ICO"),
+         "Cannot open file " + dir.File("missing.ICO") + ". No such file or directory"},
         {dir.Path().string() + "/", "Unknown picture file extension (.)"},
         {Fixture("bad.bmp", notBmp), "Bitmap image is not valid"},
         {Fixture("short.bmp", {'B', 'M', 1, 2, 3}), "Stream read error"},

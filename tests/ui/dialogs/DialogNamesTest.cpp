@@ -215,9 +215,9 @@ TEST_F(DialogNamesNotUtf8, ANameShownForSeveralFilesIsRefusedWithAMessage) {
 
 TEST_F(DialogNamesNotUtf8, AFailureShowsTheNameEscaped) {
     load(Path(folder, "gone_\xE9.bmp"));
-    EXPECT_EQ(recorded.boxes,
-              QStringList{"Quarnel: Cannot open file " +
-                          QString::fromStdString(folder.File("gone_")) + "\\xE9.bmp."});
+    EXPECT_EQ(recorded.boxes, QStringList{"Quarnel: Cannot open file " +
+                                          QString::fromStdString(folder.File("gone_")) +
+                                          "\\xE9.bmp. No such file or directory."});
 }
 
 TEST_F(DialogNamesNotUtf8, ADroppedFileIsLoadedByItsStoredName) {

@@ -120,7 +120,8 @@ TEST_F(SpecialFilesTest, TheSaveDialogReopenedOnProcAfterAFailedSaveNeverBlocks)
     WhenModal<TPictureFileDialog>(
         [](TPictureFileDialog* shown) { TypeAndAccept(shown, QStringLiteral("/proc/version")); });
     QTest::mouseClick(form->SpeedButton_Enreg, Qt::LeftButton);
-    EXPECT_EQ(boxes.take(), QStringList{"Cannot create file /proc/version.jpg."});
+    EXPECT_EQ(boxes.take(),
+              QStringList{"Cannot create file /proc/version.jpg. No such file or directory."});
 
     WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
         EXPECT_EQ(shown->folder(), "/proc");

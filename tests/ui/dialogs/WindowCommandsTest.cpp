@@ -51,8 +51,10 @@ TEST_F(WindowCommandsTest, EveryFailedLoadIsReportedAndKeepsThePreviousPicture) 
     } cases[] = {
         {Path(folder, "notes.txt"), "Unknown picture file extension (.txt)"},
         {Path(folder, "noextension"), "Unknown picture file extension (.)"},
-        {Path(folder, "missing.bmp"), "Cannot open file " + Path(folder, "missing.bmp") + "."},
-        {"relative/missing.BMP", "Cannot open file relative/missing.BMP."},
+        {Path(folder, "missing.bmp"),
+         "Cannot open file " + Path(folder, "missing.bmp") + ". No such file or directory."},
+        {"relative/missing.BMP",
+         "Cannot open file relative/missing.BMP. No such file or directory."},
         {Path(folder, "c.bmp"), "Bitmap image is not valid."},
         {QByteArray(), "Unknown picture file extension (.)"},
     };
@@ -179,8 +181,9 @@ TEST_F(WindowCommandsTest, SavingWhatIsNoBitmapBlanksThePreviewAndWritesNothing)
 TEST_F(WindowCommandsTest, FailedSavesAreReportedWithTheCompletedName) {
     load(Path(folder, "a.bmp"));
     save(Path(folder, "no/such/folder/out"));
-    EXPECT_EQ(recorded.boxes, QStringList{"Quarnel: Cannot create file " +
-                                          Path(folder, "no/such/folder/out.jpg") + "."});
+    EXPECT_EQ(recorded.boxes,
+              QStringList{"Quarnel: Cannot create file " + Path(folder, "no/such/folder/out.jpg") +
+                          ". No such file or directory."});
     EXPECT_FALSE(QFileInfo::exists(Path(folder, "no")));
     EXPECT_EQ(previewSize(), QSize(40, 30));
 
@@ -210,7 +213,8 @@ TEST_F(WindowCommandsTest, TheOpenCommandAlwaysOffersBmpFilesAndLoadsTheTypedNam
     open(QStringLiteral("missing.bmp"));
     open(QStringLiteral("noextension"));
     EXPECT_EQ(recorded.boxes,
-              (QStringList{"Quarnel: Cannot open file " + Path(folder, "missing.bmp") + ".",
+              (QStringList{"Quarnel: Cannot open file " + Path(folder, "missing.bmp") +
+                               ". No such file or directory.",
                            "Quarnel: Unknown picture file extension (.)"}));
     EXPECT_EQ(previewSize(), QSize(20, 24));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
