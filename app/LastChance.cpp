@@ -2,11 +2,18 @@
 #include "app/LastChance.h"
 
 #include "app/FailureReport.h"
+#include "platform/Display.h"
 #include "platform/ProgramInfo.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace quarnel {
+
+bool LastChanceBoxWanted() {
+    return ::isatty(STDIN_FILENO) == 0 && ::isatty(STDERR_FILENO) == 0 &&
+           platform::DisplayReachable();
+}
 
 std::string ReportLastChance() {
     const Failure failure = CurrentFailure();

@@ -12,4 +12,9 @@ std::string ReportLastChance();
 
 inline constexpr const char* kLastChanceTitle = "Application Error";
 
+// Whether the report is also shown in a box: only where a display can be reached and no terminal
+// sees the report (neither standard input nor standard error is one), so that a shell loop over
+// many files never stops at a box.
+bool LastChanceBoxWanted();
+
 } // namespace quarnel

@@ -25,11 +25,14 @@ void TakeProgramPath(const char* first) {
     }
 }
 
-// Without a display Qt would abort; a platform named by the user is Qt's to judge.
+// Without a display Qt would abort, or wait for ever on a server that never answers. Platforms
+// other than the desktop's (offscreen, vnc, …) are Qt's to judge.
 void RequireDisplay() {
-    const char* platformName = std::getenv("QT_QPA_PLATFORM");
-    if ((platformName == nullptr || *platformName == '\0') &&
-        !quarnel::platform::DisplayReachable()) {
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    const std::string_view platform = chosen != nullptr ? chosen : "";
+    const bool desktop =
+        platform.empty() || platform.starts_with("xcb") || platform.starts_with("wayland");
+    if (desktop && !quarnel::platform::DisplayReachable()) {
         throw quarnel::ENoDisplay(
             "No display to open the window on; to convert without a window: " +
             quarnel::platform::ProgramFileName() + " SOURCE.bmp DEST.jpg");
@@ -50,7 +53,7 @@ int main(int argc, char** argv) {
         return RunInteractive(argc, argv);
     } catch (...) {
         const std::string text = quarnel::ReportLastChance();
-        if (quarnel::platform::DisplayReachable()) {
+        if (quarnel::LastChanceBoxWanted()) {
             ShowFailureBox(quarnel::kLastChanceTitle, text.c_str());
         }
         return 1;

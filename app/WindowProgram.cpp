@@ -19,12 +19,14 @@ std::string WindowProgramPath() {
     return platform::ProgramFolder() + "/" QUARNEL_LIBDIR_FROM_BINDIR "/quarnel-window";
 }
 
-void Replace(std::vector<char*> argv) {
+// Returns only when the window program cannot be started: the system's error code.
+int Replace(std::vector<char*> argv) {
     const std::string path = WindowProgramPath();
     std::string self = platform::ProgramFilePath();
     argv[0] = self.data();
     argv.push_back(nullptr);
     execv(path.c_str(), argv.data());
+    return errno;
 }
 
 } // namespace
@@ -34,13 +36,13 @@ void ReplaceWithWindowProgram(char** argv) {
     for (char** item = argv; *item != nullptr; ++item) {
         items.push_back(*item);
     }
-    Replace(std::move(items));
-    throw OSError(errno);
+    throw OSError(Replace(std::move(items)), WindowProgramPath());
 }
 
 void ShowFailureBoxInWindowProgram(const std::string& text) {
     std::string option = kFailureBoxOption;
     std::string copy = text;
+    // The report is on standard error already: without the window program, it is all there is.
     Replace({nullptr, option.data(), copy.data()});
 }
 

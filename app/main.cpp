@@ -8,7 +8,6 @@
 #include "app/Usage.h"
 #include "app/WindowProgram.h"
 #include "imaging/Conversion.h"
-#include "platform/Display.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -40,7 +39,7 @@ int main(int argc, char** argv) {
         quarnel::ReplaceWithWindowProgram(argv);
     } catch (...) {
         const std::string text = quarnel::ReportLastChance();
-        if (quarnel::platform::DisplayReachable()) {
+        if (quarnel::LastChanceBoxWanted()) {
             quarnel::ShowFailureBoxInWindowProgram(text);
         }
         return 1;

@@ -4,6 +4,7 @@
 #include "tests/app/RunProcess.h"
 #include "tests/imaging/jpeg/JpegTestTools.h"
 #include "tests/support/BmpWriter.h"
+#include "tests/support/FakeDisplayServer.h"
 #include "tests/support/TempDir.h"
 
 #include <chrono>
@@ -241,6 +242,44 @@ TEST_F(CommandLineConversion, OtherCountsOpenTheWindowAndNeverConvert) {
     }
 }
 
+// Started from a terminal, the report on standard error is all there is: no box waits for a
+// click, so a shell loop over many files runs to its end. Launched from a desktop, the program
+// first asks whether a display would show a box.
+TEST_F(CommandLineConversion, FromATerminalTheReportIsNeverABox) {
+    FakeDisplayServer server(FakeDisplayServer::Answer::Refuses);
+    ASSERT_TRUE(server.Listening());
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "terminal" : "desktop");
+        ProgramSetting setting{Folder(),
+                               {{"DISPLAY", ":" + std::to_string(server.DisplayNumber())},
+                                {"WAYLAND_DISPLAY", std::nullopt},
+                                {"QT_QPA_PLATFORM", std::nullopt},
+                                {"XDG_CONFIG_HOME", ConfigHome()}}};
+        setting.ErrorsOnTerminal = terminal;
+        const int before = server.Connections();
+        const ProgramRun run = RunProcess(QUARNEL_PROGRAM, {"missing.bmp", "b.jpg"}, setting);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_THAT(run.Errors, testing::HasSubstr("Cannot open file missing.bmp."));
+        EXPECT_EQ(server.Connections() - before, terminal ? 0 : 1);
+    }
+}
+
+// Without its window program beside its libraries, the program says which file is missing.
+TEST_F(CommandLineConversion, AMissingWindowProgramIsNamed) {
+    std::filesystem::create_directories(File("bin"));
+    std::filesystem::copy_file(QUARNEL_PROGRAM, File("bin/quarnel"));
+    const ProgramRun run = RunProcess(File("bin/quarnel"), {},
+                                      {Folder(),
+                                       {{"DISPLAY", std::nullopt},
+                                        {"WAYLAND_DISPLAY", std::nullopt},
+                                        {"QT_QPA_PLATFORM", std::nullopt}}});
+    EXPECT_EQ(run.ExitCode, 1);
+    const std::optional<Report> report = ParseReport(run.Errors);
+    ASSERT_TRUE(report) << run.Errors;
+    EXPECT_EQ(report->Kind, "EOSError");
+    EXPECT_THAT(report->Message, testing::HasSubstr("/quarnel-window: No such file or directory."));
+}
+
 // The report of a failure in the window program still names the program the user started.
 TEST_F(CommandLineConversion, TheWindowProgramReportsAsTheProgram) {
     const ProgramRun run = RunProcess(QUARNEL_PROGRAM, {},
@@ -412,6 +451,16 @@ std::vector<std::uint8_t> TooWideForTheEncoder() {
     return WriteBmp24(65501, 1, [](int, int) { return TColor{}; });
 }
 
+// 126 bytes claiming a 1-bit picture 2^27 pixels wide: refused before anything is allocated.
+std::vector<std::uint8_t> TinyFileClaimingAVastPicture() {
+    BmpLayout layout;
+    layout.Width = 1 << 27;
+    layout.BitCount = 1;
+    layout.Colors = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    layout.Pixels.assign(64, 0xA5);
+    return WriteBmp(layout);
+}
+
 // The start of a JFIF file, long enough for a bitmap file header.
 std::vector<std::uint8_t> JpegFile() {
     std::vector<std::uint8_t> jpeg{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1};
@@ -471,6 +520,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Stream read error.",
                                 "EReadError",
                                 true,
+                                Left::Untouched},
+                    FailureCase{"TinyFileClaimingAVastPicture", TinyFileClaimingAVastPicture(),
+                                "b.jpg", "Bitmap image is not valid.", "EInvalidGraphic", true,
                                 Left::Untouched},
                     FailureCase{"DestinationFolderMissing", SmallBmp(), "nowhere/b.jpg",
                                 "Cannot create file nowhere/b.jpg. No such file or directory.",

@@ -5,10 +5,13 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -65,6 +68,40 @@ private:
     rlimit saved_{};
 };
 
+// A pseudo-terminal whose other end the child writes to.
+class Terminal {
+public:
+    Terminal() : master_(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+            throw std::runtime_error("no pseudo-terminal");
+        }
+        name_ = ptsname(master_);
+    }
+    ~Terminal() { close(master_); }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    const std::string& Name() const { return name_; }
+    // What the child wrote, once it has ended.
+    std::string Written() const {
+        std::string text;
+        char buffer[4096];
+        for (;;) {
+            pollfd waiting{master_, POLLIN, 0};
+            const ssize_t n =
+                poll(&waiting, 1, 0) == 1 ? read(master_, buffer, sizeof buffer) : ssize_t{0};
+            if (n <= 0) {
+                return text;
+            }
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+private:
+    int master_;
+    std::string name_;
+};
+
 std::string ReadText(const std::string& path) {
     const std::vector<std::uint8_t> bytes = ReadFile(path);
     return {bytes.begin(), bytes.end()};
@@ -88,7 +125,13 @@ ProgramRun RunProcess(const std::string& program, const std::vector<std::string>
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT, 0600);
+    std::optional<Terminal> terminal;
+    if (setting.ErrorsOnTerminal) {
+        terminal.emplace();
+    }
+    posix_spawn_file_actions_addopen(&actions, 2,
+                                     terminal ? terminal->Name().c_str() : errors.c_str(),
+                                     terminal ? O_RDWR | O_NOCTTY : O_WRONLY | O_CREAT, 0600);
     if (!setting.Folder.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, setting.Folder.c_str());
     }
@@ -113,7 +156,8 @@ ProgramRun RunProcess(const std::string& program, const std::vector<std::string>
     }
     int status = 0;
     waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(output), ReadText(errors)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(output),
+            terminal ? terminal->Written() : ReadText(errors)};
 }
 
 } // namespace quarnel::test

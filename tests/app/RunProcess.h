@@ -22,6 +22,8 @@ struct ProgramSetting {
     std::map<std::string, std::optional<std::string>> Environment;
     // The largest file the child may write, as on a full disk: a write past it fails.
     std::optional<std::uint64_t> FileSizeLimit = std::nullopt;
+    // Standard error is a terminal, as in a shell; what the child writes there is still captured.
+    bool ErrorsOnTerminal = false;
 };
 
 ProgramRun RunProcess(const std::string& program, const std::vector<std::string>& arguments,

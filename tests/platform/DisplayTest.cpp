@@ -2,62 +2,21 @@
 #include "platform/Display.h"
 
 #include "tests/platform/ScopedEnvironment.h"
+#include "tests/support/FakeDisplayServer.h"
 #include "tests/support/TempDir.h"
 
-#include <arpa/inet.h>
-#include <cstring>
+#include <chrono>
+#include <cstdint>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace quarnel::platform {
 namespace {
 
-// A socket that listens and never answers: enough for a connection to succeed.
-class ListeningSocket {
-public:
-    explicit ListeningSocket(const std::string& path) : fd_(socket(AF_UNIX, SOCK_STREAM, 0)) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        Listen(reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    }
-    // On the loopback interface, at the first free port of an X display from 6050 on.
-    ListeningSocket() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        for (display_ = 50; display_ < 400; ++display_) {
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(static_cast<std::uint16_t>(6000 + display_));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-                listening_ = listen(fd_, 4) == 0;
-                return;
-            }
-        }
-    }
-    ~ListeningSocket() { close(fd_); }
-    ListeningSocket(const ListeningSocket&) = delete;
-    ListeningSocket& operator=(const ListeningSocket&) = delete;
-
-    bool Listening() const { return listening_; }
-    int Display() const { return display_; }
-
-private:
-    void Listen(const sockaddr* address, socklen_t length) {
-        listening_ = bind(fd_, address, length) == 0 && listen(fd_, 4) == 0;
-    }
-
-    int fd_;
-    int display_ = 0;
-    bool listening_ = false;
-};
-
 class DisplayReachableTest : public testing::Test {
 protected:
     DisplayReachableTest() {
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"}) {
             environment_.Set(name, std::nullopt);
         }
         environment_.Set("XDG_RUNTIME_DIR", runtime_.Path().string());
@@ -91,7 +50,8 @@ TEST_F(DisplayReachableTest, NeedsADisplayServerThatAnswers) {
 }
 
 TEST_F(DisplayReachableTest, ReachesAWaylandCompositorInTheRuntimeFolder) {
-    ListeningSocket compositor(runtime_.File("wayland-test"));
+    test::FakeDisplayServer compositor(test::FakeDisplayServer::Answer::Accepts,
+                                       runtime_.File("wayland-test"));
     ASSERT_TRUE(compositor.Listening());
     environment_.Set("WAYLAND_DISPLAY", "wayland-test");
     EXPECT_TRUE(DisplayReachable());
@@ -102,21 +62,84 @@ TEST_F(DisplayReachableTest, ReachesAWaylandCompositorInTheRuntimeFolder) {
     EXPECT_FALSE(DisplayReachable());
 }
 
-TEST_F(DisplayReachableTest, ReachesAnX11ServerOverTcp) {
-    ListeningSocket server;
-    ASSERT_TRUE(server.Listening());
-    for (const std::string& display : {"127.0.0.1:" + std::to_string(server.Display()),
-                                       "localhost:" + std::to_string(server.Display()) + ".0"}) {
+TEST_F(DisplayReachableTest, ReachesAnX11ServerThatAcceptsLocallyOrOverTcp) {
+    test::FakeDisplayServer local(test::FakeDisplayServer::Answer::Accepts);
+    test::FakeDisplayServer remote(test::FakeDisplayServer::Answer::Accepts, true);
+    ASSERT_TRUE(local.Listening());
+    ASSERT_TRUE(remote.Listening());
+    const std::string number = std::to_string(remote.DisplayNumber());
+    for (const std::string& display : {":" + std::to_string(local.DisplayNumber()),
+                                       "unix:" + std::to_string(local.DisplayNumber()) + ".0",
+                                       "127.0.0.1:" + number, "localhost:" + number + ".0"}) {
         SCOPED_TRACE(display);
         environment_.Set("DISPLAY", display);
         EXPECT_TRUE(DisplayReachable());
     }
 }
 
+// A server that accepts the connection but refuses the client, or never answers, shows no window:
+// the program must know before it asks for one, and must not wait long to find out.
+TEST_F(DisplayReachableTest, AServerThatRefusesOrNeverAnswersIsNoDisplay) {
+    using Answer = test::FakeDisplayServer::Answer;
+    for (const Answer answer : {Answer::Refuses, Answer::Silent}) {
+        SCOPED_TRACE(answer == Answer::Refuses ? "refuses" : "silent");
+        test::FakeDisplayServer server(answer);
+        test::FakeDisplayServer compositor(answer, runtime_.File("wayland-test"));
+        ASSERT_TRUE(server.Listening());
+        ASSERT_TRUE(compositor.Listening());
+        const auto started = std::chrono::steady_clock::now();
+        environment_.Set("DISPLAY", ":" + std::to_string(server.DisplayNumber()));
+        environment_.Set("WAYLAND_DISPLAY", "wayland-test");
+        EXPECT_FALSE(DisplayReachable());
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+        EXPECT_GE(server.Connections(), 1);
+        EXPECT_EQ(compositor.Connections(), 1);
+    }
+}
+
+// The X server's cookie comes from the user's Xauthority file: the entry for this host and
+// display, or one for any host.
+TEST_F(DisplayReachableTest, BringsTheCookieOfTheXauthorityFile) {
+    const std::string cookie = "0123456789abcdef";
+    test::FakeDisplayServer server(test::FakeDisplayServer::Answer::Accepts, false, cookie);
+    ASSERT_TRUE(server.Listening());
+    const std::string number = std::to_string(server.DisplayNumber());
+    environment_.Set("DISPLAY", ":" + number);
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    const struct {
+        const char* Name;
+        std::uint16_t Family;
+        std::string Address, Number, Cookie;
+        bool Reachable;
+    } cases[] = {
+        {"this host", 256, host, number, cookie, true},
+        {"any host", 65535, "", number, cookie, true},
+        {"another display", 256, host, "1" + number, cookie, false},
+        {"another host", 256, "elsewhere", number, cookie, false},
+        {"a wrong cookie", 256, host, number, "fedcba9876543210", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::uint8_t> entry{static_cast<std::uint8_t>(c.Family >> 8),
+                                        static_cast<std::uint8_t>(c.Family & 0xFF)};
+        for (const std::string& field :
+             {c.Address, c.Number, std::string("MIT-MAGIC-COOKIE-1"), c.Cookie}) {
+            entry.push_back(static_cast<std::uint8_t>(field.size() >> 8));
+            entry.push_back(static_cast<std::uint8_t>(field.size() & 0xFF));
+            entry.insert(entry.end(), field.begin(), field.end());
+        }
+        test::WriteFile(runtime_.File("Xauthority"), entry);
+        environment_.Set("XAUTHORITY", runtime_.File("Xauthority"));
+        EXPECT_EQ(DisplayReachable(), c.Reachable);
+    }
+}
+
 // The platform Qt would use decides which server counts; the offscreen and minimal ones never
 // show a window.
 TEST_F(DisplayReachableTest, FollowsTheChosenQtPlatform) {
-    ListeningSocket compositor(runtime_.File("wayland-test"));
+    test::FakeDisplayServer compositor(test::FakeDisplayServer::Answer::Accepts,
+                                       runtime_.File("wayland-test"));
     ASSERT_TRUE(compositor.Listening());
     environment_.Set("WAYLAND_DISPLAY", "wayland-test");
     const struct {
