@@ -2,6 +2,7 @@
 #include "ui/Interactive.h"
 
 #include "ui/Startup.h"
+#include "ui/controls/dialogs/FailureHandler.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,5 +13,6 @@ void ShowFailureBox(const char* title, const char* text) {
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
     NameApplication();
-    QMessageBox::critical(nullptr, QString::fromUtf8(title), QString::fromUtf8(text));
+    QMessageBox::critical(nullptr, QString::fromUtf8(title),
+                          WrappableText(QString::fromUtf8(text)));
 }

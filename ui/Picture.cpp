@@ -2,6 +2,7 @@
 #include "ui/Picture.h"
 
 #include "imaging/Conversion.h"
+#include "imaging/Exceptions.h"
 #include "imaging/jpeg/JPEGImage.h"
 #include "platform/HelpManager.h"
 #include "platform/Settings.h"
@@ -11,6 +12,7 @@
 #include "ui/controls/window/FormScaling.h"
 #include "ui/controls/window/HintController.h"
 #include "ui/controls/window/MenuPresentation.h"
+#include "ui/controls/window/QtCanvas.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -126,8 +128,23 @@ void TForm_Picture::Button2Click() {
         fileName += extension;
     }
     SavePictureDlg->FileName = fileName;
-    jpeg->AssignBitmap(Image->Picture().Bitmap());
+    jpeg->AssignBitmap(pictureToSave());
     jpeg->SaveJpegFile(fileName.toStdString());
+}
+
+// The preview's picture as a save encodes it: a Bitmap as it is, an icon or a metafile drawn as
+// the preview shows it, on white; the preview keeps it. With nothing to save (no picture, or a
+// JPEG that could not be decoded) no file is touched.
+quarnel::TBitmap TForm_Picture::pictureToSave() {
+    quarnel::TGraphic* graphic = Image->Picture().Graphic();
+    if (graphic == nullptr || graphic->Empty() ||
+        dynamic_cast<quarnel::TJPEGImage*>(graphic) != nullptr) {
+        throw quarnel::EInvalidGraphic("Não há imagem para guardar");
+    }
+    if (const auto* bitmap = dynamic_cast<const quarnel::TBitmap*>(graphic)) {
+        return *bitmap;
+    }
+    return RenderOnWhite(*graphic);
 }
 
 void TForm_Picture::SpeedButton_ClearClick() {

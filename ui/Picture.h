@@ -46,6 +46,7 @@ protected:
 
 private:
     void showContextHelp(int context);
+    quarnel::TBitmap pictureToSave();
 
     THintController* hints_;
     TMenuPresentation* menuPresentation_;

@@ -124,5 +124,23 @@ TEST(FailureHandlerTest, TheBoxHasTheStopIconTitleTextOnlyAnOkButtonAndTheApplic
     SetFailureBoxShower(testsOwn);
 }
 
+// A long name wraps inside the box instead of being cut at its edge; short texts stay as they are.
+TEST(FailureHandlerTest, TheBoxWrapsALongFileName) {
+    const QString folder = QStringLiteral("/home/user/") + QString(120, QLatin1Char('f'));
+    const QString name = folder + QStringLiteral("/") + QString(170, QLatin1Char('n')) + ".jpg";
+    const QString text = "Cannot create file " + name + ". Permission denied.";
+    EXPECT_EQ(WrappableText(QStringLiteral("Cannot open file /x/b.bmp.")),
+              QStringLiteral("Cannot open file /x/b.bmp."));
+    EXPECT_EQ(WrappableText(text).remove(QChar(0x200B)), text);
+
+    const FailureBoxShower testsOwn = SetFailureBoxShower(ShowFailureInMessageBox);
+    WhenModal<QMessageBox>([](QMessageBox* box) {
+        EXPECT_LT(box->width(), 800);
+        box->button(QMessageBox::Ok)->click();
+    });
+    ShowFailureInMessageBox(QStringLiteral("Quarnel"), text);
+    SetFailureBoxShower(testsOwn);
+}
+
 } // namespace
 } // namespace quarnel::test

@@ -117,6 +117,7 @@ TEST_F(SpecialFilesTest, TheSaveDialogReopenedOnProcAfterAFailedSaveNeverBlocks)
         GTEST_SKIP() << "/proc/kmsg cannot be opened here";
     }
     const AbortUnlessDoneWithin guard(60, "the save dialog showing /proc");
+    expectWindowWorks(); // a picture to save
     WhenModal<TPictureFileDialog>(
         [](TPictureFileDialog* shown) { TypeAndAccept(shown, QStringLiteral("/proc/version")); });
     QTest::mouseClick(form->SpeedButton_Enreg, Qt::LeftButton);

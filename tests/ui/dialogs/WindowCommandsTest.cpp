@@ -6,6 +6,7 @@
 #include "platform/HelpManager.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/IconWriter.h"
+#include "tests/support/MetafileWriter.h"
 #include "tests/ui/dialogs/DialogFixtures.h"
 #include "tests/ui/dialogs/WindowCommandsFixture.h"
 #include "ui/Picture.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -147,28 +149,83 @@ TEST_F(WindowCommandsTest, TheNameIsCompletedByTheChosenFilterAndProposedNextTim
     EXPECT_TRUE(recorded.boxes.isEmpty());
 }
 
-TEST_F(WindowCommandsTest, SavingWhatIsNoBitmapBlanksThePreviewAndWritesNothing) {
-    WriteFile(
-        Path(folder, "icon.ico"),
-        WriteIcon({WriteIconDib(DibImage(16, 16, 32, [](int, int) { return 0xFF0000FFu; }))}));
+// The colour of a pixel of a saved JPEG, decoded.
+TColor SavedPixel(const std::string& path, int x, int y) {
+    TJPEGImage jpeg;
+    jpeg.LoadJpegFile(path);
+    const TBitmap& bitmap = jpeg.DecodedBitmap();
+    const std::uint8_t* bgr = bitmap.ScanLine(y) + 3 * x;
+    return {bgr[2], bgr[1], bgr[0]};
+}
+
+// Within a JPEG's rounding of the colour.
+bool Near(TColor a, TColor b) {
+    return std::abs(a.Red - b.Red) < 12 && std::abs(a.Green - b.Green) < 12 &&
+           std::abs(a.Blue - b.Blue) < 12;
+}
+
+TEST_F(WindowCommandsTest, WithNothingToSaveNoFileIsTouched) {
     WriteFile(Path(folder, "empty.jpg"), {});
-    WriteFile(Path(folder, "photo.jpg"), PatternJpeg(24, 8));
-    // Nothing loaded, after an icon, after a zero-byte JPEG (reported on loading).
-    for (const char* name : {"", "icon.ico", "empty.jpg"}) {
+    const std::vector<std::uint8_t> old{'o', 'l', 'd'};
+    // Nothing loaded, after the picture was closed, after a zero-byte JPEG (reported on loading).
+    for (const char* name : {"", "a.bmp", "empty.jpg"}) {
         SCOPED_TRACE(name);
         form->Image->Picture().Assign(nullptr);
         if (*name != '\0') {
             open(QString::fromUtf8(name));
-            EXPECT_NE(previewClass(), nullptr);
         }
+        if (QString::fromUtf8(name) == "a.bmp") {
+            QTest::mouseClick(form->SpeedButton_Clear, Qt::LeftButton);
+        }
+        const TGraphicClass* shown = previewClass();
+        WriteFile(folder.File("out.jpg"), old);
         recorded.boxes.clear();
         save(QStringLiteral("out"));
-        EXPECT_TRUE(recorded.boxes.isEmpty()) << recorded.boxes.join(' ').toStdString();
-        EXPECT_EQ(QFileInfo(Path(folder, "out.jpg")).size(), 0);
-        EXPECT_EQ(previewClass(), &TBitmap::Class);
-        EXPECT_EQ(previewSize(), QSize(0, 0));
+        EXPECT_EQ(recorded.boxes, QStringList{"Quarnel: Não há imagem para guardar."});
+        EXPECT_EQ(ReadFile(folder.File("out.jpg")), old);
+        EXPECT_EQ(previewClass(), shown);
     }
-    // A JPEG opened is decoded, then encoded again.
+}
+
+// An icon or a metafile is saved as the preview shows it, on white, and stays in the preview.
+TEST_F(WindowCommandsTest, AnIconOrAMetafileIsSavedAsShown) {
+    // Left half opaque blue, right half transparent.
+    WriteFile(Path(folder, "icon.ico"),
+              WriteIcon({WriteIconDib(DibImage(
+                  16, 16, 32, [](int x, int) { return x < 8 ? 0xFF0000FFu : 0x00FF0000u; }))}));
+    WmfLayout layout; // 1000 x 500 units at 1000 an inch
+    layout.Records = {
+        // A solid red brush, selected, then the left half filled.
+        {0x02FC, RecordParams().U16(0).Color(255, 0, 0).U16(0), std::nullopt},
+        {0x012D, RecordParams().U16(0), std::nullopt},
+        {0x041B, RecordParams().I16(500).I16(500).I16(0).I16(0), std::nullopt},
+    };
+    WriteFile(Path(folder, "drawing.wmf"), WriteWmf(layout));
+    const struct {
+        const char* Name;
+        TColor Left, Right;
+    } cases[] = {{"icon.ico", {0, 0, 255}, {255, 255, 255}},
+                 {"drawing.wmf", {255, 0, 0}, {255, 255, 255}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        open(QString::fromUtf8(c.Name));
+        const TGraphicClass* shown = previewClass();
+        const QSize size = previewSize();
+        recorded.boxes.clear();
+        save(QStringLiteral("shown"));
+        EXPECT_TRUE(recorded.boxes.isEmpty()) << recorded.boxes.join(' ').toStdString();
+        EXPECT_EQ(previewClass(), shown);
+        TJPEGImage saved;
+        saved.LoadJpegFile(folder.File("shown.jpg"));
+        EXPECT_EQ(QSize(saved.Width(), saved.Height()), size);
+        const int y = size.height() / 2;
+        EXPECT_TRUE(Near(SavedPixel(folder.File("shown.jpg"), size.width() / 4, y), c.Left));
+        EXPECT_TRUE(Near(SavedPixel(folder.File("shown.jpg"), size.width() * 3 / 4, y), c.Right));
+    }
+}
+
+TEST_F(WindowCommandsTest, AnOpenedJpegIsDecodedThenEncodedAgain) {
+    WriteFile(Path(folder, "photo.jpg"), PatternJpeg(24, 8));
     open(QStringLiteral("photo.jpg"));
     save(QStringLiteral("again"));
     TJPEGImage again;

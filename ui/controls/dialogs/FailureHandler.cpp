@@ -5,6 +5,7 @@
 #include "ui/controls/FileNames.h"
 
 #include <QMessageBox>
+#include <QStringList>
 
 #include <new>
 #include <utility>
@@ -30,7 +31,34 @@ QString MessageOf(const std::exception& failure) {
 } // namespace
 
 void ShowFailureInMessageBox(const QString& title, const QString& text) {
-    QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+    QMessageBox::critical(nullptr, title, WrappableText(text), QMessageBox::Ok);
+}
+
+QString WrappableText(const QString& text) {
+    constexpr int kLongest = 40;
+    const QChar zeroWidthSpace(0x200B);
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString& word : words) {
+        if (word.size() <= kLongest) {
+            continue;
+        }
+        QString wrappable;
+        int sinceBreak = 0;
+        for (const QChar c : word) {
+            if (sinceBreak == kLongest) {
+                wrappable += zeroWidthSpace;
+                sinceBreak = 0;
+            }
+            wrappable += c;
+            ++sinceBreak;
+            if (c == QLatin1Char('/')) {
+                wrappable += zeroWidthSpace;
+                sinceBreak = 0;
+            }
+        }
+        word = wrappable;
+    }
+    return words.join(QLatin1Char(' '));
 }
 
 QString FailureBoxText(const QString& message) {

@@ -12,6 +12,10 @@
 // sorts after ".".
 QString FailureBoxText(const QString& message);
 
+// The text with places to break a line inside long words (after each "/" and every 40 characters
+// of a long name), so that a box wraps a long file name instead of cutting it.
+QString WrappableText(const QString& text);
+
 // Shows the box for the failure: stop icon, the application's title, OK button.
 void ShowFailure(const std::exception& failure);
 

@@ -162,6 +162,28 @@ QImage BitmapToImage(const TBitmap& bitmap) {
     return view.BottomUp ? view.Image.mirrored() : view.Image.copy();
 }
 
+TBitmap RenderOnWhite(TGraphic& graphic) {
+    QImage image(graphic.Width(), graphic.Height(), QImage::Format_RGB888);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        graphic.Draw(canvas, {0, 0, image.width(), image.height()});
+    }
+    TBitmap bitmap;
+    bitmap.NewImage(image.width(), image.height(), TPixelFormat::pf24bit);
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* rgb = image.constScanLine(y);
+        std::uint8_t* bgr = bitmap.ScanLine(y);
+        for (int x = 0; x < image.width(); ++x, rgb += 3, bgr += 3) {
+            bgr[0] = rgb[2];
+            bgr[1] = rgb[1];
+            bgr[2] = rgb[0];
+        }
+    }
+    return bitmap;
+}
+
 QtCanvas::QtCanvas(QPainter& painter) : painter_(painter), textColor_(Qt::black) {
     painter_.save();
     startClipped_ = painter_.hasClipping();

@@ -28,6 +28,9 @@ TBitmapView ViewBitmap(const quarnel::TBitmap& bitmap);
 // An owned, upright copy of the Bitmap's picture.
 QImage BitmapToImage(const quarnel::TBitmap& bitmap);
 
+// A graphic of any kind drawn at its own size on white, as a 24-bit Bitmap.
+quarnel::TBitmap RenderOnWhite(quarnel::TGraphic& graphic);
+
 // Device pixels are the painter's coordinates as it is handed over; the painter gets back its
 // own state when the canvas goes.
 class QtCanvas final : public quarnel::Canvas {
