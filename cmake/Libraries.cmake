@@ -28,7 +28,7 @@ function(quarnel_add_library target)
         add_library(${code} SHARED ${ARG_UNPARSED_ARGUMENTS})
     endif()
     # Standard headers make most of each file's compile time: the files compile in batches.
-    set_target_properties(${code} PROPERTIES UNITY_BUILD ON)
+    set_target_properties(${code} PROPERTIES UNITY_BUILD ${QUARNEL_UNITY})
     target_include_directories(${code} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${code} PUBLIC quarnel_warnings quarnel_hardening)
     set_target_properties(${target} PROPERTIES

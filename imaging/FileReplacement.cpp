@@ -2,6 +2,7 @@
 #include "imaging/FileReplacement.h"
 
 #include "imaging/Exceptions.h"
+#include "imaging/Stream.h"
 
 #include <cerrno>
 #include <csignal>
@@ -172,17 +173,8 @@ bool Resolve(const std::string& fileName, ResolvedPath& resolved) {
 } // namespace
 
 TFileReplacement::TFileReplacement(const std::string& fileName) : fileName_(fileName) {
-    // Not emptied: the old content stays until the new one is complete. A FIFO without a reader
-    // fails here instead of waiting for one.
-    fd_ = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd_ >= 0 && ::fstat(fd_, &info_) == 0 && !S_ISREG(info_.st_mode)) {
-        // Once open, a pipe or device is written as usual, waiting for its reader.
-        const int status = ::fcntl(fd_, F_GETFL);
-        if (status < 0 || ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK) != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
+    // Not emptied: the old content stays until the new one is complete.
+    fd_ = OpenForWriting(fileName, 0, info_);
     if (fd_ < 0) {
         throw CreateError(fileName, errno);
     }

@@ -45,12 +45,6 @@ int OpenWithoutWaiting(const std::string& fileName, int flags) {
     return ::open(fileName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
 }
 
-// Reads and writes of anything but a regular file wait as usual once it is open.
-bool WaitAsUsual(int fd) {
-    const int status = ::fcntl(fd, F_GETFL);
-    return status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
-}
-
 // Repeats a positioned read or write until count bytes are done or the end is reached; the
 // system's error code when it fails, 0 otherwise.
 template <class Byte, class Transfer>
@@ -76,6 +70,22 @@ int TransferAll(Byte* bytes, std::size_t count, std::uint64_t& position, std::si
 
 } // namespace
 
+int OpenForWriting(const std::string& fileName, int flags, struct stat& info) {
+    const int fd = OpenWithoutWaiting(fileName, O_WRONLY | O_CREAT | flags);
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        return -1;
+    }
+    // Once open, a pipe or device is written as usual, waiting for its reader.
+    const int status = S_ISREG(info.st_mode) ? 0 : ::fcntl(fd, F_GETFL);
+    if (status < 0 || (status != 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 TFileStream::TFileStream(const std::string& fileName, Mode mode) : fileName_(fileName) {
     if (mode == Mode::OpenRead) {
         fd_ = OpenWithoutWaiting(fileName, O_RDONLY);
@@ -92,15 +102,10 @@ TFileStream::TFileStream(const std::string& fileName, Mode mode) : fileName_(fil
         }
         readSize_ = static_cast<std::uint64_t>(info.st_size);
     } else {
-        // A FIFO without a reader fails here instead of waiting for one.
-        fd_ = OpenWithoutWaiting(fileName, O_WRONLY | O_CREAT | O_TRUNC);
         struct stat info {};
-        if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode)) {
+        fd_ = OpenForWriting(fileName, O_TRUNC, info);
+        if (fd_ >= 0 && !S_ISREG(info.st_mode)) {
             seekable_ = ::lseek(fd_, 0, SEEK_CUR) >= 0;
-            if (!WaitAsUsual(fd_)) {
-                ::close(fd_);
-                fd_ = -1;
-            }
         }
         if (fd_ < 0) {
             throw CreateError(fileName, errno);

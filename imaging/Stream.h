@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace quarnel {
@@ -56,6 +57,11 @@ private:
     std::optional<std::uint64_t> readSize_; // a file opened for reading: its size then
     std::uint64_t position_ = 0;
 };
+
+// Opens a file for writing with the extra open flags (O_TRUNC), creating it where missing,
+// without waiting for another program: a FIFO without a reader fails at once (ENXIO); a pipe or
+// device then waits for its reader as usual. Its status in info; -1 with errno when it cannot.
+int OpenForWriting(const std::string& fileName, int flags, struct stat& info);
 
 // A growable block of bytes in memory.
 class TMemoryStream final : public TStream {

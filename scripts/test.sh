@@ -4,7 +4,8 @@
 #   scripts/test.sh            every stage, in this order
 #   scripts/test.sh quick      the sources' formatting, then the suite, built with g++ and warnings
 #                              as errors
-#   scripts/test.sh tidy       clang-tidy over the program's sources, from the quick stage's build
+#   scripts/test.sh tidy       clang-tidy over each of the program's sources, in a build of its own
+#                              that compiles every file by its own name
 #   scripts/test.sh window     the window tests that need a real desktop, on an X server of their
 #                              own (Xvfb) at 96 dots per inch, from the quick stage's build
 #   scripts/test.sh sanitize   the suite, built with clang under AddressSanitizer and
@@ -110,8 +111,12 @@ for stage in "${stages[@]}"; do
         ;;
     tidy)
         echo "== clang-tidy"
-        configure_quick
-        "$root/scripts/tidy.sh" "$root/build/ci"
+        # Every file compiled by its own name, so that each is checked with its own flags; only
+        # the generated headers are built.
+        cmake -S "$root" -B "$root/build/tidy" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DQUARNEL_UNITY=OFF >/dev/null
+        cmake --build "$root/build/tidy" --target ui_autogen
+        "$root/scripts/tidy.sh" "$root/build/tidy"
         ;;
     *)
         echo "unknown stage: $stage (quick, tidy, window, sanitize, fuzz or package)" >&2
