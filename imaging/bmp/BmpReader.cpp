@@ -62,7 +62,8 @@ TPixelBuffer NewPixels(const TBitmapImage& image, std::uint64_t fileBytes) {
 
 class BmpReader {
 public:
-    explicit BmpReader(TStream& stream) : source_(&stream) {}
+    explicit BmpReader(TStream& stream)
+        : source_(&stream), start_(stream.Position()), fileSize_(stream.Remaining()) {}
 
     std::shared_ptr<TBitmapImage> Read() {
         ReadFileHeader();
@@ -75,6 +76,7 @@ public:
         }
         ReadMasks();
         ReadColorTable();
+        SkipToPixels();
         const std::uint64_t pixelBytes = std::min(source_->Remaining(), DataSize());
         CheckDimensions();
         return IsUncompressed(header_.Compression) ? ReadPixels(pixelBytes) : DecodeRun(pixelBytes);
@@ -87,6 +89,7 @@ private:
         if (U16(bytes.data()) != kSignature) {
             Invalid();
         }
+        offBits_ = U32(bytes.data() + 10);
     }
 
     void ReadInfoHeader() {
@@ -121,9 +124,24 @@ private:
         } catch (const std::bad_alloc&) {
             throw EOutOfMemory(messages::kOutOfMemory);
         }
+        copyStart_ = FilePosition();
         source_->ReadBuffer(bytes.data(), bytes.size());
         copy_ = std::make_unique<TMemoryStream>(std::move(bytes));
         source_ = copy_.get();
+    }
+
+    // How far into the file the reading has come.
+    std::uint64_t FilePosition() const {
+        return copy_ ? copyStart_ + copy_->Position() : source_->Position() - start_;
+    }
+
+    // The pixel offset is followed where it skips bytes after the colour table and stays inside
+    // the file, as other readers and cjpeg do; otherwise the pixels follow the table directly.
+    void SkipToPixels() {
+        const std::uint64_t position = FilePosition();
+        if (offBits_ > position && offBits_ < fileSize_) {
+            source_->Seek(source_->Position() + (offBits_ - position));
+        }
     }
 
     void ReadMasks() {
@@ -224,7 +242,11 @@ private:
     }
 
     TStream* source_;
+    std::uint64_t start_;
+    std::uint64_t fileSize_;
+    std::uint32_t offBits_ = 0;
     std::unique_ptr<TMemoryStream> copy_;
+    std::uint64_t copyStart_ = 0;
     std::uint32_t headerSize_ = 0;
     bool coreHeader_ = false;
     InfoHeader header_;

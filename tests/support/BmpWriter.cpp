@@ -66,6 +66,7 @@ std::vector<std::uint8_t> WriteBmp(const BmpLayout& layout) {
             body.U8(color.Reserved);
         }
     }
+    body.Append(layout.Gap);
     const auto offBits = static_cast<std::uint32_t>(14 + body.Bytes.size());
     body.Append(layout.Pixels);
     body.Append(layout.Trailer);

@@ -27,6 +27,8 @@ struct BmpLayout {
     std::vector<std::uint8_t> HeaderExtra;
     // Written as 3-byte entries after a core header, 4-byte entries otherwise.
     std::vector<TRGBQuad> Colors;
+    // Bytes between the colour table and the pixels, which the pixel offset then skips.
+    std::vector<std::uint8_t> Gap;
     // The pixel data exactly as stored in the file: padded rows in file order, or run-length codes.
     std::vector<std::uint8_t> Pixels;
     // Bytes after the pixel data.

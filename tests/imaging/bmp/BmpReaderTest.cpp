@@ -258,15 +258,54 @@ TEST(BmpReaderTest, DataSizeFieldDecidesHowManyBytesAreRead) {
     }
 }
 
-TEST(BmpReaderTest, PixelOffsetFieldIsNotConsulted) {
-    BmpLayout layout = Picture8();
-    const auto expected = RowsTopDown(*ReadImage(WriteBmp(layout)));
-    for (const std::uint32_t offBits : {0u, 100u, 54u + 1024u + 4u, 0xFFFFFFFFu}) {
-        SCOPED_TRACE(offBits);
-        layout.OffBits = offBits;
-        layout.FileSize = 3;
-        EXPECT_EQ(RowsTopDown(*ReadImage(WriteBmp(layout))), expected);
+TEST(BmpReaderTest, PixelOffsetIsFollowedOnlyPastTheColourTableAndInsideTheFile) {
+    const std::vector<std::uint8_t> gap = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+    const std::uint32_t tableEnd = 54 + 1024;
+    BmpLayout plain = Picture8();
+    const auto expected = RowsTopDown(*ReadImage(WriteBmp(plain)));
+    constexpr std::uint32_t kFileEnd = 1; // stands for the file's own size
+    struct Case {
+        const char* Name;
+        std::vector<std::uint8_t> Gap;
+        std::optional<std::uint32_t> OffBits;
+    };
+    const std::vector<Case> cases = {
+        {"bytes between the table and the pixels are skipped", gap, std::nullopt},
+        {"an offset of 0 is passed over", {}, 0},
+        {"an offset inside the header is passed over", {}, 30},
+        {"an offset inside the colour table is passed over", {}, tableEnd - 4},
+        {"an offset at the end of the file is passed over", {}, kFileEnd},
+        {"an offset past the file is passed over", {}, 0xFFFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const std::uint32_t compression : {BI_RGB, BI_RLE8}) {
+            SCOPED_TRACE(compression == BI_RGB ? "uncompressed" : "run-length");
+            BmpLayout layout = plain;
+            layout.Gap = c.Gap;
+            if (compression == BI_RLE8) {
+                layout.Compression = BI_RLE8;
+                layout.Pixels = PackRle(
+                    4, 2, 8, [](int x, int y) { return static_cast<std::uint8_t>(Index8(x, y)); });
+            }
+            layout.OffBits = c.OffBits == kFileEnd
+                                 ? static_cast<std::uint32_t>(WriteBmp(layout).size())
+                                 : c.OffBits;
+            const auto image = ReadImage(WriteBmp(layout));
+            ASSERT_NE(image, nullptr);
+            EXPECT_TRUE(CheckPicture(
+                *image, [&](int x, int y) { return ColorOf(layout.Colors[Index8(x, y)]); }));
+        }
     }
+    SCOPED_TRACE("the offset counts from the file's first byte, not the stream's");
+    BmpLayout layout = plain;
+    layout.Gap = gap;
+    std::vector<std::uint8_t> bytes = {'j', 'u', 'n', 'k'};
+    const auto file = WriteBmp(layout);
+    bytes.insert(bytes.end(), file.begin(), file.end());
+    TMemoryStream stream(bytes);
+    stream.Seek(4);
+    EXPECT_EQ(RowsTopDown(*ReadBmp(stream)), expected);
 }
 
 TEST(BmpReaderTest, TopDownAndBottomUpGiveTheSamePicture) {
