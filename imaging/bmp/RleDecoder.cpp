@@ -4,6 +4,7 @@
 #include "imaging/bmp/BmpFormat.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quarnel::bmp {
 namespace {
@@ -17,6 +18,7 @@ public:
         : data_(data), fourBits_(fourBits), lookup_(IndexLookup(colors)), target_(target) {}
 
     void Run() {
+        PaintSkipped();
         while (pos_ + 2 <= data_.size() && line_ < target_.Height) {
             const std::uint8_t count = data_[pos_];
             const std::uint8_t value = data_[pos_ + 1];
@@ -48,6 +50,22 @@ public:
     }
 
 private:
+    // Pixels the codes never reach show colour-table entry 0, as in a palette picture whose storage
+    // starts with all bits zero; the zeroed target already shows a black entry.
+    void PaintSkipped() {
+        const TRGBQuad& color = lookup_[0];
+        if (color.Blue == 0 && color.Green == 0 && color.Red == 0) {
+            return;
+        }
+        const std::uint8_t bgr[3] = {color.Blue, color.Green, color.Red};
+        for (int y = 0; y < target_.AbsHeight(); ++y) {
+            std::uint8_t* row = target_.Row(y);
+            for (int x = 0; x < target_.Width; ++x) {
+                std::memcpy(row + static_cast<std::size_t>(x) * 3, bgr, 3);
+            }
+        }
+    }
+
     // x_ never passes the width: pixels past the row's end are dropped, not wrapped.
     void Put(std::uint8_t index) {
         if (x_ < target_.Width) {

@@ -12,7 +12,7 @@ namespace quarnel::bmp {
 
 // Paints the codes in data into target, a zeroed 24-bit picture stored bottom row first, mapping
 // indices through colors. Never reads past data: codes cut off by its end stop the decoding.
-// Pixels that fall outside the picture are dropped.
+// Pixels that fall outside the picture are dropped; pixels the codes skip show entry 0.
 void DecodeRle(std::span<const std::uint8_t> data, std::uint32_t compression,
                const std::vector<TRGBQuad>& colors, TBitmapImage& target);
 

@@ -15,7 +15,8 @@ struct RleCase {
     std::string Name;
     std::uint32_t Compression;
     std::vector<std::uint8_t> Codes;
-    // Top row first: a hexadecimal digit is that colour-table entry, "." is black.
+    // Top row first: a hexadecimal digit is that colour-table entry, "." a pixel the codes skip,
+    // which shows entry 0 as a new picture of all bits zero would, "_" black.
     std::vector<std::string> Expected;
     std::optional<std::uint32_t> SizeImage = std::nullopt;
 };
@@ -24,8 +25,11 @@ const std::vector<TRGBQuad> kPalette = DistinctColors(16);
 
 TColor Expected(const std::vector<std::string>& rows, int x, int y) {
     const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-    if (c == '.') {
+    if (c == '_') {
         return {};
+    }
+    if (c == '.') {
+        return ColorOf(kPalette[0]);
     }
     const int index = c <= '9' ? c - '0' : c - 'a' + 10;
     return ColorOf(kPalette[static_cast<std::size_t>(index)]);
@@ -63,7 +67,7 @@ const std::vector<RleCase> kRleCases = {
     {"rle8_index_past_table_black",
      BI_RLE8,
      {1, 200, 1, 1, 1, 0xFF, 1, 2, 0, 1},
-     {"....", "....", ".1.2"}},
+     {"....", "....", "_1_2"}},
     {"rle8_data_size_limits_codes", BI_RLE8, {2, 1, 2, 2, 0, 1}, {"....", "....", "11.."}, 2},
     {"rle8_no_codes", BI_RLE8, {}, {"....", "....", "...."}},
     // 4 bits, pictures 8 × 2.
