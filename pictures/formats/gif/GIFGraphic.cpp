@@ -9,6 +9,7 @@
 #include "pictures/formats/gif/GifMemoryInput.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace quarnel {
@@ -25,8 +26,10 @@ struct GifClose {
 };
 using GifHandle = std::unique_ptr<GifFileType, GifClose>;
 
-// Moves to the first image descriptor and reads it, passing over extensions.
-void ReadFirstImageDescriptor(GifFileType* gif) {
+// Moves to the first image descriptor and reads it, passing over extensions; the transparent
+// colour index that the last graphic control block before it gives, or -1.
+int ReadFirstImageDescriptor(GifFileType* gif) {
+    int transparent = -1;
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif, &record) == GIF_ERROR) {
@@ -36,7 +39,7 @@ void ReadFirstImageDescriptor(GifFileType* gif) {
             if (DGifGetImageDesc(gif) == GIF_ERROR) {
                 throw EInvalidGraphic(kMessages.Damaged());
             }
-            return;
+            return transparent;
         }
         if (record == TERMINATE_RECORD_TYPE) {
             throw EInvalidGraphic(kMessages.WithoutImage());
@@ -45,6 +48,12 @@ void ReadFirstImageDescriptor(GifFileType* gif) {
         GifByteType* block = nullptr;
         if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
             throw EInvalidGraphic(kMessages.Damaged());
+        }
+        if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr) {
+            GraphicsControlBlock control{};
+            if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
+                transparent = control.TransparentColor;
+            }
         }
         while (block != nullptr) {
             if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
@@ -86,6 +95,40 @@ std::vector<TRGBQuad> Palette(const ColorMapObject* map) {
     return colors;
 }
 
+// Where the image lies in the picture: on its logical screen, or alone when it does not fit there.
+struct Placement {
+    int Width;
+    int Height;
+    int Left;
+    int Top;
+};
+
+Placement Place(const GifFileType& gif) {
+    const GifImageDesc& desc = gif.Image;
+    if (desc.Left + desc.Width <= gif.SWidth && desc.Top + desc.Height <= gif.SHeight) {
+        return {gif.SWidth, gif.SHeight, desc.Left, desc.Top};
+    }
+    return {desc.Width, desc.Height, 0, 0};
+}
+
+// Fills the picture around the image with value, bytes of pixels that many bytes wide.
+void FillAround(TBitmap& bitmap, const GifImageDesc& image, const Placement& place,
+                std::size_t pixelBytes, std::uint8_t value) {
+    const auto bytes = [&](int pixels) { return static_cast<std::size_t>(pixels) * pixelBytes; };
+    for (int y = 0; y < place.Height; ++y) {
+        std::uint8_t* row = bitmap.ScanLine(y);
+        if (y < place.Top || y >= place.Top + image.Height) {
+            std::memset(row, value, bytes(place.Width));
+            continue;
+        }
+        std::memset(row, value, bytes(place.Left));
+        const int right = place.Left + image.Width;
+        std::memset(row + bytes(right), value, bytes(place.Width - right));
+    }
+}
+
+constexpr TRGBQuad kWhite{255, 255, 255, 0};
+
 } // namespace
 } // namespace gif
 
@@ -98,21 +141,22 @@ void TGIFGraphic::LoadFromStream(TStream& stream) {
     if (!gif) {
         throw EInvalidGraphic(kMessages.NotValid());
     }
-    ReadFirstImageDescriptor(gif.get());
+    const int transparent = ReadFirstImageDescriptor(gif.get());
 
     const GifImageDesc& desc = gif->Image;
     if (desc.Width <= 0 || desc.Height <= 0) {
         throw EInvalidGraphic(kMessages.NotValid());
     }
-    CheckPictureSize(static_cast<std::uint32_t>(desc.Width),
-                     static_cast<std::uint32_t>(desc.Height), 8, bytes.size() - input.Position,
+    const Placement place = Place(*gif);
+    CheckPictureSize(static_cast<std::uint32_t>(place.Width),
+                     static_cast<std::uint32_t>(place.Height), 8, bytes.size() - input.Position,
                      kMessages.TooLarge());
 
     TBitmap result;
-    result.NewImage(desc.Width, desc.Height, TPixelFormat::pf8bit);
+    result.NewImage(place.Width, place.Height, TPixelFormat::pf8bit);
     std::uint8_t highest = 0;
     for (const int y : RowOrder(desc.Height, desc.Interlace)) {
-        std::uint8_t* row = result.ScanLine(y);
+        std::uint8_t* row = result.ScanLine(place.Top + y) + place.Left;
         if (DGifGetLine(gif.get(), row, desc.Width) == GIF_ERROR) {
             throw EInvalidGraphic(kMessages.Damaged());
         }
@@ -124,7 +168,26 @@ void TGIFGraphic::LoadFromStream(TStream& stream) {
     if (colors.size() <= highest) {
         colors.resize(std::size_t{highest} + 1);
     }
+    // Transparent pixels and the screen around the image show white, as on a page.
+    int white = -1;
+    if (transparent >= 0) {
+        white = transparent;
+        colors.resize(std::max(colors.size(), std::size_t(transparent) + 1));
+        colors[static_cast<std::size_t>(transparent)] = kWhite;
+    }
+    const bool covered = place.Width == desc.Width && place.Height == desc.Height;
+    if (!covered && white < 0 && colors.size() < 256) {
+        white = static_cast<int>(colors.size());
+        colors.push_back(kWhite);
+    }
     result.SetColors(std::move(colors));
+    if (!covered && white >= 0) {
+        FillAround(result, desc, place, 1, static_cast<std::uint8_t>(white));
+    } else if (!covered) {
+        // Every index is taken: the picture becomes true colour to show white around the image.
+        result.SetPixelFormat(TPixelFormat::pf24bit);
+        FillAround(result, desc, place, 3, 255);
+    }
     TBitmap::operator=(result);
 }
 

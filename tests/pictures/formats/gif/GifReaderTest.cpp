@@ -57,6 +57,10 @@ GifLayout OnLargerScreen(GifLayout layout) {
     layout.Top = 3;
     return layout;
 }
+GifLayout Transparent(GifLayout layout, int index) {
+    layout.TransparentIndex = index;
+    return layout;
+}
 GifLayout WithExtensionsAndSecondImage(GifLayout layout) {
     layout.Extensions = true;
     layout.SecondImage = true;
@@ -72,12 +76,39 @@ const GifCase kCases[] = {
     {"Interlaced", Interlaced(Layout(11, 19, Colours(32, 3)))},
     {"InterlacedOneRow", Interlaced(Layout(4, 1, Colours(4, 3)))},
     {"FrameOnLargerScreen", OnLargerScreen(Layout(7, 6, Colours(16, 5)))},
+    {"FrameOnLargerScreenEveryIndexTaken", OnLargerScreen(Layout(7, 6, Colours(256, 5)))},
+    {"TransparentIndex", Transparent(Layout(9, 5, Colours(16, 5)), 3)},
+    {"TransparentIndexPastTheTable", Transparent(Layout(9, 5, Colours(4, 5)), 9)},
+    {"ImageWiderThanItsScreen",
+     [] {
+         GifLayout layout = Layout(8, 6, Colours(16, 5));
+         layout.ScreenWidth = 5;
+         layout.ScreenHeight = 6;
+         return layout;
+     }()},
+    {"TransparentIndexOnLargerScreen",
+     Transparent(OnLargerScreen(Layout(7, 6, Colours(256, 5))), 200)},
     {"ExtensionsAndSecondImage", WithExtensionsAndSecondImage(Layout(8, 8, Colours(64, 9)))},
 };
 
 class GifRead : public testing::TestWithParam<GifCase> {};
 
-TEST_P(GifRead, GivesTheFirstImageWithItsColours) {
+// The colour the picture shows at (x, y): the image's where it lies, white around it.
+TRGBQuad Shown(const GifLayout& layout, const std::vector<TColor>& table, int x, int y) {
+    const int ix = x - layout.Left;
+    const int iy = y - layout.Top;
+    if (ix < 0 || iy < 0 || ix >= layout.Width || iy >= layout.Height) {
+        return {255, 255, 255, 255};
+    }
+    const auto index = Index(ix, iy, static_cast<int>(table.size()));
+    if (index == layout.TransparentIndex) {
+        return {255, 255, 255, 255};
+    }
+    const TColor c = table[index];
+    return TRGBQuad{c.Blue, c.Green, c.Red, 255};
+}
+
+TEST_P(GifRead, GivesTheFirstImageOnItsScreenWithItsColours) {
     const GifLayout& layout = GetParam().Layout;
     const std::vector<TColor>& table =
         layout.LocalColors.empty() ? layout.GlobalColors : layout.LocalColors;
@@ -86,19 +117,14 @@ TEST_P(GifRead, GivesTheFirstImageWithItsColours) {
         test::WriteGif(layout, [count](int x, int y) { return Index(x, y, count); }));
     TGIFGraphic graphic;
     graphic.LoadFromStream(stream);
-    ASSERT_EQ(graphic.Width(), layout.Width);
-    ASSERT_EQ(graphic.Height(), layout.Height);
-    ASSERT_EQ(graphic.PixelFormat(), TPixelFormat::pf8bit);
-    EXPECT_EQ(graphic.Colors().size(), table.size());
-    for (int y = 0; y < layout.Height; ++y) {
-        for (int x = 0; x < layout.Width; ++x) {
-            ASSERT_EQ(graphic.ScanLine(y)[x], Index(x, y, count)) << x << ", " << y;
-        }
-    }
-    EXPECT_TRUE(test::PixelsMatch(graphic, [&](int x, int y) {
-        const TColor c = table[Index(x, y, count)];
-        return TRGBQuad{c.Blue, c.Green, c.Red, 255};
-    }));
+    ASSERT_EQ(graphic.Width(), std::max(layout.Width, layout.ScreenWidth));
+    ASSERT_EQ(graphic.Height(), std::max(layout.Height, layout.ScreenHeight));
+    const bool fullTableAroundImage =
+        count == 256 && layout.ScreenWidth > layout.Width && layout.TransparentIndex < 0;
+    EXPECT_EQ(graphic.PixelFormat(),
+              fullTableAroundImage ? TPixelFormat::pf24bit : TPixelFormat::pf8bit);
+    EXPECT_TRUE(
+        test::PixelsMatch(graphic, [&](int x, int y) { return Shown(layout, table, x, y); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GifRead, testing::ValuesIn(kCases),
