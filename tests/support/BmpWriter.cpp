@@ -98,6 +98,7 @@ std::vector<std::uint8_t> PackPixels(int width, int height, int bitCount,
             const auto ux = static_cast<std::size_t>(x);
             switch (bitCount) {
             case 1:
+            case 2:
             case 4: {
                 const std::size_t bit = ux * static_cast<std::size_t>(bitCount);
                 const int shift = 8 - bitCount - static_cast<int>(bit % 8);

@@ -49,6 +49,18 @@ const std::vector<LayoutCase> kLayouts = {
          ToRgb24(s);
          s.Gap.assign(7, 0xA5);
      }},
+    {"Palette8Os2Header", [](BmpLayout& s) { s.HeaderSize = 64; }},
+    {"Rgb24Os2Header",
+     [](BmpLayout& s) {
+         ToRgb24(s);
+         s.HeaderSize = 64;
+     }},
+    {"Rgb24WithAPalette",
+     [](BmpLayout& s) {
+         const auto colors = s.Colors;
+         ToRgb24(s);
+         s.Colors = colors;
+     }},
 };
 
 class BmpAsCjpeg : public testing::TestWithParam<LayoutCase> {};

@@ -97,16 +97,14 @@ TEST(BmpReaderTest, MalformedHeadersAreNotValid) {
         {"planes 0", [](BmpLayout& s) { s.Planes = 0; }},
         {"planes 2", [](BmpLayout& s) { s.Planes = 2; }},
         {"header size 0", [](BmpLayout& s) { s.HeaderSize = 0; }},
-        {"header size 16", [](BmpLayout& s) { s.HeaderSize = 16; }},
         {"header size 39", [](BmpLayout& s) { s.HeaderSize = 39; }},
+        {"header size 20", [](BmpLayout& s) { s.HeaderSize = 20; }},
         {"header size 41", [](BmpLayout& s) { s.HeaderSize = 41; }},
-        {"header size 52", [](BmpLayout& s) { s.HeaderSize = 52; }},
-        {"header size 64", [](BmpLayout& s) { s.HeaderSize = 64; }},
+        {"header size 60", [](BmpLayout& s) { s.HeaderSize = 60; }},
         {"header size 125", [](BmpLayout& s) { s.HeaderSize = 125; }},
         {"257 colours", [](BmpLayout& s) { s.ClrUsed = 257; }},
         {"4 billion colours", [](BmpLayout& s) { s.ClrUsed = 0xFFFFFFFF; }},
         {"0 bits", [](BmpLayout& s) { s.BitCount = 0; }},
-        {"2 bits", [](BmpLayout& s) { s.BitCount = 2; }},
         {"3 bits", [](BmpLayout& s) { s.BitCount = 3; }},
         {"64 bits", [](BmpLayout& s) { s.BitCount = 64; }},
         {"8 bits with bit fields", [](BmpLayout& s) { s.Compression = BI_BITFIELDS; }},
@@ -128,10 +126,35 @@ TEST(BmpReaderTest, MalformedHeadersAreNotValid) {
          }},
         {"JPEG compression", [](BmpLayout& s) { s.Compression = 4; }},
         {"PNG compression", [](BmpLayout& s) { s.Compression = 5; }},
-        {"alpha bit fields",
+        {"alpha bit fields with 8 bits", [](BmpLayout& s) { s.Compression = 6; }},
+        {"OS/2 Huffman coding",
          [](BmpLayout& s) {
-             s.BitCount = 32;
-             s.Compression = 6;
+             s.HeaderSize = 64;
+             s.BitCount = 1;
+             s.Compression = 3;
+         }},
+        {"OS/2 code 3 is no bit fields",
+         [](BmpLayout& s) {
+             s.HeaderSize = 64;
+             s.BitCount = 16;
+             s.Compression = 3;
+         }},
+        {"24-bit run-length in a Windows header",
+         [](BmpLayout& s) {
+             s.BitCount = 24;
+             s.Compression = 4;
+         }},
+        {"24-bit run-length with 8 bits",
+         [](BmpLayout& s) {
+             s.HeaderSize = 64;
+             s.Compression = 4;
+         }},
+        {"24-bit run-length stored top-down",
+         [](BmpLayout& s) {
+             s.HeaderSize = 64;
+             s.BitCount = 24;
+             s.Height = -2;
+             s.Compression = 4;
          }},
         {"compression 1000", [](BmpLayout& s) { s.Compression = 1000; }},
         {"width 0", [](BmpLayout& s) { s.Width = 0; }},

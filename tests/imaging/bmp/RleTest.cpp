@@ -115,6 +115,38 @@ TEST_P(RleTest, DecodesIntoADevicePicture) {
 INSTANTIATE_TEST_SUITE_P(AllCodes, RleTest, ::testing::ValuesIn(kRleCases),
                          [](const auto& row) { return row.param.Name; });
 
+// OS/2's 24-bit scheme: runs and absolute pixels of blue, green, red; skipped pixels stay black.
+TEST(RleFileTest, TwentyFourBitCodesHoldTheirColours) {
+    std::vector<std::uint8_t> codes;
+    const auto append = [&](std::initializer_list<std::uint8_t> bytes) {
+        codes.insert(codes.end(), bytes);
+    };
+    const auto colour = [&](std::size_t i) {
+        append({kPalette[i].Blue, kPalette[i].Green, kPalette[i].Red});
+    };
+    append({2}); // a run of two
+    colour(1);
+    append({0, 2, 1, 1, 1}); // delta one right, one up; a run of one
+    colour(5);
+    append({0, 0, 0, 3}); // end of line; three pixels as they are, padded to a word
+    colour(2);
+    colour(3);
+    colour(4);
+    append({0, 0, 1}); // the padding; end of bitmap
+    BmpLayout layout;
+    layout.HeaderSize = 64;
+    layout.Width = 4;
+    layout.Height = 3;
+    layout.BitCount = 24;
+    layout.Compression = 4; // run-length 24 bits in an OS/2 2.x header
+    layout.Pixels = codes;
+    const auto image = ReadImage(WriteBmp(layout));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->PixelFormat(), TPixelFormat::pfDevice);
+    const std::vector<std::string> expected = {"234_", "___5", "11__"};
+    EXPECT_TRUE(CheckPicture(*image, [&](int x, int y) { return Expected(expected, x, y); }));
+}
+
 TEST(RleFileTest, RunsAreCodedAgainstTheWholePicture) {
     // A long stream: one run per row over a wide picture, rows counted from the bottom.
     constexpr int kWidth = 600;
