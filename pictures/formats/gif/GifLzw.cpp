@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "pictures/formats/gif/GifLzw.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace quarnel::gif {
 
 LzwDecoder::LzwDecoder(ByteReader& data, int minimumCodeSize)
     : data_(data), minimumCodeSize_(minimumCodeSize), clear_(1 << minimumCodeSize),
       end_(clear_ + 1) {
     for (int i = 0; i < clear_; ++i) {
-        suffix_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-        first_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+        const auto at = static_cast<std::size_t>(i);
+        suffix_[at] = static_cast<std::uint8_t>(i);
+        first_[at] = static_cast<std::uint8_t>(i);
+        length_[at] = 1;
     }
     Restart();
 }
@@ -21,18 +26,19 @@ void LzwDecoder::Restart() {
 
 int LzwDecoder::NextCode() {
     while (bitCount_ < width_) {
-        if (blockLeft_ == 0) {
+        if (blockRead_ == block_.size()) {
             if (dataEnded_) {
                 return -1;
             }
-            blockLeft_ = data_.U8();
-            if (blockLeft_ == 0) {
+            const std::size_t size = data_.U8();
+            if (size == 0) {
                 dataEnded_ = true;
                 return -1;
             }
+            block_ = data_.Bytes(size);
+            blockRead_ = 0;
         }
-        --blockLeft_;
-        bits_ |= std::uint32_t{data_.U8()} << bitCount_;
+        bits_ |= std::uint32_t{block_[blockRead_++]} << bitCount_;
         bitCount_ += 8;
     }
     const int code = static_cast<int>(bits_ & ((1u << width_) - 1));
@@ -48,13 +54,30 @@ void LzwDecoder::Widen() {
     }
 }
 
+std::uint8_t LzwDecoder::WriteString(int code, std::uint8_t* out) const {
+    const auto previous = static_cast<std::size_t>(previous_);
+    std::uint8_t* at = out;
+    int walk = code;
+    if (code == next_) {
+        at += length_[previous];
+        *at-- = first_[previous];
+        walk = previous_;
+    } else {
+        at += length_[static_cast<std::size_t>(code)] - 1;
+    }
+    while (walk > end_) {
+        *at-- = suffix_[static_cast<std::size_t>(walk)];
+        walk = prefix_[static_cast<std::size_t>(walk)];
+    }
+    *at = static_cast<std::uint8_t>(walk);
+    return *at;
+}
+
 bool LzwDecoder::ReadPixels(std::uint8_t* out, std::size_t count) {
-    std::size_t filled = 0;
+    std::size_t filled = std::min(count, pendingEnd_ - pendingAt_);
+    std::memcpy(out, pending_.data() + pendingAt_, filled);
+    pendingAt_ += filled;
     while (filled < count) {
-        if (stacked_ != 0) {
-            out[filled++] = stack_[--stacked_];
-            continue;
-        }
         const int code = NextCode();
         if (code < 0 || code == end_) {
             return false;
@@ -67,7 +90,7 @@ bool LzwDecoder::ReadPixels(std::uint8_t* out, std::size_t count) {
             if (code > clear_) {
                 return false;
             }
-            stack_[stacked_++] = static_cast<std::uint8_t>(code);
+            out[filled++] = static_cast<std::uint8_t>(code);
             previous_ = code;
             Widen();
             continue;
@@ -76,22 +99,29 @@ bool LzwDecoder::ReadPixels(std::uint8_t* out, std::size_t count) {
         if (code > next_ || (code == next_ && next_ == kTableSize)) {
             return false;
         }
-        int walk = code;
-        if (code == next_) {
-            stack_[stacked_++] = first_[static_cast<std::size_t>(previous_)];
-            walk = previous_;
+        const std::size_t length =
+            code == next_ ? std::size_t{length_[static_cast<std::size_t>(previous_)]} + 1
+                          : length_[static_cast<std::size_t>(code)];
+        std::uint8_t first = 0;
+        if (length <= count - filled) {
+            first = WriteString(code, out + filled);
+            filled += length;
+        } else {
+            first = WriteString(code, pending_.data());
+            const std::size_t taken = count - filled;
+            std::memcpy(out + filled, pending_.data(), taken);
+            filled = count;
+            pendingAt_ = taken;
+            pendingEnd_ = length;
         }
-        while (walk > end_) {
-            stack_[stacked_++] = suffix_[static_cast<std::size_t>(walk)];
-            walk = prefix_[static_cast<std::size_t>(walk)];
-        }
-        stack_[stacked_++] = static_cast<std::uint8_t>(walk);
         // A full table stays as it is until a clear code; codes keep 12 bits.
         if (next_ < kTableSize) {
             const auto entry = static_cast<std::size_t>(next_);
+            const auto previous = static_cast<std::size_t>(previous_);
             prefix_[entry] = static_cast<std::uint16_t>(previous_);
-            suffix_[entry] = static_cast<std::uint8_t>(walk);
-            first_[entry] = first_[static_cast<std::size_t>(previous_)];
+            suffix_[entry] = first;
+            first_[entry] = first_[previous];
+            length_[entry] = static_cast<std::uint16_t>(length_[previous] + 1);
             ++next_;
         }
         previous_ = code;
@@ -104,7 +134,6 @@ void LzwDecoder::Finish() {
     if (dataEnded_) {
         return;
     }
-    data_.Skip(blockLeft_);
     for (std::size_t size = data_.U8(); size != 0; size = data_.U8()) {
         data_.Skip(size);
     }

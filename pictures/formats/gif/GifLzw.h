@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace quarnel::gif {
 
@@ -30,6 +31,9 @@ private:
     int NextCode(); // -1 when the data ends
     void Restart();
     void Widen();
+    // Writes the string of code (or, one code ahead of the table, the previous string and its
+    // first pixel) to out, which has room for its length; returns its first pixel.
+    std::uint8_t WriteString(int code, std::uint8_t* out) const;
 
     ByteReader& data_;
     int minimumCodeSize_;
@@ -40,13 +44,17 @@ private:
     int previous_ = -1;
     std::uint32_t bits_ = 0;
     int bitCount_ = 0;
-    std::size_t blockLeft_ = 0;
+    std::span<const std::uint8_t> block_;
+    std::size_t blockRead_ = 0;
     bool dataEnded_ = false;
     std::array<std::uint16_t, kTableSize> prefix_{};
     std::array<std::uint8_t, kTableSize> suffix_{};
     std::array<std::uint8_t, kTableSize> first_{};
-    std::array<std::uint8_t, kTableSize + 1> stack_{}; // one code's pixels, last one first
-    std::size_t stacked_ = 0;
+    std::array<std::uint16_t, kTableSize> length_{};
+    // The part of a string that did not fit the pixels asked for, kept for the next call.
+    std::array<std::uint8_t, kTableSize + 1> pending_{};
+    std::size_t pendingAt_ = 0;
+    std::size_t pendingEnd_ = 0;
 };
 
 } // namespace quarnel::gif
