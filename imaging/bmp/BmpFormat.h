@@ -15,11 +15,22 @@ inline constexpr std::uint16_t kSignature = 0x4D42; // "BM"
 inline constexpr std::size_t kFileHeaderSize = 14;
 inline constexpr std::uint32_t kCoreHeaderSize = 12;
 inline constexpr std::uint32_t kInfoHeaderSize = 40;
+inline constexpr std::uint32_t kOs2ShortHeaderSize = 16; // OS/2 2.x, the fields up to the bit count
+inline constexpr std::uint32_t kV2HeaderSize = 52;       // with the colour masks
+inline constexpr std::uint32_t kV3HeaderSize = 56;       // with the alpha mask too
+inline constexpr std::uint32_t kOs2HeaderSize = 64;      // OS/2 2.x in full
 inline constexpr std::uint32_t kV4HeaderSize = 108;
 inline constexpr std::uint32_t kV5HeaderSize = 124;
 inline constexpr std::size_t kMasksOffset = 40; // inside a header larger than 40 bytes
 inline constexpr std::size_t kMasksSize = 12;
 inline constexpr std::size_t kMaxColors = 256;
+
+// Four masks (red, green, blue, alpha) after a 40-byte header; the alpha is not shown.
+inline constexpr std::uint32_t BI_ALPHABITFIELDS = 6;
+// OS/2 2.x gives codes 3 and 4 other meanings; they are moved here, apart from the Windows codes.
+inline constexpr std::uint32_t kOs2Codes = 0x10000;
+inline constexpr std::uint32_t kOs2Huffman1D = kOs2Codes + 3;
+inline constexpr std::uint32_t kOs2Rle24 = kOs2Codes + 4;
 
 inline std::uint16_t U16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);

@@ -21,8 +21,23 @@ using namespace bmp;
 }
 
 bool IsHeaderSize(std::uint32_t size) {
-    return size == kCoreHeaderSize || size == kInfoHeaderSize || size == kV4HeaderSize ||
-           size == kV5HeaderSize;
+    switch (size) {
+    case kCoreHeaderSize:
+    case kOs2ShortHeaderSize:
+    case kInfoHeaderSize:
+    case kV2HeaderSize:
+    case kV3HeaderSize:
+    case kOs2HeaderSize:
+    case kV4HeaderSize:
+    case kV5HeaderSize:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsOs2HeaderSize(std::uint32_t size) {
+    return size == kOs2ShortHeaderSize || size == kOs2HeaderSize;
 }
 
 bool IsUncompressed(std::uint32_t compression) {
@@ -33,21 +48,23 @@ bool IsUncompressed(std::uint32_t compression) {
 bool IsStorable(const InfoHeader& h) {
     switch (h.Compression) {
     case BI_RGB:
-        return h.BitCount == 1 || h.BitCount == 4 || h.BitCount == 8 || h.BitCount == 16 ||
-               h.BitCount == 24 || h.BitCount == 32;
+        return h.BitCount == 1 || h.BitCount == 2 || h.BitCount == 4 || h.BitCount == 8 ||
+               h.BitCount == 16 || h.BitCount == 24 || h.BitCount == 32;
     case BI_BITFIELDS:
         return h.BitCount == 16 || h.BitCount == 32;
     case BI_RLE8:
         return h.BitCount == 8 && h.Height > 0; // run-length pictures are always bottom-up
     case BI_RLE4:
         return h.BitCount == 4 && h.Height > 0;
+    case kOs2Rle24:
+        return h.BitCount == 24 && h.Height > 0;
     default:
         return false;
     }
 }
 
 std::uint32_t DefaultColorCount(std::uint16_t bitCount) {
-    return bitCount == 1 || bitCount == 4 || bitCount == 8 ? 1u << bitCount : 0;
+    return bitCount == 1 || bitCount == 2 || bitCount == 4 || bitCount == 8 ? 1u << bitCount : 0;
 }
 
 // Zeroed pixel memory for a picture, refused when the file could not describe that much. Every
@@ -65,7 +82,8 @@ TPixelBuffer NewPixels(const TBitmapImage& image, std::uint64_t fileBytes) {
 
 class BmpReader {
 public:
-    explicit BmpReader(TStream& stream) : source_(&stream) {}
+    explicit BmpReader(TStream& stream)
+        : source_(&stream), start_(stream.Position()), fileSize_(stream.Remaining()) {}
 
     std::shared_ptr<TBitmapImage> Read() {
         ReadFileHeader();
@@ -78,16 +96,22 @@ public:
         }
         ReadMasks();
         ReadColorTable();
+        SkipToPixels();
         const std::uint64_t pixelBytes = std::min(source_->Remaining(), DataSize());
         CheckDimensions();
         return IsUncompressed(header_.Compression) ? ReadPixels(pixelBytes) : DecodeRun(pixelBytes);
     }
 
 private:
+    // A file without the file header (a clipboard DIB) starts with a known header size instead.
     void ReadFileHeader() {
         std::array<std::uint8_t, kFileHeaderSize> bytes{};
         source_->ReadBuffer(bytes.data(), bytes.size());
-        if (U16(bytes.data()) != kSignature) {
+        if (U16(bytes.data()) == kSignature) {
+            offBits_ = U32(bytes.data() + 10);
+        } else if (IsHeaderSize(U32(bytes.data()))) {
+            source_->Seek(start_);
+        } else {
             Invalid();
         }
     }
@@ -106,7 +130,18 @@ private:
             headerSize_ = kInfoHeaderSize;
             return;
         }
+        // The fields a shorter header lacks read as zero.
         header_ = InfoHeader::Decode(bytes.data());
+        if (IsOs2HeaderSize(headerSize_)) {
+            if (header_.Compression == 3 || header_.Compression == 4) {
+                header_.Compression += kOs2Codes;
+            }
+            return;
+        }
+        if (header_.Compression == BI_ALPHABITFIELDS) {
+            header_.Compression = BI_BITFIELDS;
+            alphaMask_ = true;
+        }
         if (headerSize_ > kInfoHeaderSize) {
             if (header_.Compression == BI_BITFIELDS) {
                 DecodeMasks(bytes.data() + kMasksOffset);
@@ -124,16 +159,31 @@ private:
         } catch (const std::bad_alloc&) {
             throw EOutOfMemory(messages::kOutOfMemory);
         }
+        copyStart_ = FilePosition();
         source_->ReadBuffer(bytes.data(), bytes.size());
         copy_ = std::make_unique<TMemoryStream>(std::move(bytes));
         source_ = copy_.get();
     }
 
+    // How far into the file the reading has come.
+    std::uint64_t FilePosition() const {
+        return copy_ ? copyStart_ + copy_->Position() : source_->Position() - start_;
+    }
+
+    // The pixel offset is followed where it skips bytes after the colour table and stays inside
+    // the file, as other readers and cjpeg do; otherwise the pixels follow the table directly.
+    void SkipToPixels() {
+        const std::uint64_t position = FilePosition();
+        if (offBits_ > position && offBits_ < fileSize_) {
+            source_->Seek(source_->Position() + (offBits_ - position));
+        }
+    }
+
     void ReadMasks() {
         if (headerSize_ == kInfoHeaderSize && (header_.BitCount == 16 || header_.BitCount == 32) &&
             header_.Compression == BI_BITFIELDS) {
-            std::array<std::uint8_t, kMasksSize> bytes{};
-            source_->ReadBuffer(bytes.data(), bytes.size());
+            std::array<std::uint8_t, kMasksSize + 4> bytes{};
+            source_->ReadBuffer(bytes.data(), alphaMask_ ? bytes.size() : kMasksSize);
             DecodeMasks(bytes.data());
         }
     }
@@ -227,9 +277,14 @@ private:
     }
 
     TStream* source_;
+    std::uint64_t start_;
+    std::uint64_t fileSize_;
+    std::uint32_t offBits_ = 0;
     std::unique_ptr<TMemoryStream> copy_;
+    std::uint64_t copyStart_ = 0;
     std::uint32_t headerSize_ = 0;
     bool coreHeader_ = false;
+    bool alphaMask_ = false;
     InfoHeader header_;
     std::array<std::uint32_t, 3> masks_{};
     std::vector<std::uint8_t> headerExtra_;

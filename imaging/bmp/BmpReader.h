@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Reads a Windows bitmap file (BMP, DIB) sequentially from a stream.
+// Reads a Windows bitmap file (BMP, DIB) from a stream, front to back.
 #pragma once
 
 #include "imaging/Bitmap.h"

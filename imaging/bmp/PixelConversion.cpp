@@ -32,6 +32,7 @@ TRowConverter::TRowConverter(const TBitmapImage& image) : image_(image) {
     }
     switch (image.BitCount) {
     case 1:
+    case 2:
     case 4:
     case 8:
         kind_ = Kind::Indexed;
@@ -80,7 +81,7 @@ const std::uint8_t* TRowConverter::Row(int y, std::uint8_t* out) const {
     return out;
 }
 
-// Palette indices of 1, 4 or 8 bits, the first pixel in the high bits of each byte.
+// Palette indices of 1, 2, 4 or 8 bits, the first pixel in the high bits of each byte.
 void TRowConverter::ConvertIndexed(const std::uint8_t* in, std::uint8_t* out) const {
     const int bits = image_.BitCount;
     const int perByte = 8 / bits;

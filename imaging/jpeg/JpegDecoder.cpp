@@ -105,14 +105,15 @@ std::uint8_t Scaled(unsigned light, unsigned key) {
     return static_cast<std::uint8_t>((light * key + 127) / 255);
 }
 
-// Adobe applications store CMYK inverted (0 is full ink); other writers store the ink itself.
-void CmykToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool inverted) {
-    const unsigned flip = inverted ? 0 : 255;
+// Four-colour samples are taken as Adobe's applications store them, inverted (0 is full ink),
+// also without Adobe's marker: most such files come from those applications, and libjpeg-based
+// viewers read them so.
+void CmykToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width) {
     for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
-        const unsigned key = cmyk[3] ^ flip;
-        bgr[0] = Scaled(cmyk[2] ^ flip, key);
-        bgr[1] = Scaled(cmyk[1] ^ flip, key);
-        bgr[2] = Scaled(cmyk[0] ^ flip, key);
+        const unsigned key = cmyk[3];
+        bgr[0] = Scaled(cmyk[2], key);
+        bgr[1] = Scaled(cmyk[1], key);
+        bgr[2] = Scaled(cmyk[0], key);
     }
 }
 
@@ -136,8 +137,7 @@ void ReadRows(Decompressor& decompressor, TBitmap& bitmap) {
                  [&] { read = jpeg_read_scanlines(&info, rows.data(), count); });
         if (fourColour) {
             for (JDIMENSION i = 0; i < read; ++i) {
-                CmykToBgr(rows[i], bitmap.ScanLine(static_cast<int>(first + i)), info.output_width,
-                          info.saw_Adobe_marker != FALSE);
+                CmykToBgr(rows[i], bitmap.ScanLine(static_cast<int>(first + i)), info.output_width);
             }
         }
         if (read == 0) {

@@ -66,6 +66,7 @@ std::vector<std::uint8_t> WriteBmp(const BmpLayout& layout) {
             body.U8(color.Reserved);
         }
     }
+    body.Append(layout.Gap);
     const auto offBits = static_cast<std::uint32_t>(14 + body.Bytes.size());
     body.Append(layout.Pixels);
     body.Append(layout.Trailer);
@@ -97,6 +98,7 @@ std::vector<std::uint8_t> PackPixels(int width, int height, int bitCount,
             const auto ux = static_cast<std::size_t>(x);
             switch (bitCount) {
             case 1:
+            case 2:
             case 4: {
                 const std::size_t bit = ux * static_cast<std::size_t>(bitCount);
                 const int shift = 8 - bitCount - static_cast<int>(bit % 8);

@@ -17,8 +17,9 @@ struct BmpLayout {
     std::int32_t Height = 1; // negative: rows stored top row first
     std::uint16_t BitCount = 24;
     std::uint32_t Compression = 0;
-    // 12 (core), 40, 108, 124. Any other value writes that many header bytes for malformed files,
-    // at least the size field: the first ones of the 40-byte form, then zeros.
+    // 12 (core), 16 and 64 (OS/2 2.x), 40, 52, 56, 108, 124. Any other value writes that many
+    // header bytes for malformed files, at least the size field: the first ones of the 40-byte
+    // form, then zeros.
     std::uint32_t HeaderSize = 40;
     // Red, green, blue. After a 40-byte header they follow it; in larger headers they are the
     // header's own fields at offset 40.
@@ -27,6 +28,8 @@ struct BmpLayout {
     std::vector<std::uint8_t> HeaderExtra;
     // Written as 3-byte entries after a core header, 4-byte entries otherwise.
     std::vector<TRGBQuad> Colors;
+    // Bytes between the colour table and the pixels, which the pixel offset then skips.
+    std::vector<std::uint8_t> Gap;
     // The pixel data exactly as stored in the file: padded rows in file order, or run-length codes.
     std::vector<std::uint8_t> Pixels;
     // Bytes after the pixel data.
@@ -51,7 +54,7 @@ std::vector<std::uint8_t> WriteBmp(const BmpLayout& layout);
 // A row's bytes in a file: ((width * bitCount + 31) with the low 5 bits cleared) / 8.
 std::size_t BmpRowBytes(int width, int bitCount);
 
-// Padded rows in file order (bottom row first for a positive height) of 1, 4, 8, 16, 24 or 32
+// Padded rows in file order (bottom row first for a positive height) of 1, 2, 4, 8, 16, 24 or 32
 // bits. value(x, y), y counted from the top, gives a palette index, a 16-bit word, 0xRRGGBB for 24
 // bits (stored blue, green, red) or a 32-bit word (stored little-endian).
 std::vector<std::uint8_t> PackPixels(int width, int height, int bitCount,

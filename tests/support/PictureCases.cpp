@@ -124,16 +124,14 @@ std::vector<std::uint8_t> Undecodable() {
     return jpeg;
 }
 
-// Four-colour samples without black: the ink of cyan, magenta and yellow is 255 less the red,
-// green and blue; Adobe applications store the ink inverted, which is the colour itself.
+// Four-colour samples without black, stored as Adobe's applications store ink, inverted, which is
+// the colour itself; a file without Adobe's marker is read the same way.
 std::vector<std::uint8_t> FourColour(const KnownPicture& picture, bool adobe) {
-    return WriteFourColourJpeg(
-        picture.Width, picture.Height, FourColourSpace::Cmyk, adobe, [&](int x, int y) {
-            const TRGBQuad& c = picture.At(x, y);
-            return adobe ? std::array<std::uint8_t, 4>{c.Red, c.Green, c.Blue, 255}
-                         : std::array<std::uint8_t, 4>{Byte(255 - c.Red), Byte(255 - c.Green),
-                                                       Byte(255 - c.Blue), 0};
-        });
+    return WriteFourColourJpeg(picture.Width, picture.Height, FourColourSpace::Cmyk, adobe,
+                               [&](int x, int y) {
+                                   const TRGBQuad& c = picture.At(x, y);
+                                   return std::array<std::uint8_t, 4>{c.Red, c.Green, c.Blue, 255};
+                               });
 }
 
 PictureCase Shown(std::string fileName, std::vector<std::uint8_t> bytes, KnownPicture picture,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// GIF files, read with giflib: the first image of the file as an 8-bit picture of the image's own
-// size (its place on the logical screen and the screen's background are not kept), with its
-// local colour table, else the global one, else a grey ramp.
+// GIF files: the first image of the file at its place on the logical screen (or
+// alone, when it does not fit there), as an 8-bit picture with its local colour table, else the
+// global one, else a grey ramp. Transparent pixels and the screen around the image show white.
 #pragma once
 
 #include "imaging/Bitmap.h"

@@ -3,6 +3,8 @@
 #include "tests/imaging/bmp/BmpTesting.h"
 #include "tests/support/BmpWriter.h"
 
+#include "imaging/bmp/PixelConversion.h"
+
 #include <gtest/gtest.h>
 
 namespace quarnel::test {
@@ -19,6 +21,7 @@ struct FormatCase {
 
 const std::vector<FormatCase> kFormats = {
     {"1bit", 1, BI_RGB, {}, 2, TPixelFormat::pf1bit},
+    {"2bit", 2, BI_RGB, {}, 4, TPixelFormat::pfCustom},
     {"4bit", 4, BI_RGB, {}, 16, TPixelFormat::pf4bit},
     {"8bit", 8, BI_RGB, {}, 256, TPixelFormat::pf8bit},
     {"16bit_plain", 16, BI_RGB, {}, 0, TPixelFormat::pf15bit},
@@ -45,11 +48,11 @@ struct Variant {
 std::vector<Variant> AllVariants() {
     std::vector<Variant> variants;
     for (const FormatCase& format : kFormats) {
-        for (const std::uint32_t headerSize : {12u, 40u, 108u, 124u}) {
+        for (const std::uint32_t headerSize : {12u, 16u, 40u, 52u, 56u, 64u, 108u, 124u}) {
             for (const int height : {3, -3}) {
-                // A core header has neither bit fields nor signed heights.
-                const bool core = headerSize == 12;
-                if (core && (format.Compression != BI_RGB || height < 0)) {
+                // Core and OS/2 2.x headers have neither bit fields nor top-down rows.
+                const bool os2 = headerSize == 12 || headerSize == 16 || headerSize == 64;
+                if (os2 && (format.Compression != BI_RGB || height < 0)) {
                     continue;
                 }
                 variants.push_back({format, headerSize, height});
@@ -122,6 +125,56 @@ TEST(BmpHeaderTest, LargerHeadersCarryTheirFieldsPastTheMasks) {
         std::vector<std::uint8_t> expected = layout.HeaderExtra;
         expected.resize(headerSize - 52, 0);
         EXPECT_EQ(image->HeaderExtra, expected);
+    }
+}
+
+TEST(BmpHeaderTest, AlphaBitFieldsReadAsBitFieldsWithoutTheAlpha) {
+    for (const std::uint32_t headerSize : {40u, 56u, 124u}) {
+        SCOPED_TRACE(headerSize);
+        BmpLayout layout;
+        layout.HeaderSize = headerSize;
+        layout.Width = 2;
+        layout.BitCount = 32;
+        layout.Compression = 6; // BI_ALPHABITFIELDS
+        layout.Masks = {0xFF0000, 0xFF00, 0xFF};
+        if (headerSize == 40) {
+            layout.Masks.push_back(0xFF000000); // the fourth mask follows the header
+        } else {
+            layout.HeaderExtra = {0, 0, 0, 0xFF};
+        }
+        layout.Pixels = {0x30, 0x20, 0x10, 0x80, 0x33, 0x22, 0x11, 0x00};
+        const auto image = ReadImage(WriteBmp(layout));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->Compression, BI_BITFIELDS);
+        EXPECT_EQ(image->PixelFormat(), TPixelFormat::pfCustom);
+        EXPECT_TRUE(CheckPicture(*image, [](int x, int) {
+            return x == 0 ? TColor{0x10, 0x20, 0x30} : TColor{0x11, 0x22, 0x33};
+        }));
+    }
+}
+
+TEST(BmpHeaderTest, FilesWithoutTheFileHeaderReadAsTheSamePicture) {
+    BmpLayout plain;
+    plain.Width = 5;
+    plain.Height = 3;
+    plain.BitCount = 8;
+    plain.Colors = DistinctColors(256);
+    plain.Pixels = PackPixels(5, 3, 8, [](int x, int y) { return x * 3 + y * 40; });
+    BmpLayout core = plain;
+    core.HeaderSize = 12;
+    BmpLayout v5 = plain;
+    v5.HeaderSize = 124;
+    BmpLayout rle = plain;
+    rle.Compression = BI_RLE8;
+    rle.Pixels = PackRle(5, 3, 8, [](int x, int y) { return x * 3 + y * 40; });
+    for (const BmpLayout& layout : {plain, core, v5, rle}) {
+        SCOPED_TRACE(layout.HeaderSize);
+        const auto file = WriteBmp(layout);
+        const auto expected = ReadImage(file);
+        const auto headerless = ReadImage(std::vector<std::uint8_t>(file.begin() + 14, file.end()));
+        ASSERT_NE(headerless, nullptr);
+        EXPECT_EQ(RowsTopDown(*ConvertTo24Bit(*headerless)),
+                  RowsTopDown(*ConvertTo24Bit(*expected)));
     }
 }
 

@@ -97,16 +97,14 @@ TEST(BmpReaderTest, MalformedHeadersAreNotValid) {
         {"planes 0", [](BmpLayout& s) { s.Planes = 0; }},
         {"planes 2", [](BmpLayout& s) { s.Planes = 2; }},
         {"header size 0", [](BmpLayout& s) { s.HeaderSize = 0; }},
-        {"header size 16", [](BmpLayout& s) { s.HeaderSize = 16; }},
         {"header size 39", [](BmpLayout& s) { s.HeaderSize = 39; }},
+        {"header size 20", [](BmpLayout& s) { s.HeaderSize = 20; }},
         {"header size 41", [](BmpLayout& s) { s.HeaderSize = 41; }},
-        {"header size 52", [](BmpLayout& s) { s.HeaderSize = 52; }},
-        {"header size 64", [](BmpLayout& s) { s.HeaderSize = 64; }},
+        {"header size 60", [](BmpLayout& s) { s.HeaderSize = 60; }},
         {"header size 125", [](BmpLayout& s) { s.HeaderSize = 125; }},
         {"257 colours", [](BmpLayout& s) { s.ClrUsed = 257; }},
         {"4 billion colours", [](BmpLayout& s) { s.ClrUsed = 0xFFFFFFFF; }},
         {"0 bits", [](BmpLayout& s) { s.BitCount = 0; }},
-        {"2 bits", [](BmpLayout& s) { s.BitCount = 2; }},
         {"3 bits", [](BmpLayout& s) { s.BitCount = 3; }},
         {"64 bits", [](BmpLayout& s) { s.BitCount = 64; }},
         {"8 bits with bit fields", [](BmpLayout& s) { s.Compression = BI_BITFIELDS; }},
@@ -128,10 +126,35 @@ TEST(BmpReaderTest, MalformedHeadersAreNotValid) {
          }},
         {"JPEG compression", [](BmpLayout& s) { s.Compression = 4; }},
         {"PNG compression", [](BmpLayout& s) { s.Compression = 5; }},
-        {"alpha bit fields",
+        {"alpha bit fields with 8 bits", [](BmpLayout& s) { s.Compression = 6; }},
+        {"OS/2 Huffman coding",
          [](BmpLayout& s) {
-             s.BitCount = 32;
-             s.Compression = 6;
+             s.HeaderSize = 64;
+             s.BitCount = 1;
+             s.Compression = 3;
+         }},
+        {"OS/2 code 3 is no bit fields",
+         [](BmpLayout& s) {
+             s.HeaderSize = 64;
+             s.BitCount = 16;
+             s.Compression = 3;
+         }},
+        {"24-bit run-length in a Windows header",
+         [](BmpLayout& s) {
+             s.BitCount = 24;
+             s.Compression = 4;
+         }},
+        {"24-bit run-length with 8 bits",
+         [](BmpLayout& s) {
+             s.HeaderSize = 64;
+             s.Compression = 4;
+         }},
+        {"24-bit run-length stored top-down",
+         [](BmpLayout& s) {
+             s.HeaderSize = 64;
+             s.BitCount = 24;
+             s.Height = -2;
+             s.Compression = 4;
          }},
         {"compression 1000", [](BmpLayout& s) { s.Compression = 1000; }},
         {"width 0", [](BmpLayout& s) { s.Width = 0; }},
@@ -258,15 +281,54 @@ TEST(BmpReaderTest, DataSizeFieldDecidesHowManyBytesAreRead) {
     }
 }
 
-TEST(BmpReaderTest, PixelOffsetFieldIsNotConsulted) {
-    BmpLayout layout = Picture8();
-    const auto expected = RowsTopDown(*ReadImage(WriteBmp(layout)));
-    for (const std::uint32_t offBits : {0u, 100u, 54u + 1024u + 4u, 0xFFFFFFFFu}) {
-        SCOPED_TRACE(offBits);
-        layout.OffBits = offBits;
-        layout.FileSize = 3;
-        EXPECT_EQ(RowsTopDown(*ReadImage(WriteBmp(layout))), expected);
+TEST(BmpReaderTest, PixelOffsetIsFollowedOnlyPastTheColourTableAndInsideTheFile) {
+    const std::vector<std::uint8_t> gap = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+    const std::uint32_t tableEnd = 54 + 1024;
+    BmpLayout plain = Picture8();
+    const auto expected = RowsTopDown(*ReadImage(WriteBmp(plain)));
+    constexpr std::uint32_t kFileEnd = 1; // stands for the file's own size
+    struct Case {
+        const char* Name;
+        std::vector<std::uint8_t> Gap;
+        std::optional<std::uint32_t> OffBits;
+    };
+    const std::vector<Case> cases = {
+        {"bytes between the table and the pixels are skipped", gap, std::nullopt},
+        {"an offset of 0 is passed over", {}, 0},
+        {"an offset inside the header is passed over", {}, 30},
+        {"an offset inside the colour table is passed over", {}, tableEnd - 4},
+        {"an offset at the end of the file is passed over", {}, kFileEnd},
+        {"an offset past the file is passed over", {}, 0xFFFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const std::uint32_t compression : {BI_RGB, BI_RLE8}) {
+            SCOPED_TRACE(compression == BI_RGB ? "uncompressed" : "run-length");
+            BmpLayout layout = plain;
+            layout.Gap = c.Gap;
+            if (compression == BI_RLE8) {
+                layout.Compression = BI_RLE8;
+                layout.Pixels = PackRle(
+                    4, 2, 8, [](int x, int y) { return static_cast<std::uint8_t>(Index8(x, y)); });
+            }
+            layout.OffBits = c.OffBits == kFileEnd
+                                 ? static_cast<std::uint32_t>(WriteBmp(layout).size())
+                                 : c.OffBits;
+            const auto image = ReadImage(WriteBmp(layout));
+            ASSERT_NE(image, nullptr);
+            EXPECT_TRUE(CheckPicture(
+                *image, [&](int x, int y) { return ColorOf(layout.Colors[Index8(x, y)]); }));
+        }
     }
+    SCOPED_TRACE("the offset counts from the file's first byte, not the stream's");
+    BmpLayout layout = plain;
+    layout.Gap = gap;
+    std::vector<std::uint8_t> bytes = {'j', 'u', 'n', 'k'};
+    const auto file = WriteBmp(layout);
+    bytes.insert(bytes.end(), file.begin(), file.end());
+    TMemoryStream stream(bytes);
+    stream.Seek(4);
+    EXPECT_EQ(RowsTopDown(*ReadBmp(stream)), expected);
 }
 
 TEST(BmpReaderTest, TopDownAndBottomUpGiveTheSamePicture) {

@@ -15,7 +15,8 @@ struct RleCase {
     std::string Name;
     std::uint32_t Compression;
     std::vector<std::uint8_t> Codes;
-    // Top row first: a hexadecimal digit is that colour-table entry, "." is black.
+    // Top row first: a hexadecimal digit is that colour-table entry, "." a pixel the codes skip,
+    // which shows entry 0 as a new picture of all bits zero would, "_" black.
     std::vector<std::string> Expected;
     std::optional<std::uint32_t> SizeImage = std::nullopt;
 };
@@ -24,8 +25,11 @@ const std::vector<TRGBQuad> kPalette = DistinctColors(16);
 
 TColor Expected(const std::vector<std::string>& rows, int x, int y) {
     const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-    if (c == '.') {
+    if (c == '_') {
         return {};
+    }
+    if (c == '.') {
+        return ColorOf(kPalette[0]);
     }
     const int index = c <= '9' ? c - '0' : c - 'a' + 10;
     return ColorOf(kPalette[static_cast<std::size_t>(index)]);
@@ -63,7 +67,7 @@ const std::vector<RleCase> kRleCases = {
     {"rle8_index_past_table_black",
      BI_RLE8,
      {1, 200, 1, 1, 1, 0xFF, 1, 2, 0, 1},
-     {"....", "....", ".1.2"}},
+     {"....", "....", "_1_2"}},
     {"rle8_data_size_limits_codes", BI_RLE8, {2, 1, 2, 2, 0, 1}, {"....", "....", "11.."}, 2},
     {"rle8_no_codes", BI_RLE8, {}, {"....", "....", "...."}},
     // 4 bits, pictures 8 × 2.
@@ -110,6 +114,38 @@ TEST_P(RleTest, DecodesIntoADevicePicture) {
 
 INSTANTIATE_TEST_SUITE_P(AllCodes, RleTest, ::testing::ValuesIn(kRleCases),
                          [](const auto& row) { return row.param.Name; });
+
+// OS/2's 24-bit scheme: runs and absolute pixels of blue, green, red; skipped pixels stay black.
+TEST(RleFileTest, TwentyFourBitCodesHoldTheirColours) {
+    std::vector<std::uint8_t> codes;
+    const auto append = [&](std::initializer_list<std::uint8_t> bytes) {
+        codes.insert(codes.end(), bytes);
+    };
+    const auto colour = [&](std::size_t i) {
+        append({kPalette[i].Blue, kPalette[i].Green, kPalette[i].Red});
+    };
+    append({2}); // a run of two
+    colour(1);
+    append({0, 2, 1, 1, 1}); // delta one right, one up; a run of one
+    colour(5);
+    append({0, 0, 0, 3}); // end of line; three pixels as they are, padded to a word
+    colour(2);
+    colour(3);
+    colour(4);
+    append({0, 0, 1}); // the padding; end of bitmap
+    BmpLayout layout;
+    layout.HeaderSize = 64;
+    layout.Width = 4;
+    layout.Height = 3;
+    layout.BitCount = 24;
+    layout.Compression = 4; // run-length 24 bits in an OS/2 2.x header
+    layout.Pixels = codes;
+    const auto image = ReadImage(WriteBmp(layout));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->PixelFormat(), TPixelFormat::pfDevice);
+    const std::vector<std::string> expected = {"234_", "___5", "11__"};
+    EXPECT_TRUE(CheckPicture(*image, [&](int x, int y) { return Expected(expected, x, y); }));
+}
 
 TEST(RleFileTest, RunsAreCodedAgainstTheWholePicture) {
     // A long stream: one run per row over a wide picture, rows counted from the bottom.

@@ -353,18 +353,18 @@ TEST(JpegDecoding, FourColourFilesBecomeTheirRgbColours) {
         const char* Name;
         FourColourSpace Space;
         bool Adobe;
-    } files[] = {{"Cmyk", FourColourSpace::Cmyk, false},
+    } files[] = {{"CmykWithoutMarker", FourColourSpace::Cmyk, false},
                  {"AdobeCmyk", FourColourSpace::Cmyk, true},
                  {"AdobeYcck", FourColourSpace::Ycck, true}};
     for (const auto& file : files) {
         SCOPED_TRACE(file.Name);
         // Stripes of 16 pixels, so each sampled block holds one colour.
+        // Stored inverted, as Adobe's applications write them; files without the marker are
+        // read the same way, as libjpeg-based viewers read them.
         const auto bytes = WriteFourColourJpeg(80, 16, file.Space, file.Adobe, [&](int x, int) {
             auto samples = inks[static_cast<std::size_t>(x / 16)];
-            if (file.Adobe) {
-                for (auto& sample : samples) {
-                    sample = static_cast<std::uint8_t>(255 - sample);
-                }
+            for (auto& sample : samples) {
+                sample = static_cast<std::uint8_t>(255 - sample);
             }
             return samples;
         });

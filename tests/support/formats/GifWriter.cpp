@@ -75,6 +75,10 @@ std::vector<std::uint8_t> WriteGif(const GifLayout& layout,
         GifByteType comment[] = {'h', 'e', 'l', 'l', 'o'};
         CheckGif(EGifPutExtension(gif, COMMENT_EXT_FUNC_CODE, 5, comment) == GIF_OK, "comment");
     }
+    if (layout.TransparentIndex >= 0) {
+        GifByteType control[] = {1, 0, 0, static_cast<GifByteType>(layout.TransparentIndex)};
+        CheckGif(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK, "control");
+    }
     CheckGif(EGifPutImageDesc(gif, layout.Left, layout.Top, layout.Width, layout.Height,
                               layout.Interlaced, local.get()) == GIF_OK,
              "image");

@@ -21,6 +21,7 @@ struct GifLayout {
     std::vector<TColor> GlobalColors; // none when empty; 2, 4, ..., 256 entries
     std::vector<TColor> LocalColors;  // none when empty
     bool Extensions = false;          // a graphic control block and a comment before the image
+    int TransparentIndex = -1;        // when set, a graphic control block that names it
     bool SecondImage = false;         // another image after the first, all index 0, same colours
 };
 

@@ -55,7 +55,31 @@ Seeds BmpSeeds() {
     v4.HeaderSize = 108;
     BmpLayout v5 = Packed(5, 3, 24);
     v5.HeaderSize = 124;
+    BmpLayout os2 = Packed(6, 3, 8);
+    os2.HeaderSize = 64;
+    BmpLayout os2Short = Packed(5, 3, 24);
+    os2Short.HeaderSize = 16;
+    BmpLayout v3 = Packed(4, 3, 32, 6, {0xFF0000, 0xFF00, 0xFF});
+    v3.HeaderSize = 56;
+    BmpLayout gap = Packed(7, 3, 4);
+    gap.Gap = {1, 2, 3, 4, 5};
+    BmpLayout rle24;
+    rle24.HeaderSize = 64;
+    rle24.Width = 4;
+    rle24.Height = 2;
+    rle24.BitCount = 24;
+    rle24.Compression = 4;
+    rle24.Pixels = {3, 10, 20, 30, 0, 0, 0, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 1};
+    const std::vector<std::uint8_t> headerless = WriteBmp(Packed(6, 5, 8));
     return {
+        std::vector<std::uint8_t>(headerless.begin() + 14, headerless.end()),
+        WriteBmp(os2),
+        WriteBmp(os2Short),
+        WriteBmp(v3),
+        WriteBmp(gap),
+        WriteBmp(rle24),
+        WriteBmp(Packed(9, 3, 2)),
+        WriteBmp(Packed(4, 3, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000})),
         WriteBmp(Packed(9, 4, 1)),
         WriteBmp(Packed(7, 3, 4)),
         WriteBmp(Packed(6, 5, 8)),

@@ -24,7 +24,14 @@ Seeds GifSeeds() {
     local.ScreenHeight = 10;
     local.Left = 3;
     local.SecondImage = true;
-    return {WriteGif(plain, index), WriteGif(interlaced, index), WriteGif(local, index)};
+    GifLayout transparent = local;
+    transparent.TransparentIndex = 5;
+    // Minimum code size 11: a clear code, a literal, the string one code ahead, the end.
+    const std::vector<std::uint8_t> wideCodes = {
+        'G', 'I', 'F', '8', '9', 'a', 3,  0, 1,    0,    0,    0,    0,    0x2C, 0, 0,   0,
+        0,   3,   0,   1,   0,   0,   11, 6, 0x00, 0x18, 0x00, 0x02, 0x18, 0x80, 0, 0x3B};
+    return {WriteGif(plain, index), WriteGif(interlaced, index), WriteGif(local, index),
+            WriteGif(transparent, index), wideCodes};
 }
 
 } // namespace quarnel::test

@@ -57,6 +57,10 @@ GifLayout OnLargerScreen(GifLayout layout) {
     layout.Top = 3;
     return layout;
 }
+GifLayout Transparent(GifLayout layout, int index) {
+    layout.TransparentIndex = index;
+    return layout;
+}
 GifLayout WithExtensionsAndSecondImage(GifLayout layout) {
     layout.Extensions = true;
     layout.SecondImage = true;
@@ -72,12 +76,39 @@ const GifCase kCases[] = {
     {"Interlaced", Interlaced(Layout(11, 19, Colours(32, 3)))},
     {"InterlacedOneRow", Interlaced(Layout(4, 1, Colours(4, 3)))},
     {"FrameOnLargerScreen", OnLargerScreen(Layout(7, 6, Colours(16, 5)))},
+    {"FrameOnLargerScreenEveryIndexTaken", OnLargerScreen(Layout(7, 6, Colours(256, 5)))},
+    {"TransparentIndex", Transparent(Layout(9, 5, Colours(16, 5)), 3)},
+    {"TransparentIndexPastTheTable", Transparent(Layout(9, 5, Colours(4, 5)), 9)},
+    {"ImageWiderThanItsScreen",
+     [] {
+         GifLayout layout = Layout(8, 6, Colours(16, 5));
+         layout.ScreenWidth = 5;
+         layout.ScreenHeight = 6;
+         return layout;
+     }()},
+    {"TransparentIndexOnLargerScreen",
+     Transparent(OnLargerScreen(Layout(7, 6, Colours(256, 5))), 200)},
     {"ExtensionsAndSecondImage", WithExtensionsAndSecondImage(Layout(8, 8, Colours(64, 9)))},
 };
 
 class GifRead : public testing::TestWithParam<GifCase> {};
 
-TEST_P(GifRead, GivesTheFirstImageWithItsColours) {
+// The colour the picture shows at (x, y): the image's where it lies, white around it.
+TRGBQuad Shown(const GifLayout& layout, const std::vector<TColor>& table, int x, int y) {
+    const int ix = x - layout.Left;
+    const int iy = y - layout.Top;
+    if (ix < 0 || iy < 0 || ix >= layout.Width || iy >= layout.Height) {
+        return {255, 255, 255, 255};
+    }
+    const auto index = Index(ix, iy, static_cast<int>(table.size()));
+    if (index == layout.TransparentIndex) {
+        return {255, 255, 255, 255};
+    }
+    const TColor c = table[index];
+    return TRGBQuad{c.Blue, c.Green, c.Red, 255};
+}
+
+TEST_P(GifRead, GivesTheFirstImageOnItsScreenWithItsColours) {
     const GifLayout& layout = GetParam().Layout;
     const std::vector<TColor>& table =
         layout.LocalColors.empty() ? layout.GlobalColors : layout.LocalColors;
@@ -86,19 +117,14 @@ TEST_P(GifRead, GivesTheFirstImageWithItsColours) {
         test::WriteGif(layout, [count](int x, int y) { return Index(x, y, count); }));
     TGIFGraphic graphic;
     graphic.LoadFromStream(stream);
-    ASSERT_EQ(graphic.Width(), layout.Width);
-    ASSERT_EQ(graphic.Height(), layout.Height);
-    ASSERT_EQ(graphic.PixelFormat(), TPixelFormat::pf8bit);
-    EXPECT_EQ(graphic.Colors().size(), table.size());
-    for (int y = 0; y < layout.Height; ++y) {
-        for (int x = 0; x < layout.Width; ++x) {
-            ASSERT_EQ(graphic.ScanLine(y)[x], Index(x, y, count)) << x << ", " << y;
-        }
-    }
-    EXPECT_TRUE(test::PixelsMatch(graphic, [&](int x, int y) {
-        const TColor c = table[Index(x, y, count)];
-        return TRGBQuad{c.Blue, c.Green, c.Red, 255};
-    }));
+    ASSERT_EQ(graphic.Width(), std::max(layout.Width, layout.ScreenWidth));
+    ASSERT_EQ(graphic.Height(), std::max(layout.Height, layout.ScreenHeight));
+    const bool fullTableAroundImage =
+        count == 256 && layout.ScreenWidth > layout.Width && layout.TransparentIndex < 0;
+    EXPECT_EQ(graphic.PixelFormat(),
+              fullTableAroundImage ? TPixelFormat::pf24bit : TPixelFormat::pf8bit);
+    EXPECT_TRUE(
+        test::PixelsMatch(graphic, [&](int x, int y) { return Shown(layout, table, x, y); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GifRead, testing::ValuesIn(kCases),
@@ -127,9 +153,10 @@ std::vector<std::uint8_t> CodeBlocks(const std::vector<int>& codes, int width) {
     return blocks;
 }
 
-// A GIF made by hand: 8-bit codes as literals whatever the colour table (two entries, or none).
-std::vector<std::uint8_t> HandMadeGif(const std::vector<int>& pixels, bool twoColourTable,
-                                      int width, int height) {
+// A GIF made by hand around the given codes of the given width, minimum code size 8 unless said.
+std::vector<std::uint8_t> GifOfCodes(const std::vector<int>& codes, int codeWidth, int width,
+                                     int height, bool twoColourTable = true,
+                                     int minimumCodeSize = 8) {
     const auto lo = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
     const auto hi = [](int v) { return static_cast<std::uint8_t>(v >> 8); };
     std::vector<std::uint8_t> file = {'G', 'I',       'F',       '8',        '9',
@@ -139,14 +166,21 @@ std::vector<std::uint8_t> HandMadeGif(const std::vector<int>& pixels, bool twoCo
     if (twoColourTable) {
         file.insert(file.end(), {10, 20, 30, 40, 50, 60});
     }
-    file.insert(file.end(), {0x2C, 0, 0, 0, 0, lo(width), hi(width), lo(height), hi(height), 0, 8});
-    std::vector<int> codes = {256};
-    codes.insert(codes.end(), pixels.begin(), pixels.end());
-    codes.push_back(257);
-    const auto blocks = CodeBlocks(codes, 9);
+    file.insert(file.end(), {0x2C, 0, 0, 0, 0, lo(width), hi(width), lo(height), hi(height), 0,
+                             static_cast<std::uint8_t>(minimumCodeSize)});
+    const auto blocks = CodeBlocks(codes, codeWidth);
     file.insert(file.end(), blocks.begin(), blocks.end());
     file.push_back(0x3B);
     return file;
+}
+
+// 8-bit codes as literals whatever the colour table (two entries, or none).
+std::vector<std::uint8_t> HandMadeGif(const std::vector<int>& pixels, bool twoColourTable,
+                                      int width, int height) {
+    std::vector<int> codes = {256};
+    codes.insert(codes.end(), pixels.begin(), pixels.end());
+    codes.push_back(257);
+    return GifOfCodes(codes, 9, width, height, twoColourTable);
 }
 
 TEST(GifRead, WithoutColourTableShowsGreyLevels) {
@@ -158,6 +192,27 @@ TEST(GifRead, WithoutColourTableShowsGreyLevels) {
         const std::uint8_t level[] = {0, 7, 200};
         return TRGBQuad{level[x], level[x], level[x], 255};
     }));
+}
+
+TEST(GifRead, CodesOfEveryWidthAndAStringOneCodeAhead) {
+    // Minimum code size 2: a literal, then the string one code ahead of the table (it repeats
+    // the previous string and its first pixel), then a literal.
+    const std::vector<int> small = {4, 1, 6, 0, 5};
+    // Minimum code size 11: codes are 12 bits from the start.
+    const std::vector<int> wide = {2048, 1, 2050, 0, 2049};
+    TGIFGraphic graphic;
+    TMemoryStream smallStream(GifOfCodes(small, 3, 4, 1, true, 2));
+    graphic.LoadFromStream(smallStream);
+    const std::uint8_t expected[] = {1, 1, 1, 0};
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(graphic.ScanLine(0)[x], expected[x]) << x;
+    }
+    TMemoryStream wideStream(GifOfCodes(wide, 12, 4, 1, true, 11));
+    graphic.LoadFromStream(wideStream);
+    const std::uint8_t expectedWide[] = {1, 1, 1, 0};
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(graphic.ScanLine(0)[x], expectedWide[x]) << x;
+    }
 }
 
 TEST(GifRead, CodesPastTheColourTableShowBlack) {
@@ -193,6 +248,14 @@ TEST(GifReadErrors, RefusesWhatIsNotAReadableGif) {
         {"zero width", HandMadeGif({}, true, 0, 5), "Not a valid GIF file."},
         {"beyond the pixel budget", HandMadeGif({1}, true, 65535, 65535), "GIF image too large."},
         {"fewer pixels than the size", HandMadeGif({1, 0}, true, 3, 1), "Damaged GIF image data."},
+        {"first code a table entry", GifOfCodes({256, 258, 257}, 9, 1, 1),
+         "Damaged GIF image data."},
+        {"code past the table", GifOfCodes({256, 1, 260, 257}, 9, 3, 1), "Damaged GIF image data."},
+        {"end code before the last pixel", GifOfCodes({256, 1, 257, 1}, 9, 2, 1),
+         "Damaged GIF image data."},
+        {"minimum code size 0", GifOfCodes({1, 0}, 1, 1, 1, true, 0), "Damaged GIF image data."},
+        {"minimum code size 12", GifOfCodes({4096, 1, 4097}, 13, 1, 1, true, 12),
+         "Damaged GIF image data."},
     };
     const auto good = HandMadeGif({1, 0}, true, 2, 1);
     for (const Bad& bad : cases) {
