@@ -2,15 +2,18 @@
 #include "ui/Picture.h"
 
 #include "imaging/Conversion.h"
+#include "imaging/Exceptions.h"
 #include "imaging/jpeg/JPEGImage.h"
 #include "platform/HelpManager.h"
 #include "platform/Settings.h"
 #include "ui/Propos.h"
-#include "ui/controls/FileNames.h"
+#include "ui/controls/dialogs/FailureHandler.h"
 #include "ui/controls/dialogs/PictureDialogs.h"
 #include "ui/controls/window/FormScaling.h"
 #include "ui/controls/window/HintController.h"
 #include "ui/controls/window/MenuPresentation.h"
+#include "ui/files/FileNames.h"
+#include "ui/files/FolderListing.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -59,6 +62,11 @@ TForm_Picture::TForm_Picture(QWidget* parent)
     DirectoryListBox1->Loaded();
     FileListBox1->Loaded();
     FilterComboBox1->Loaded();
+
+    connect(DirectoryListBox1, &TDirectoryListBox::unreadable, this,
+            [](const QByteArray& folder, int error) {
+                ShowFailure(quarnel::EFOpenError(quarnel::ui::FolderErrorMessage(folder, error)));
+            });
 
     for (TSpeedButton* button : ToolBar1->findChildren<TSpeedButton*>()) {
         hints_->watch(button);

@@ -1,103 +1,124 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/browser/FolderReading.h"
+#include "ui/files/FolderListing.h"
 
-#include "ui/controls/FileNames.h"
-
-#include <QFile>
+#include "imaging/Exceptions.h"
+#include "ui/files/FileNames.h"
 
 #include <algorithm>
-#include <dirent.h>
-#include <fnmatch.h>
-#include <memory>
+#include <cerrno>
+#include <cstring>
+#include <iterator>
 #include <sys/stat.h>
-#include <vector>
+
+namespace quarnel::ui {
 
 namespace {
 
-// The entry's type, following a symbolic link; 0 when it cannot be told.
-mode_t typeOf(DIR* folder, const dirent& entry) {
-    switch (entry.d_type) {
-    case DT_REG:
-        return S_IFREG;
-    case DT_DIR:
-        return S_IFDIR;
-    case DT_LNK:
-    case DT_UNKNOWN: {
-        struct stat target {};
-        return ::fstatat(::dirfd(folder), entry.d_name, &target, 0) == 0 ? target.st_mode & S_IFMT
-                                                                         : 0;
-    }
-    default:
-        return 0;
-    }
-}
-
-// Sorted by the case-folded texts they show as, folded once each; names equal but for case by
-// their bytes.
-void sortIgnoringCase(QByteArrayList& names) {
-    std::vector<std::pair<QString, QByteArray>> keyed;
-    keyed.reserve(static_cast<std::size_t>(names.size()));
-    for (QByteArray& name : names) {
-        keyed.emplace_back(DisplayText(name).toCaseFolded(), std::move(name));
-    }
-    std::sort(keyed.begin(), keyed.end());
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        names[i] = std::move(keyed[static_cast<std::size_t>(i)].second);
-    }
+// The entry's status, following a symbolic link; false when it cannot be read.
+bool StatusOf(DIR* folder, const char* name, struct stat& status) {
+    return ::fstatat(::dirfd(folder), name, &status, 0) == 0;
 }
 
 } // namespace
 
-NamePatterns::NamePatterns(const QString& mask) {
-    for (const QString& pattern : mask.split(u';', Qt::SkipEmptyParts)) {
-        const QString trimmed = pattern.trimmed();
-        if (trimmed == QLatin1String("*.*")) {
-            patterns_.emplace_back("*");
-        } else if (!trimmed.isEmpty()) {
-            patterns_.push_back(QFile::encodeName(trimmed));
+bool ComesBefore(const FolderEntry& a, const FolderEntry& b) {
+    const int order = a.sortKey.compare(b.sortKey);
+    return order != 0 ? order < 0 : a.name < b.name;
+}
+
+void SortEntries(std::vector<FolderEntry>& entries) {
+    std::sort(entries.begin(), entries.end(), ComesBefore);
+}
+
+void MergeEntries(std::vector<FolderEntry>& sorted, std::vector<FolderEntry>&& batch) {
+    std::vector<FolderEntry> merged;
+    merged.reserve(sorted.size() + batch.size());
+    std::merge(std::make_move_iterator(sorted.begin()), std::make_move_iterator(sorted.end()),
+               std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()),
+               std::back_inserter(merged), ComesBefore);
+    sorted = std::move(merged);
+}
+
+FolderListing::FolderListing(const QByteArray& folder, ListingFilter filter)
+    : folder_(::opendir(folder.constData())), filter_(std::move(filter)) {
+    if (folder_ == nullptr) {
+        error_ = errno;
+    }
+}
+
+FolderListing::~FolderListing() {
+    close();
+}
+
+void FolderListing::close() {
+    if (folder_ != nullptr) {
+        ::closedir(folder_);
+        folder_ = nullptr;
+    }
+}
+
+std::vector<FolderEntry> FolderListing::read(std::size_t count) {
+    std::vector<FolderEntry> entries;
+    while (folder_ != nullptr && entries.size() < count) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder_);
+        if (entry == nullptr) {
+            error_ = errno;
+            close();
+            break;
         }
-    }
-}
-
-bool NamePatterns::matches(const char* name) const {
-    return std::any_of(patterns_.begin(), patterns_.end(), [name](const QByteArray& pattern) {
-        return ::fnmatch(pattern.constData(), name, FNM_CASEFOLD) == 0;
-    });
-}
-
-QByteArrayList readSubfolders(const QByteArray& folder) {
-    QByteArrayList names;
-    const OpenedFolder dir = OpenFolder(folder);
-    if (!dir) {
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir.get())) {
-        if (entry->d_name[0] != '.' && typeOf(dir.get(), *entry) == S_IFDIR) {
-            names.append(entry->d_name);
-        }
-    }
-    sortIgnoringCase(names);
-    return names;
-}
-
-QByteArrayList readMatchingFiles(const QByteArray& folder, const QString& mask,
-                                 const std::function<void()>& onManyMatches) {
-    QByteArrayList names;
-    const NamePatterns patterns(mask);
-    const OpenedFolder dir = OpenFolder(folder);
-    if (!dir || patterns.empty()) {
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir.get())) {
-        if (entry->d_name[0] == '.' || !patterns.matches(entry->d_name) ||
-            typeOf(dir.get(), *entry) != S_IFREG) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' &&
+            (!filter_.hidden || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)) {
             continue;
         }
-        names.append(entry->d_name);
-        if (names.size() == 101) {
-            onManyMatches();
+        const bool mayBeFile = !filter_.files.empty() && filter_.files.matches(name);
+        if (!filter_.folders && !mayBeFile && !filter_.others) {
+            continue;
         }
+        struct stat status {};
+        bool folder = entry->d_type == DT_DIR;
+        bool file = entry->d_type == DT_REG;
+        if (filter_.details || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            const bool known = StatusOf(folder_, name, status);
+            if (!known && !filter_.others) {
+                continue;
+            }
+            folder = known && S_ISDIR(status.st_mode);
+            file = known && S_ISREG(status.st_mode);
+        }
+        const bool other = !folder && !file;
+        if (!(folder && filter_.folders) && !(file && mayBeFile) && !(other && filter_.others)) {
+            continue;
+        }
+        FolderEntry& listed = entries.emplace_back();
+        listed.name = QByteArray(name);
+        listed.shown = DisplayText(listed.name);
+        listed.sortKey = listed.shown.toCaseFolded();
+        listed.folder = folder;
+        listed.size = static_cast<qint64>(status.st_size);
+        listed.modified = static_cast<qint64>(status.st_mtim.tv_sec);
     }
-    sortIgnoringCase(names);
-    return names;
+    return entries;
 }
+
+std::vector<FolderEntry> ListFolder(const QByteArray& folder, const ListingFilter& filter,
+                                    int* error) {
+    FolderListing listing(folder, filter);
+    std::vector<FolderEntry> entries;
+    while (!listing.atEnd()) {
+        std::vector<FolderEntry> more = listing.read(4096);
+        std::move(more.begin(), more.end(), std::back_inserter(entries));
+    }
+    SortEntries(entries);
+    if (error != nullptr) {
+        *error = listing.error();
+    }
+    return entries;
+}
+
+std::string FolderErrorMessage(const QByteArray& folder, int error) {
+    return "Cannot read folder " + folder.toStdString() + ". " + SystemErrorText(error);
+}
+
+} // namespace quarnel::ui

@@ -1,32 +1,74 @@
 // SPDX-License-Identifier: MIT
-// Reading a folder's names for the browser, as the bytes the file system stores: hidden names
-// (starting with ".") are left out and the names come sorted by their shown text, ignoring case.
+// The one reading of a folder's entries, for the browser's lists and the dialogs alike: one pass
+// over the folder, names as the bytes the file system stores, kinds told by the directory entry
+// where it can (a stat only for links, unknown kinds and where details are asked for), and one
+// order of names.
 #pragma once
 
-#include <QByteArrayList>
+#include "ui/files/NamePatterns.h"
+
+#include <QByteArray>
 #include <QString>
 
-#include <functional>
+#include <cstddef>
+#include <dirent.h>
+#include <string>
 #include <vector>
 
-// A mask's ";"-separated patterns, such as "*.bmp;*.dib", matched against names ignoring case;
-// "*.*" matches every name, also one without a dot.
-class NamePatterns {
-public:
-    explicit NamePatterns(const QString& mask);
+namespace quarnel::ui {
 
-    bool empty() const { return patterns_.empty(); }
-    bool matches(const char* name) const;
-
-private:
-    std::vector<QByteArray> patterns_;
+struct FolderEntry {
+    QByteArray name;
+    QString shown;   // the text the name shows as
+    QString sortKey; // shown, case-folded
+    bool folder = false;
+    qint64 size = 0;
+    qint64 modified = 0; // seconds since the epoch
 };
 
-// The subfolders of folder (symbolic links to folders included); empty when it cannot be read.
-QByteArrayList readSubfolders(const QByteArray& folder);
+// What a listing takes from the folder.
+struct ListingFilter {
+    bool folders = false; // subfolders (symbolic links to folders included)
+    NamePatterns files;   // ordinary files whose names match (links to them included)
+    bool others = false;  // entries of every other kind: devices, FIFOs, links that lead nowhere
+    bool hidden = false;  // names starting with "."
+    bool details = false; // size and modification time
+};
 
-// The ordinary files of folder (symbolic links to them included) whose names match one of the
-// ";"-separated patterns of mask, ignoring case. onManyMatches runs once, when the 101st match is
-// found, so a long reading can be shown as such.
-QByteArrayList readMatchingFiles(const QByteArray& folder, const QString& mask,
-                                 const std::function<void()>& onManyMatches);
+// The order of names everywhere: by the case-folded text they show as; names equal but for case by
+// their bytes.
+bool ComesBefore(const FolderEntry& a, const FolderEntry& b);
+void SortEntries(std::vector<FolderEntry>& entries);
+// Merges batch, sorted, into sorted, keeping it sorted: linear in both.
+void MergeEntries(std::vector<FolderEntry>& sorted, std::vector<FolderEntry>&& batch);
+
+class FolderListing {
+public:
+    FolderListing(const QByteArray& folder, ListingFilter filter);
+    FolderListing(const FolderListing&) = delete;
+    FolderListing& operator=(const FolderListing&) = delete;
+    ~FolderListing();
+
+    // Up to count more entries that pass the filter, in the folder's own order; fewer only at its
+    // end.
+    std::vector<FolderEntry> read(std::size_t count);
+    bool atEnd() const { return folder_ == nullptr; }
+    // The system's error code when the folder could not be opened or read to its end, else 0.
+    int error() const { return error_; }
+
+private:
+    void close();
+
+    DIR* folder_;
+    ListingFilter filter_;
+    int error_ = 0;
+};
+
+// The whole folder at once, sorted.
+std::vector<FolderEntry> ListFolder(const QByteArray& folder, const ListingFilter& filter,
+                                    int* error = nullptr);
+
+// What a box says of a folder that cannot be read: "Cannot read folder NAME. REASON".
+std::string FolderErrorMessage(const QByteArray& folder, int error);
+
+} // namespace quarnel::ui

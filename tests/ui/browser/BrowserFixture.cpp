@@ -31,17 +31,17 @@ void BrowserTest::enter(const QByteArray& folder) const {
     std::filesystem::current_path(folder.toStdString());
 }
 
-QStringList BrowserTest::texts(const QListWidget& list) {
+QStringList BrowserTest::texts(const BrowserListBox& list) {
     QStringList result;
     for (int row = 0; row < list.count(); ++row) {
-        result.append(list.item(row)->text());
+        result.append(list.line(row).text);
     }
     return result;
 }
 
-int BrowserTest::selectedRow(const QListWidget& list) {
-    const auto selected = list.selectedItems();
-    return selected.isEmpty() ? -1 : list.row(selected.first());
+int BrowserTest::selectedRow(const BrowserListBox& list) {
+    const QModelIndexList selected = list.selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 BrowserForm::BrowserForm(const QString& filterText)

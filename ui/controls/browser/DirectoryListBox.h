@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/controls/browser/BrowserListBox.h"
+#include "ui/files/FolderFill.h"
 
 class TDriveComboBox;
 class TFileListBox;
@@ -26,6 +27,13 @@ public:
     // Told by the drive box: enters the folder last used on the chosen volume, else its root.
     void changeVolume(const QByteArray& lastFolder, const QByteArray& root);
     void setDriveBox(TDriveComboBox* driveBox) { driveBox_ = driveBox; }
+    bool reading() const { return fill_.filling(); }
+    // Waits for the reading under way to end.
+    void finishReading() { fill_.finish(); }
+
+signals:
+    // A folder could not be entered or its subfolders read: the system's error code.
+    void unreadable(const QByteArray& folder, int error);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -37,11 +45,15 @@ private:
     // Takes the process's current folder as its own, rebuilds and tells the file list.
     void takeCurrentFolder();
     void rebuild();
-    void addLine(const QByteArray& name, const QByteArray& path, int indent, int icon);
+    void subfoldersArrived(std::vector<quarnel::ui::FolderEntry>&& batch);
+    void showLines();
 
     QString fileListName_;
     QByteArray directory_;
     bool filled_ = false; // the lines are built once the list is first shown
     TFileListBox* fileList_ = nullptr;
     TDriveComboBox* driveBox_ = nullptr;
+    std::vector<BrowserLine> pathLines_;
+    std::vector<quarnel::ui::FolderEntry> subfolders_;
+    quarnel::ui::FolderFill fill_;
 };

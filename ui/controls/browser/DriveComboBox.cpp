@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/controls/browser/DriveComboBox.h"
 
-#include "ui/controls/FileNames.h"
 #include "ui/controls/browser/BrowserIcons.h"
 #include "ui/controls/browser/DirectoryListBox.h"
+#include "ui/files/FileNames.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

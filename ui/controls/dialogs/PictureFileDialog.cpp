@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "ui/controls/dialogs/PictureFileDialog.h"
 
-#include "ui/controls/FileNames.h"
+#include "imaging/Exceptions.h"
+#include "ui/controls/dialogs/FailureHandler.h"
 #include "ui/controls/dialogs/FolderEntries.h"
 #include "ui/controls/dialogs/PicturePreviewPane.h"
-#include "ui/controls/dialogs/ShownNames.h"
+#include "ui/files/FileNames.h"
+#include "ui/files/FolderListing.h"
+#include "ui/files/ShownNames.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,12 +122,14 @@ TPictureFileDialog::TPictureFileDialog(QWidget* owner, Mode mode, const QString&
             &TPictureFileDialog::entrySelected);
     // The name typed stays when the type changes.
     connect(types_, &QComboBox::currentIndexChanged, this, &TPictureFileDialog::list);
+    connect(entries_, &TFolderEntries::unreadable, this, &TPictureFileDialog::folderUnreadable);
     connect(buttons, &QDialogButtonBox::accepted, this, &TPictureFileDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TPictureFileDialog::reject);
     name_->setFocus();
 }
 
 void TPictureFileDialog::setFolder(const QByteArray& folder) {
+    left_ = folder_;
     folder_ = CleanPath(folder);
     named_.clear();
     lookIn_->clear();
@@ -138,6 +143,16 @@ void TPictureFileDialog::setFolder(const QByteArray& folder) {
     lookIn_->setCurrentIndex(0);
     toParent_->setEnabled(folder_ != "/");
     list();
+}
+
+void TPictureFileDialog::folderUnreadable(const QByteArray& folder, int error) {
+    ShowFailure(quarnel::EFOpenError(quarnel::ui::FolderErrorMessage(folder, error)));
+    // Back to the folder the dialog came from, if it still reads.
+    const QByteArray back = std::exchange(left_, {});
+    if (!back.isEmpty() && back != folder) {
+        folder_.clear(); // so that no way back is left from there
+        setFolder(back);
+    }
 }
 
 void TPictureFileDialog::propose(const QByteArray& folder, const QByteArray& name) {
@@ -247,7 +262,7 @@ void TPictureFileDialog::showDetailColumnsWhole(int widest) {
     QStringList types = {QStringLiteral("Folder")};
     for (const QString& mask : masks_) {
         for (const QString& pattern : mask.split(u';', Qt::SkipEmptyParts)) {
-            types << TFolderEntries::FileType(QString(pattern).replace(u'*', u'x'));
+            types << entries_->fileType(QString(pattern).replace(u'*', u'x'));
         }
     }
     QStringList dates;

@@ -47,6 +47,7 @@ protected:
 
 private:
     void list();
+    void folderUnreadable(const QByteArray& folder, int error);
     void entryChosen(const QModelIndex& entry);
     void entrySelected(const QModelIndex& entry);
     QByteArray pathOf(const QModelIndex& entry) const;
@@ -62,6 +63,7 @@ private:
     TPicturePreviewPane* pane_;
     QStringList masks_;
     QByteArray folder_;
+    QByteArray left_; // the folder listed before folder_
     // The name, relative to folder_, that the name box names while it reads as that name shows:
     // the one proposed, or the entry chosen in the list.
     QByteArray named_;
