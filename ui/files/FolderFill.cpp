@@ -9,7 +9,8 @@ namespace quarnel::ui {
 
 namespace {
 
-// How long start waits for a listing to end before handing over what is there.
+// How long start waits at most for a listing to end, or for its first batch, before handing over
+// what is there.
 constexpr std::chrono::milliseconds kAtOnce{50};
 // How often the batches of a longer listing are handed over.
 constexpr std::chrono::milliseconds kPollInterval{30};
@@ -61,6 +62,7 @@ void FolderFill::finish() {
 }
 
 void FolderFill::handOver(std::chrono::milliseconds wait) {
+    // A small folder is handed over complete; a large one once its first batch is there.
     if (shared_ == nullptr) {
         return;
     }
@@ -69,7 +71,8 @@ void FolderFill::handOver(std::chrono::milliseconds wait) {
     int error = 0;
     {
         std::unique_lock lock(shared_->mutex);
-        shared_->changed.wait_for(lock, wait, [this] { return shared_->ended; });
+        shared_->changed.wait_for(lock, wait,
+                                  [this] { return shared_->ended || !shared_->batches.empty(); });
         batches.swap(shared_->batches);
         ended = shared_->ended;
         error = shared_->error;
@@ -91,19 +94,22 @@ void FolderFill::handOver(std::chrono::milliseconds wait) {
 
 void FolderFill::List(Shared& shared, const QByteArray& folder, const ListingFilter& filter) {
     FolderListing listing(folder, filter);
-    for (std::size_t size = FolderFill::kFirstBatch; !listing.atEnd() && !shared.stopping;
-         size *= 2) {
+    bool ended = false;
+    for (std::size_t size = FolderFill::kFirstBatch; !ended; size *= 2) {
         std::vector<FolderEntry> batch = listing.read(size);
         SortEntries(batch);
-        const std::lock_guard lock(shared.mutex);
-        shared.batches.push_back(std::move(batch));
+        // The last batch comes with the end, so that a small folder is handed over whole.
+        ended = listing.atEnd() || shared.stopping;
+        {
+            const std::lock_guard lock(shared.mutex);
+            if (!batch.empty()) {
+                shared.batches.push_back(std::move(batch));
+            }
+            shared.ended = ended;
+            shared.error = listing.error();
+        }
+        shared.changed.notify_all();
     }
-    {
-        const std::lock_guard lock(shared.mutex);
-        shared.ended = true;
-        shared.error = listing.error();
-    }
-    shared.changed.notify_all();
 }
 
 } // namespace quarnel::ui

@@ -59,6 +59,7 @@ void FolderListing::close() {
 
 std::vector<FolderEntry> FolderListing::read(std::size_t count) {
     std::vector<FolderEntry> entries;
+    entries.reserve(std::min<std::size_t>(count, 16384));
     while (folder_ != nullptr && entries.size() < count) {
         errno = 0;
         const dirent* entry = ::readdir(folder_);

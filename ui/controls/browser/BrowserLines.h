@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The lines of the folder or file list, replaced as a whole: each filling of a list is one change
-// of its model, however many lines it holds.
+// The lines of the folder or file list: a few fixed lines (the folder list's path), then a
+// folder's entries in their order, held as listed. Each change is one change of the model, however
+// many lines it touches.
 #pragma once
+
+#include "ui/files/FolderListing.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -24,12 +27,24 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    void setLines(std::vector<BrowserLine> lines);
-    const BrowserLine& line(int row) const { return lines_[static_cast<std::size_t>(row)]; }
+    // The fixed lines, and no entries. Entries added later stand for their paths in folder when
+    // it is given, else for their names, and have the indent and icon given.
+    void setLines(std::vector<BrowserLine> fixed, const QByteArray& folder = {}, int indent = -1,
+                  int icon = 0);
+    // Adds entries, sorted, to the entries in order.
+    void addEntries(std::vector<quarnel::ui::FolderEntry>&& batch);
+
+    BrowserLine line(int row) const;
+    // The row of the line standing for bytes, or -1.
+    int rowOf(const QByteArray& bytes) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    std::vector<BrowserLine> lines_;
+    std::vector<BrowserLine> fixed_;
+    std::vector<quarnel::ui::FolderEntry> entries_;
+    QByteArray folder_;
+    int indent_ = -1;
+    int icon_ = 0;
 };

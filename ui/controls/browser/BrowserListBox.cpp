@@ -86,18 +86,17 @@ void BrowserListBox::setCurrentRow(int row) {
     select(row);
 }
 
-void BrowserListBox::setLines(std::vector<BrowserLine> lines) {
+void BrowserListBox::setLines(std::vector<BrowserLine> fixed, const QByteArray& folder,
+                              int indent, int icon) {
+    lines_->setLines(std::move(fixed), folder, indent, icon);
+}
+
+void BrowserListBox::addEntries(std::vector<quarnel::ui::FolderEntry>&& batch) {
     const int selected = selectedRow();
     const QByteArray selectedBytes = selected < 0 ? QByteArray() : line(selected).bytes;
-    lines_->setLines(std::move(lines));
-    if (selected < 0) {
-        return;
-    }
-    for (int row = 0; row < count(); ++row) {
-        if (line(row).bytes == selectedBytes) {
-            select(row);
-            return;
-        }
+    lines_->addEntries(std::move(batch));
+    if (selected >= 0) {
+        select(lines_->rowOf(selectedBytes));
     }
 }
 

@@ -19,7 +19,7 @@ public:
     void setItemHeight(int height);
 
     int count() const { return lines_->rowCount(); }
-    const BrowserLine& line(int row) const { return lines_->line(row); }
+    BrowserLine line(int row) const { return lines_->line(row); }
     QRect lineRect(int row) const { return visualRect(lines_->index(row)); }
     // Selects row without reporting it (-1: none).
     void setCurrentRow(int row);
@@ -35,8 +35,11 @@ protected:
 
     int selectedRow() const;
     void select(int row);
-    // Replaces the lines; the selection stays on the line standing for the same bytes, if any.
-    void setLines(std::vector<BrowserLine> lines);
+    // Replaces the lines (see BrowserLines); leaves nothing selected.
+    void setLines(std::vector<BrowserLine> fixed, const QByteArray& folder = {}, int indent = -1,
+                  int icon = 0);
+    // Adds entries to the lines; the selection stays on the line it was on.
+    void addEntries(std::vector<quarnel::ui::FolderEntry>&& batch);
     // The user moved the selection to row (-1 only in an empty list); announce: report it even
     // when the selection stays where it was.
     virtual void userSelected(int row, bool announce);

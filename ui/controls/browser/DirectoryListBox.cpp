@@ -105,17 +105,17 @@ void TDirectoryListBox::rebuild() {
     const auto pathIcon = [&](qsizetype line) {
         return static_cast<int>(line == folders.size() ? FolderIcon::Current : FolderIcon::Open);
     };
-    pathLines_.clear();
-    pathLines_.push_back({QStringLiteral("/"), "/", 2, pathIcon(0)});
+    std::vector<BrowserLine> pathLines;
+    pathLines.push_back({QStringLiteral("/"), "/", 2, pathIcon(0)});
     QByteArray path;
     for (qsizetype i = 0; i < folders.size(); ++i) {
         path += '/' + folders[i];
-        pathLines_.push_back(
+        pathLines.push_back(
             {DisplayText(folders[i]), path, 4 * static_cast<int>(i + 1) + 2, pathIcon(i + 1)});
     }
-    subfolders_.clear();
     setCurrentRow(-1);
-    showLines();
+    setLines(std::move(pathLines), directory_, 4 * static_cast<int>(directory_.count('/')) + 6,
+             static_cast<int>(FolderIcon::Closed));
     select(static_cast<int>(folders.size()));
     quarnel::ui::ListingFilter filter;
     filter.folders = true;
@@ -123,17 +123,5 @@ void TDirectoryListBox::rebuild() {
 }
 
 void TDirectoryListBox::subfoldersArrived(std::vector<quarnel::ui::FolderEntry>&& batch) {
-    quarnel::ui::MergeEntries(subfolders_, std::move(batch));
-    showLines();
-}
-
-void TDirectoryListBox::showLines() {
-    std::vector<BrowserLine> lines = pathLines_;
-    lines.reserve(pathLines_.size() + subfolders_.size());
-    const int subfolderIndent = 4 * static_cast<int>(directory_.count('/')) + 6;
-    for (const quarnel::ui::FolderEntry& subfolder : subfolders_) {
-        lines.push_back({subfolder.shown, JoinPath(directory_, subfolder.name), subfolderIndent,
-                         static_cast<int>(FolderIcon::Closed)});
-    }
-    setLines(std::move(lines));
+    addEntries(std::move(batch));
 }

@@ -46,14 +46,11 @@ private:
     void takeCurrentFolder();
     void rebuild();
     void subfoldersArrived(std::vector<quarnel::ui::FolderEntry>&& batch);
-    void showLines();
 
     QString fileListName_;
     QByteArray directory_;
     bool filled_ = false; // the lines are built once the list is first shown
     TFileListBox* fileList_ = nullptr;
     TDriveComboBox* driveBox_ = nullptr;
-    std::vector<BrowserLine> pathLines_;
-    std::vector<quarnel::ui::FolderEntry> subfolders_;
     quarnel::ui::FolderFill fill_;
 };

@@ -58,7 +58,6 @@ TFileListBox::~TFileListBox() {
 
 void TFileListBox::read() {
     ended();
-    entries_.clear();
     setCurrentRow(-1);
     setLines({});
     quarnel::ui::ListingFilter filter;
@@ -71,14 +70,8 @@ void TFileListBox::read() {
 }
 
 void TFileListBox::arrived(std::vector<quarnel::ui::FolderEntry>&& batch) {
-    quarnel::ui::MergeEntries(entries_, std::move(batch));
-    std::vector<BrowserLine> lines;
-    lines.reserve(entries_.size());
-    for (const quarnel::ui::FolderEntry& entry : entries_) {
-        lines.push_back({entry.shown, entry.name});
-    }
-    setLines(std::move(lines));
-    if (entries_.size() > 100 && !waiting_) {
+    addEntries(std::move(batch));
+    if (count() > 100 && !waiting_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         waiting_ = true;
     }

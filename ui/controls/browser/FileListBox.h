@@ -44,7 +44,6 @@ private:
     QString mask_ = QStringLiteral("*.*");
     QByteArray directory_;
     bool filled_ = false; // the list is read once it is first shown
-    std::vector<quarnel::ui::FolderEntry> entries_;
     bool waiting_ = false; // the hourglass is shown
     quarnel::ui::FolderFill fill_;
 };
