@@ -95,7 +95,7 @@ std::vector<FolderEntry> FolderListing::read(std::size_t count) {
         FolderEntry& listed = entries.emplace_back();
         listed.name = QByteArray(name);
         listed.shown = DisplayText(listed.name);
-        listed.sortKey = listed.shown.toCaseFolded();
+        listed.sortKey = listed.shown.toCaseFolded().toUtf8();
         listed.folder = folder;
         listed.size = static_cast<qint64>(status.st_size);
         listed.modified = static_cast<qint64>(status.st_mtim.tv_sec);

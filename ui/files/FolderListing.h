@@ -20,7 +20,7 @@ namespace quarnel::ui {
 struct FolderEntry {
     QByteArray name;
     QString shown;   // the text the name shows as
-    QString sortKey; // shown, case-folded
+    QByteArray sortKey; // shown, case-folded, as UTF-8: compared byte by byte
     bool folder = false;
     qint64 size = 0;
     qint64 modified = 0; // seconds since the epoch

@@ -4,7 +4,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <fnmatch.h>
+#include <strings.h>
 
 namespace quarnel::ui {
 
@@ -12,16 +14,28 @@ NamePatterns::NamePatterns(const QString& mask) {
     for (const QString& pattern : mask.split(u';', Qt::SkipEmptyParts)) {
         const QString trimmed = pattern.trimmed();
         if (trimmed == QLatin1String("*.*")) {
-            patterns_.emplace_back("*");
+            patterns_.push_back({"*", false});
         } else if (!trimmed.isEmpty()) {
-            patterns_.push_back(QFile::encodeName(trimmed));
+            const QByteArray text = QFile::encodeName(trimmed);
+            const bool suffix = text.startsWith('*') && text.size() > 1 &&
+                                std::none_of(text.begin() + 1, text.end(), [](char c) {
+                                    return c == '*' || c == '?' || c == '[' || c == '\\' ||
+                                           static_cast<unsigned char>(c) >= 0x80;
+                                });
+            patterns_.push_back({suffix ? text.mid(1) : text, suffix});
         }
     }
 }
 
 bool NamePatterns::matches(const char* name) const {
-    return std::any_of(patterns_.begin(), patterns_.end(), [name](const QByteArray& pattern) {
-        return ::fnmatch(pattern.constData(), name, FNM_CASEFOLD) == 0;
+    const std::size_t length = std::strlen(name);
+    return std::any_of(patterns_.begin(), patterns_.end(), [&](const Pattern& pattern) {
+        if (!pattern.suffix) {
+            return ::fnmatch(pattern.text.constData(), name, FNM_CASEFOLD) == 0;
+        }
+        const auto size = static_cast<std::size_t>(pattern.text.size());
+        return length >= size &&
+               ::strncasecmp(name + length - size, pattern.text.constData(), size) == 0;
     });
 }
 

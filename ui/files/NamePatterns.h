@@ -19,7 +19,11 @@ public:
     bool matches(const char* name) const;
 
 private:
-    std::vector<QByteArray> patterns_;
+    struct Pattern {
+        QByteArray text;
+        bool suffix; // "*" then plain characters: only the end of a name is compared
+    };
+    std::vector<Pattern> patterns_;
 };
 
 } // namespace quarnel::ui
