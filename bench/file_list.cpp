@@ -7,6 +7,7 @@
 #include "ui/Startup.h"
 #include "ui/controls/browser/FileListBox.h"
 #include "ui/controls/dialogs/FailureHandler.h"
+#include "ui/files/FolderListing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,7 +64,7 @@ std::filesystem::path makeFolder(const char* name, int files) {
 }
 
 // Fills the list from the event loop; the CPU it took and the longest gap between two turns of
-// the loop, in milliseconds.
+// the loop (a turn is due every 5 ms), in milliseconds.
 std::pair<double, double> fillThroughTheEventLoop(const QByteArray& folder) {
     TFileListBox list;
     list.resize(145, 73);
@@ -72,7 +73,8 @@ std::pair<double, double> fillThroughTheEventLoop(const QByteArray& folder) {
     QElapsedTimer sinceLastTurn;
     double longestGap = 0;
     QTimer turns;
-    turns.setInterval(0);
+    // A turn each 5 ms: often enough to see a gap, seldom enough not to cost CPU itself.
+    turns.setInterval(5);
     QObject::connect(&turns, &QTimer::timeout, [&] {
         longestGap = std::max(longestGap, static_cast<double>(sinceLastTurn.nsecsElapsed()) / 1e6);
         sinceLastTurn.restart();
@@ -117,7 +119,7 @@ int main(int argc, char** argv) {
     const QByteArray folderName = QByteArray::fromStdString(folder.string());
     const std::string listing = "ls -f '" + folder.string() + "' > /dev/null";
 
-    std::vector<double> shell, list, gap, windowThere, windowEmpty;
+    std::vector<double> shell, listing_, list, gap, windowThere, windowEmpty;
     for (int run = 0; run < runs; ++run) {
         const double before = childrenCpu();
         if (std::system(listing.c_str()) != 0) {
@@ -125,6 +127,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         shell.push_back(childrenCpu() - before);
+        const double listingBefore = processCpu();
+        quarnel::ui::ListingFilter bitmaps;
+        bitmaps.files = quarnel::ui::NamePatterns(QStringLiteral("*.bmp"));
+        if (quarnel::ui::ListFolder(folderName, bitmaps).size() != fileCount) {
+            std::fputs("listing incomplete\n", stderr);
+            return 1;
+        }
+        listing_.push_back(processCpu() - listingBefore);
         const auto [cpu, longestGap] = fillThroughTheEventLoop(folderName);
         list.push_back(cpu);
         gap.push_back(longestGap);
@@ -137,6 +147,7 @@ int main(int argc, char** argv) {
 
     std::printf("folder of %d .bmp files, median of %d runs\n", fileCount, runs);
     std::printf("ls -f, CPU:                              %8.1f ms\n", median(shell));
+    std::printf("the listing alone, sorted, CPU:          %8.1f ms\n", median(listing_));
     std::printf("file list filled, CPU (every thread):    %8.1f ms  (%.2f x ls -f; target 6)\n",
                 median(list), median(list) / std::max(median(shell), 0.1));
     std::printf("longest the event loop did not answer:   %8.1f ms  (target 100)\n", median(gap));

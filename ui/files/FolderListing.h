@@ -19,7 +19,7 @@ namespace quarnel::ui {
 
 struct FolderEntry {
     QByteArray name;
-    QString shown;   // the text the name shows as
+    QString shown;      // the text the name shows as
     QByteArray sortKey; // shown, case-folded, as UTF-8: compared byte by byte
     bool folder = false;
     qint64 size = 0;

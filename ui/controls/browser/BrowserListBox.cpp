@@ -86,8 +86,8 @@ void BrowserListBox::setCurrentRow(int row) {
     select(row);
 }
 
-void BrowserListBox::setLines(std::vector<BrowserLine> fixed, const QByteArray& folder,
-                              int indent, int icon) {
+void BrowserListBox::setLines(std::vector<BrowserLine> fixed, const QByteArray& folder, int indent,
+                              int icon) {
     lines_->setLines(std::move(fixed), folder, indent, icon);
 }
 

@@ -43,7 +43,7 @@ private:
 
     QString mask_ = QStringLiteral("*.*");
     QByteArray directory_;
-    bool filled_ = false; // the list is read once it is first shown
+    bool filled_ = false;  // the list is read once it is first shown
     bool waiting_ = false; // the hourglass is shown
     quarnel::ui::FolderFill fill_;
 };
