@@ -19,7 +19,7 @@ TFolderEntries::TFolderEntries(QObject* parent)
                 emit finished();
             }) {}
 
-void TFolderEntries::read(const QByteArray& folder, const QString& mask) {
+void TFolderEntries::read(const QByteArray& folder, const QString& mask, bool hidden) {
     fill_.stop();
     beginResetModel();
     folder_ = folder;
@@ -29,6 +29,7 @@ void TFolderEntries::read(const QByteArray& folder, const QString& mask) {
     filter.folders = true;
     filter.files = quarnel::ui::NamePatterns(mask);
     filter.details = true;
+    filter.hidden = hidden;
     fill_.start(folder, std::move(filter));
 }
 

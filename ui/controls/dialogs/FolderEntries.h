@@ -26,7 +26,7 @@ public:
     explicit TFolderEntries(QObject* parent = nullptr);
 
     // Lists folder's entries; a folder that cannot be read lists none and is reported.
-    void read(const QByteArray& folder, const QString& mask);
+    void read(const QByteArray& folder, const QString& mask, bool hidden = false);
     bool reading() const { return fill_.filling(); }
     // Waits for the reading under way to end.
     void finishReading() { fill_.finish(); }
