@@ -113,6 +113,7 @@ TPictureFileDialog::TPictureFileDialog(QWidget* owner, Mode mode, const QString&
         button->setAutoRaise(true);
         moves->addWidget(button);
     }
+    pane_->setObjectName(QStringLiteral("previewPane"));
     places_->setObjectName(QStringLiteral("sidebar"));
     for (const quarnel::ui::Place& place : quarnel::ui::Places(quarnel::ui::SystemPlaces())) {
         auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon, nullptr, this),
