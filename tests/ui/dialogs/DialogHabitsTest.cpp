@@ -6,6 +6,7 @@
 #include "ui/controls/dialogs/PictureFileDialog.h"
 
 #include <QAction>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -180,6 +181,27 @@ TEST_F(DialogHabits, EachOpeningHasTheSameSizeWhateverTheFolderHolds) {
     }
     ASSERT_EQ(sizes.size(), 2U);
     EXPECT_EQ(sizes[0], sizes[1]);
+}
+
+TEST_F(DialogHabits, TypingANameOffersTheEntriesItMayComplete) {
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", at(""));
+    std::filesystem::create_directories(folder.Path() / "Pictures");
+    name()->setFocus();
+    QTest::keyClicks(name(), QStringLiteral("~/pi"));
+    const QCompleter* completer = name()->completer();
+    ASSERT_NE(completer, nullptr);
+    QStringList offered;
+    for (int row = 0; row < completer->completionCount(); ++row) {
+        const_cast<QCompleter*>(completer)->setCurrentRow(row);
+        offered << completer->currentCompletion();
+    }
+    EXPECT_EQ(offered, QStringList{"~/Pictures/"});
+    // In the folder shown, a bare start of a name.
+    name()->clear();
+    QTest::keyClicks(name(), QStringLiteral("x"));
+    EXPECT_EQ(completer->currentCompletion(), QStringLiteral("x.bmp"));
+    qputenv("HOME", home);
 }
 
 } // namespace

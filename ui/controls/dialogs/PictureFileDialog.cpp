@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGridLayout>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStringListModel>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -75,7 +77,8 @@ TPictureFileDialog::TPictureFileDialog(QWidget* owner, Mode mode, const QString&
     : QDialog(owner), entries_(new TFolderEntries(this)), lookIn_(new QComboBox(this)),
       toParent_(new QToolButton(this)), view_(new QTreeView(this)), name_(new QLineEdit(this)),
       types_(new QComboBox(this)), pane_(new TPicturePreviewPane(this)),
-      places_(new QListWidget(this)), masks_(FilterParts(filter, 1)) {
+      places_(new QListWidget(this)), completions_(new QStringListModel(this)),
+      masks_(FilterParts(filter, 1)) {
     setWindowTitle(mode == Mode::Open ? QStringLiteral("Open") : QStringLiteral("Save As"));
     setSizeGripEnabled(true);
     lookIn_->setObjectName(QStringLiteral("lookInCombo"));
@@ -142,6 +145,11 @@ TPictureFileDialog::TPictureFileDialog(QWidget* owner, Mode mode, const QString&
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this, &TPictureFileDialog::contextMenu);
     name_->setObjectName(QStringLiteral("fileNameEdit"));
+    auto* completer = new QCompleter(completions_, this);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    name_->setCompleter(completer);
+    connect(name_, &QLineEdit::textEdited, this, &TPictureFileDialog::offerCompletions);
     types_->setObjectName(QStringLiteral("fileTypeCombo"));
     types_->addItems(FilterParts(filter, 0));
     auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
@@ -208,6 +216,8 @@ void TPictureFileDialog::setFolder(const QByteArray& folder) {
     back_->setEnabled(!backward_.empty());
     forward_->setEnabled(!onward_.empty());
     awaited_.clear();
+    completedFolder_.clear();
+    completions_->setStringList({});
     list();
 }
 
@@ -322,6 +332,27 @@ void TPictureFileDialog::askNewFolder() {
     if (confirmed && !name.isEmpty()) {
         makeFolder(name);
     }
+}
+
+void TPictureFileDialog::offerCompletions(const QString& typed) {
+    const QString folderPart = typed.left(typed.lastIndexOf(u'/') + 1);
+    if (folderPart == completedFolder_ && !completions_->stringList().isEmpty()) {
+        return;
+    }
+    completedFolder_ = folderPart;
+    const std::optional<QByteArray> folder =
+        folderPart.isEmpty() ? std::optional<QByteArray>(folder_) : NamedPath(folder_, folderPart);
+    QStringList offered;
+    if (folder) {
+        quarnel::ui::ListingFilter everything;
+        everything.folders = true;
+        everything.files = quarnel::ui::NamePatterns(QStringLiteral("*"));
+        everything.hidden = showHidden_;
+        for (const quarnel::ui::FolderEntry& entry : quarnel::ui::ListFolder(*folder, everything)) {
+            offered << folderPart + entry.shown + (entry.folder ? QStringLiteral("/") : QString());
+        }
+    }
+    completions_->setStringList(offered);
 }
 
 void TPictureFileDialog::makeFolder(const QString& name) {

@@ -14,6 +14,8 @@
 
 class QAction;
 class QComboBox;
+class QCompleter;
+class QStringListModel;
 class QListWidget;
 class QLineEdit;
 class QPushButton;
@@ -65,6 +67,8 @@ private:
     QAction* addAction(const QString& name, const QString& text, QStyle::StandardPixmap icon,
                        const QKeySequence& keys, void (TPictureFileDialog::*slot)());
     void askNewFolder();
+    // Offers the entries of the folder that the name typed so far lies in.
+    void offerCompletions(const QString& typed);
     void contextMenu(const QPoint& at);
     // Selects the entry of that name once it is listed.
     void selectWhenListed(const QByteArray& name);
@@ -85,6 +89,8 @@ private:
     QPushButton* acceptButton_;
     TPicturePreviewPane* pane_;
     QListWidget* places_;
+    QStringListModel* completions_;
+    QString completedFolder_; // the folder part of the name the completions are for
     QAction* back_;
     QAction* forward_;
     QAction* up_;
