@@ -7,6 +7,7 @@
 #include "platform/HelpManager.h"
 #include "platform/Settings.h"
 #include "ui/Propos.h"
+#include "ui/controls/browser/BrowserLinks.h"
 #include "ui/controls/dialogs/FailureHandler.h"
 #include "ui/controls/dialogs/PictureDialogs.h"
 #include "ui/controls/window/FormScaling.h"
@@ -57,11 +58,8 @@ TForm_Picture::TForm_Picture(QWidget* parent)
     SavePictureDlg->setObjectName(QStringLiteral("SavePictureDlg"));
     SavePictureDlg->Filter = QStringLiteral(
         "Ficheiro de imagem JPEG (*.jpg)|*.jpg|Ficheiro de imagem JPEG (*.jpeg)|*.jpeg");
-    // Links between components resolve once they all exist, in declaration order.
-    DriveComboBox1->Loaded();
-    DirectoryListBox1->Loaded();
-    FileListBox1->Loaded();
-    FilterComboBox1->Loaded();
+    // The browsing controls are linked once they all exist with their settings.
+    LinkBrowser(DriveComboBox1, DirectoryListBox1, FileListBox1, FilterComboBox1);
 
     connect(DirectoryListBox1, &TDirectoryListBox::unreadable, this,
             [](const QByteArray& folder, int error) {

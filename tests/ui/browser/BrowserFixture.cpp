@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/ui/browser/BrowserFixture.h"
 
+#include "ui/controls/browser/BrowserLinks.h"
+
 namespace quarnel::test {
 
 BrowserTest::BrowserTest()
@@ -48,22 +50,16 @@ BrowserForm::BrowserForm(const QString& filterText)
     : drives(new TDriveComboBox(&window)), folders(new TDirectoryListBox(&window)),
       files(new TFileListBox(&window)), filter(new TFilterComboBox(&window)) {
     drives->setObjectName(QStringLiteral("DriveComboBox1"));
-    drives->setDirListName(QStringLiteral("DirectoryListBox1"));
     folders->setObjectName(QStringLiteral("DirectoryListBox1"));
-    folders->setFileListName(QStringLiteral("FileListBox1"));
     folders->setGeometry(3, 64, 145, 67);
     files->setObjectName(QStringLiteral("FileListBox1"));
     files->setMask(QStringLiteral("*.bmp"));
     files->setGeometry(3, 136, 145, 73);
     filter->setObjectName(QStringLiteral("FilterComboBox1"));
-    filter->setFileListName(QStringLiteral("FileListBox1"));
     filter->setFilter(filterText);
     filter->setVisible(false);
     drives->setGeometry(4, 40, 144, 19);
-    drives->Loaded();
-    folders->Loaded();
-    files->Loaded();
-    filter->Loaded();
+    LinkBrowser(drives, folders, files, filter);
 }
 
 } // namespace quarnel::test

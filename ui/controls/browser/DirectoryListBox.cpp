@@ -3,8 +3,6 @@
 
 #include "ui/controls/browser/BrowserIcons.h"
 #include "ui/controls/browser/BrowserLineDelegate.h"
-#include "ui/controls/browser/DriveComboBox.h"
-#include "ui/controls/browser/FileListBox.h"
 #include "ui/files/FileNames.h"
 
 #include <QKeyEvent>
@@ -33,10 +31,6 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent)
               }
           }) {}
 
-void TDirectoryListBox::Loaded() {
-    fileList_ = window()->findChild<TFileListBox*>(fileListName_);
-}
-
 void TDirectoryListBox::setDirectory(const QByteArray& folder) {
     if (folder == directory_) {
         return;
@@ -61,13 +55,8 @@ void TDirectoryListBox::changeVolume(const QByteArray& lastFolder, const QByteAr
 
 void TDirectoryListBox::takeCurrentFolder() {
     directory_ = CurrentFolder();
-    if (driveBox_ != nullptr) {
-        driveBox_->followFolder(directory_);
-    }
     rebuild();
-    if (fileList_ != nullptr) {
-        fileList_->setDirectory(directory_);
-    }
+    emit folderChanged(directory_);
 }
 
 void TDirectoryListBox::showEvent(QShowEvent* event) {

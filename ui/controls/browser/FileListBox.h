@@ -22,7 +22,6 @@ public:
     void setDirectory(const QByteArray& folder);
     // The selected file's full path, or empty.
     QByteArray FileName() const;
-    void Loaded() {}
     bool reading() const { return fill_.filling(); }
     // Waits for the reading under way to end.
     void finishReading() { fill_.finish(); }
