@@ -126,8 +126,9 @@ TPictureFileDialog::TPictureFileDialog(QWidget* owner, Mode mode, const QString&
     }
     // Narrow: long labels are cut in their middle, and shown whole as tips.
     places_->setTextElideMode(Qt::ElideMiddle);
+    places_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     places_->setFixedWidth(
-        std::min(places_->sizeHintForColumn(0), 14 * fontMetrics().averageCharWidth()) +
+        std::min(places_->sizeHintForColumn(0), 20 * fontMetrics().averageCharWidth()) +
         2 * places_->frameWidth());
     connect(places_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { goTo(item->data(Qt::UserRole).toByteArray()); });
