@@ -16,7 +16,7 @@ QString FileTypes::typeOf(const QString& name) {
     static const QMimeDatabase types;
     const QMimeType type =
         types.mimeTypeForFile(QLatin1String("x") + extension, QMimeDatabase::MatchExtension);
-    const QString shown = type.comment().isEmpty() ? type.name() : type.comment();
+    QString shown = type.comment().isEmpty() ? type.name() : type.comment();
     byExtension_.insert(extension, shown);
     return shown;
 }

@@ -37,9 +37,8 @@ void TDirectoryListBox::setDirectory(const QByteArray& folder) {
     }
     if (!SetCurrentFolder(folder)) {
         const int error = errno;
-        const QByteArray failed = folder; // the rebuild replaces the line it may come from
         rebuild();
-        emit unreadable(failed, error);
+        emit unreadable(folder, error);
         return;
     }
     takeCurrentFolder();
