@@ -1,59 +1,109 @@
 // SPDX-License-Identifier: MIT
-// Reading a folder of 20,000 pictures into the file list and showing it, against listing the
-// folder and sorting the names; then one arrow-key move in the filled list. Medians of 7 runs.
+// The main window's file list filling from a folder of 100,000 pictures, against `ls -f` on the
+// same folder in the same run: the CPU both take (the list's listing thread included), the longest
+// time the event loop went without answering while the list filled, and how long the main window
+// takes to be shown there and in an empty folder. Medians of 5 runs.
+#include "ui/Picture.h"
+#include "ui/Startup.h"
 #include "ui/controls/browser/FileListBox.h"
+#include "ui/controls/dialogs/FailureHandler.h"
+#include "ui/files/FolderListing.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
-constexpr int fileCount = 20000;
-constexpr int runs = 7;
-
-double millisecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
+constexpr int fileCount = 100000;
+constexpr int runs = 5;
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-std::filesystem::path makeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "file_list-XXXXXX").string();
+double milliseconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+}
+
+// CPU of this process, every thread, in milliseconds.
+double processCpu() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// CPU of the waited-for children, in milliseconds.
+double childrenCpu() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
+std::filesystem::path makeFolder(const char* name, int files) {
+    std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::perror("mkdtemp");
         std::exit(1);
     }
-    for (int i = 0; i < fileCount; ++i) {
+    for (int i = 0; i < files; ++i) {
         std::ofstream(std::filesystem::path(pattern) / ("Picture " + std::to_string(i) + ".bmp"));
     }
     return pattern;
 }
 
-void readAndSort(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    while (const dirent* entry = ::readdir(dir)) {
-        names.emplace_back(entry->d_name);
+// Fills the list from the event loop; the CPU it took and the longest gap between two turns of
+// the loop (a turn is due every 5 ms), in milliseconds.
+std::pair<double, double> fillThroughTheEventLoop(const QByteArray& folder) {
+    TFileListBox list;
+    list.resize(145, 73);
+    list.setMask(QStringLiteral("*.bmp"));
+    list.show();
+    QElapsedTimer sinceLastTurn;
+    double longestGap = 0;
+    QTimer turns;
+    // A turn each 5 ms: often enough to see a gap, seldom enough not to cost CPU itself.
+    turns.setInterval(5);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, static_cast<double>(sinceLastTurn.nsecsElapsed()) / 1e6);
+        sinceLastTurn.restart();
+    });
+    const double cpuBefore = processCpu();
+    sinceLastTurn.start();
+    turns.start();
+    list.setDirectory(folder);
+    // The first turn comes after setDirectory: that is part of the gap too.
+    while (list.reading() || list.count() < fileCount) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
+    list.repaint();
+    const double cpu = processCpu() - cpuBefore;
+    QApplication::processEvents();
+    return {cpu, longestGap};
+}
+
+// Milliseconds from creating the main window in folder to its first paint's end.
+double mainWindowShown(const std::filesystem::path& folder) {
+    std::filesystem::current_path(folder);
+    QElapsedTimer shown;
+    shown.start();
+    TForm_Picture window;
+    window.show();
+    window.repaint();
+    const double elapsed = static_cast<double>(shown.nsecsElapsed()) / 1e6;
+    window.FileListBox1->finishReading();
+    return elapsed;
 }
 
 } // namespace
@@ -62,42 +112,46 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication application(argc, argv);
-    const std::filesystem::path folder = makeFolder();
+    TApplication application(argc, argv);
+    StartApplication();
+    const std::filesystem::path folder = makeFolder("file_list", fileCount);
+    const std::filesystem::path empty = makeFolder("file_list-empty", 0);
     const QByteArray folderName = QByteArray::fromStdString(folder.string());
-    const std::string shellListing = "ls -f '" + folder.string() + "' | sort > /dev/null";
+    const std::string listing = "ls -f '" + folder.string() + "' > /dev/null";
 
-    std::vector<double> inProcess, shell, fileList, arrow;
+    std::vector<double> shell, listing_, list, gap, windowThere, windowEmpty;
     for (int run = 0; run < runs; ++run) {
-        inProcess.push_back(millisecondsOf([&] { readAndSort(folder); }));
-        shell.push_back(millisecondsOf([&] {
-            if (std::system(shellListing.c_str()) != 0) {
-                std::fputs("ls | sort failed\n", stderr);
-            }
-        }));
-        TFileListBox list;
-        list.resize(145, 73);
-        fileList.push_back(millisecondsOf([&] {
-            list.setMask(QStringLiteral("*.bmp"));
-            list.setDirectory(folderName);
-            list.show();
-            list.repaint();
-        }));
-        list.setCurrentRow(fileCount / 2);
-        arrow.push_back(millisecondsOf([&] {
-            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-            QApplication::sendEvent(&list, &down);
-            list.repaint();
-        }));
+        const double before = childrenCpu();
+        if (std::system(listing.c_str()) != 0) {
+            std::fputs("ls -f failed\n", stderr);
+            return 1;
+        }
+        shell.push_back(childrenCpu() - before);
+        const double listingBefore = processCpu();
+        quarnel::ui::ListingFilter bitmaps;
+        bitmaps.files = quarnel::ui::NamePatterns(QStringLiteral("*.bmp"));
+        if (quarnel::ui::ListFolder(folderName, bitmaps).size() != fileCount) {
+            std::fputs("listing incomplete\n", stderr);
+            return 1;
+        }
+        listing_.push_back(processCpu() - listingBefore);
+        const auto [cpu, longestGap] = fillThroughTheEventLoop(folderName);
+        list.push_back(cpu);
+        gap.push_back(longestGap);
+        windowThere.push_back(mainWindowShown(folder));
+        windowEmpty.push_back(mainWindowShown(empty));
     }
+    std::filesystem::current_path("/");
     std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(empty);
 
-    const double listed = median(inProcess);
     std::printf("folder of %d .bmp files, median of %d runs\n", fileCount, runs);
-    std::printf("readdir + sort in process:   %8.2f ms\n", listed);
-    std::printf("ls -f | sort (shell):         %8.2f ms\n", median(shell));
-    std::printf("file list read + show:        %8.2f ms  (%.2f x readdir + sort)\n",
-                median(fileList), median(fileList) / listed);
-    std::printf("arrow key in the filled list: %8.3f ms\n", median(arrow));
+    std::printf("ls -f, CPU:                              %8.1f ms\n", median(shell));
+    std::printf("the listing alone, sorted, CPU:          %8.1f ms\n", median(listing_));
+    std::printf("file list filled, CPU (every thread):    %8.1f ms  (%.2f x ls -f; target 6)\n",
+                median(list), median(list) / std::max(median(shell), 0.1));
+    std::printf("longest the event loop did not answer:   %8.1f ms  (target 100)\n", median(gap));
+    std::printf("main window shown, in that folder:       %8.1f ms\n", median(windowThere));
+    std::printf("main window shown, in an empty folder:   %8.1f ms\n", median(windowEmpty));
     return 0;
 }

@@ -25,7 +25,7 @@ stages=("$@")
 # The window stage's tests: geometry with the installed fonts, names that are not UTF-8, names
 # typed with quotes and blanks.
 window_programs=(ui_desktop_tests ui_desktop_dpi_tests ui_browser_tests ui_dialog_tests)
-window_tests='OnScreen*:*NotUtf8*:TypedNames*'
+window_tests='OnScreen*:*NotUtf8*:TypedNames*:DialogHabits*'
 
 "$root/scripts/setup.sh"
 

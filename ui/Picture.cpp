@@ -7,12 +7,15 @@
 #include "platform/HelpManager.h"
 #include "platform/Settings.h"
 #include "ui/Propos.h"
-#include "ui/controls/FileNames.h"
+#include "ui/controls/browser/BrowserLinks.h"
+#include "ui/controls/dialogs/FailureHandler.h"
 #include "ui/controls/dialogs/PictureDialogs.h"
 #include "ui/controls/window/FormScaling.h"
 #include "ui/controls/window/HintController.h"
 #include "ui/controls/window/MenuPresentation.h"
 #include "ui/controls/window/QtCanvas.h"
+#include "ui/files/FileNames.h"
+#include "ui/files/FolderListing.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -56,11 +59,13 @@ TForm_Picture::TForm_Picture(QWidget* parent)
     SavePictureDlg->setObjectName(QStringLiteral("SavePictureDlg"));
     SavePictureDlg->Filter = QStringLiteral(
         "Ficheiro de imagem JPEG (*.jpg)|*.jpg|Ficheiro de imagem JPEG (*.jpeg)|*.jpeg");
-    // Links between components resolve once they all exist, in declaration order.
-    DriveComboBox1->Loaded();
-    DirectoryListBox1->Loaded();
-    FileListBox1->Loaded();
-    FilterComboBox1->Loaded();
+    // The browsing controls are linked once they all exist with their settings.
+    LinkBrowser(DriveComboBox1, DirectoryListBox1, FileListBox1, FilterComboBox1);
+
+    connect(DirectoryListBox1, &TDirectoryListBox::unreadable, this,
+            [](const QByteArray& folder, int error) {
+                ShowFailure(quarnel::EFOpenError(quarnel::ui::FolderErrorMessage(folder, error)));
+            });
 
     for (TSpeedButton* button : ToolBar1->findChildren<TSpeedButton*>()) {
         hints_->watch(button);

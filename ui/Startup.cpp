@@ -5,6 +5,7 @@
 #include "pictures/picture/FileFormats.h"
 #include "platform/HelpManager.h"
 #include "quarnel/Version.h"
+#include "ui/HtmlHelp.h"
 #include "ui/controls/window/Artwork.h"
 
 #include <QApplication>
@@ -20,7 +21,10 @@ void NameApplication() {
 
 void StartApplication() {
     NameApplication();
-    quarnel::platform::HelpManager::Instance().SetHelpFile("QUARNEL.HLP");
+    auto& help = quarnel::platform::HelpManager::Instance();
+    help.SetHelpFile("QUARNEL.HLP");
+    help.SetViewer(
+        HtmlHelpViewer(InstalledHelpFolder(), quarnel::platform::OpenWithDefaultHandler));
     quarnel::SetJpegDefaultPixelFormat(QGuiApplication::primaryScreen()->depth());
     // The formats are registered when the list is first used: here, before any window can look.
     quarnel::TFileFormatsList::Instance();

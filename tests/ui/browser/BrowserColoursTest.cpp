@@ -74,11 +74,11 @@ protected:
 };
 
 TEST_F(BrowserColoursTest, TheListsAreSkyBlueButTheirScrollBarsAreNot) {
-    for (QListWidget* list :
-         std::initializer_list<QListWidget*>{form->DirectoryListBox1, form->FileListBox1}) {
+    for (BrowserListBox* list :
+         std::initializer_list<BrowserListBox*>{form->DirectoryListBox1, form->FileListBox1}) {
         SCOPED_TRACE(list->objectName().toStdString());
         list->scrollToBottom();
-        const QPoint lastLine = list->visualItemRect(list->item(list->count() - 1)).center();
+        const QPoint lastLine = list->lineRect(list->count() - 1).center();
         EXPECT_EQ(PixelAt(*list->viewport(), {list->viewport()->width() - 2, lastLine.y()}),
                   skyBlue);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/ui/browser/BrowserFixture.h"
 
+#include "ui/controls/browser/BrowserLinks.h"
+
 namespace quarnel::test {
 
 BrowserTest::BrowserTest()
@@ -31,39 +33,33 @@ void BrowserTest::enter(const QByteArray& folder) const {
     std::filesystem::current_path(folder.toStdString());
 }
 
-QStringList BrowserTest::texts(const QListWidget& list) {
+QStringList BrowserTest::texts(const BrowserListBox& list) {
     QStringList result;
     for (int row = 0; row < list.count(); ++row) {
-        result.append(list.item(row)->text());
+        result.append(list.line(row).text);
     }
     return result;
 }
 
-int BrowserTest::selectedRow(const QListWidget& list) {
-    const auto selected = list.selectedItems();
-    return selected.isEmpty() ? -1 : list.row(selected.first());
+int BrowserTest::selectedRow(const BrowserListBox& list) {
+    const QModelIndexList selected = list.selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 BrowserForm::BrowserForm(const QString& filterText)
     : drives(new TDriveComboBox(&window)), folders(new TDirectoryListBox(&window)),
       files(new TFileListBox(&window)), filter(new TFilterComboBox(&window)) {
     drives->setObjectName(QStringLiteral("DriveComboBox1"));
-    drives->setDirListName(QStringLiteral("DirectoryListBox1"));
     folders->setObjectName(QStringLiteral("DirectoryListBox1"));
-    folders->setFileListName(QStringLiteral("FileListBox1"));
     folders->setGeometry(3, 64, 145, 67);
     files->setObjectName(QStringLiteral("FileListBox1"));
     files->setMask(QStringLiteral("*.bmp"));
     files->setGeometry(3, 136, 145, 73);
     filter->setObjectName(QStringLiteral("FilterComboBox1"));
-    filter->setFileListName(QStringLiteral("FileListBox1"));
     filter->setFilter(filterText);
     filter->setVisible(false);
     drives->setGeometry(4, 40, 144, 19);
-    drives->Loaded();
-    folders->Loaded();
-    files->Loaded();
-    filter->Loaded();
+    LinkBrowser(drives, folders, files, filter);
 }
 
 } // namespace quarnel::test

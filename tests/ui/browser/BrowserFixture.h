@@ -4,11 +4,11 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/ui/ManualClock.h"
-#include "ui/controls/FileNames.h"
 #include "ui/controls/browser/DirectoryListBox.h"
 #include "ui/controls/browser/DriveComboBox.h"
 #include "ui/controls/browser/FileListBox.h"
 #include "ui/controls/browser/FilterComboBox.h"
+#include "ui/files/FileNames.h"
 
 #include <QWidget>
 
@@ -44,8 +44,8 @@ protected:
     void makeFiles(std::initializer_list<const char*> relatives) const;
     void enter(const QByteArray& folder) const;
 
-    static QStringList texts(const QListWidget& list);
-    static int selectedRow(const QListWidget& list);
+    static QStringList texts(const BrowserListBox& list);
+    static int selectedRow(const BrowserListBox& list);
 
     ManualClock clock;
 

@@ -23,8 +23,7 @@ TEST_F(BrowserNamesNotUtf8, TheFileListShowsTheNameEscapedAndPreviewsTheStoredFi
     ASSERT_EQ(texts(*list), QStringList({"latin1_\\xE9.bmp", "plain.bmp"}));
 
     // Chosen as a user does; a failure would show a box, which fails the test.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->lineRect(0).center());
     EXPECT_EQ(list->FileName(), path("latin1_\xE9.bmp"));
     EXPECT_EQ(form.Image->Picture().Width(), 40);
     EXPECT_EQ(form.Image->Picture().Height(), 30);

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cerrno>
+
 namespace quarnel::test {
 namespace {
 
@@ -17,13 +19,11 @@ struct Line {
     FolderIcon icon;
 };
 
-std::vector<Line> linesOf(const QListWidget& list) {
+std::vector<Line> linesOf(const BrowserListBox& list) {
     std::vector<Line> lines;
     for (int row = 0; row < list.count(); ++row) {
-        const QListWidgetItem* item = list.item(row);
-        lines.push_back(
-            {item->text(), item->data(BrowserLineDelegate::IndentRole).toInt(),
-             static_cast<FolderIcon>(item->data(BrowserLineDelegate::IconRole).toInt())});
+        const BrowserLine& line = list.line(row);
+        lines.push_back({line.text, line.indent, static_cast<FolderIcon>(line.icon)});
     }
     return lines;
 }
@@ -68,7 +68,7 @@ TEST_F(DirectoryListBoxTest, ShowsThePathThenTheSubfoldersWithTheirIndents) {
     }
     EXPECT_EQ(selectedRow(list), static_cast<int>(folders.size()));
     EXPECT_EQ(list.directory(), path("a/b"));
-    EXPECT_EQ(list.visualItemRect(list.item(0)).height(), 16);
+    EXPECT_EQ(list.lineRect(0).height(), 16);
 }
 
 TEST_F(DirectoryListBoxTest, TheRootIsOneCurrentLineFollowedByItsSubfolders) {
@@ -119,16 +119,14 @@ TEST_F(DirectoryListBoxTest, EnterAndDoubleClickEnterTheLinesFolder) {
         ASSERT_EQ(CurrentFolder(), path("a/b"));
         const int row = current + c.row;
         if (QString::fromLatin1(c.how).startsWith("double")) {
-            QTest::mouseDClick(list.viewport(), Qt::LeftButton, {},
-                               list.visualItemRect(list.item(row)).center());
+            QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.lineRect(row).center());
         } else {
             pressEnterOn(list, row);
         }
         EXPECT_EQ(list.directory(), c.expected);
         EXPECT_EQ(CurrentFolder(), c.expected);
         EXPECT_EQ(form.files->directory(), c.expected);
-        EXPECT_EQ(list.item(selectedRow(list))->data(BrowserLineDelegate::IconRole).toInt(),
-                  static_cast<int>(FolderIcon::Current));
+        EXPECT_EQ(list.line(selectedRow(list)).icon, static_cast<int>(FolderIcon::Current));
     }
 }
 
@@ -168,14 +166,19 @@ TEST_F(DirectoryListBoxTest, AFolderThatCannotBeEnteredKeepsTheCurrentOneAndRebu
     ASSERT_GE(zed, 0);
     std::filesystem::remove(path("a/b/Zed").toStdString());
     makeFolders({"a/b/fresh"});
+    QSignalSpy unreadable(form.folders, &TDirectoryListBox::unreadable);
 
     pressEnterOn(*form.folders, zed);
 
+    // Said, with the system's reason, for the window to show.
+    ASSERT_EQ(unreadable.count(), 1);
+    EXPECT_EQ(unreadable.at(0).at(0).toByteArray(), path("a/b/Zed"));
+    EXPECT_EQ(unreadable.at(0).at(1).toInt(), ENOENT);
     EXPECT_EQ(form.folders->directory(), path("a/b"));
     EXPECT_EQ(CurrentFolder(), path("a/b"));
     EXPECT_FALSE(texts(*form.folders).contains("Zed"));
     EXPECT_TRUE(texts(*form.folders).contains("fresh"));
-    EXPECT_EQ(form.folders->item(selectedRow(*form.folders))->text(), "b");
+    EXPECT_EQ(form.folders->line(selectedRow(*form.folders)).text, "b");
     EXPECT_EQ(form.files->FileName(), path("a/b/x.bmp")); // the file list stays as it was
 }
 
@@ -212,7 +215,7 @@ TEST_F(DirectoryListBoxTest, TypingAndArrowsOnlyMoveTheHighlight) {
     QTest::keyClick(&list, Qt::Key_Backspace);
     EXPECT_EQ(selectedRow(list), 0);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                      list.visualItemRect(list.item(lines.indexOf("alpha"))).center());
+                      list.lineRect(lines.indexOf("alpha")).center());
     EXPECT_EQ(selectedRow(list), lines.indexOf("alpha"));
 
     EXPECT_EQ(list.directory(), path("a/b"));
@@ -227,7 +230,7 @@ TEST_F(DirectoryListBoxTest, OtherKeysAndButtonsLeaveTheHighlightWhereItIs) {
     list.setFocus();
     const QStringList lines = texts(list);
     const int zed = static_cast<int>(lines.indexOf("Zed"));
-    const QPoint alpha = list.visualItemRect(list.item(lines.indexOf("alpha"))).center();
+    const QPoint alpha = list.lineRect(lines.indexOf("alpha")).center();
 
     struct Case {
         const char* gesture;

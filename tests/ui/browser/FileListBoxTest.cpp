@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tests/ui/browser/BrowserFixture.h"
-#include "ui/controls/browser/FolderReading.h"
+#include "ui/files/FolderListing.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -85,7 +85,7 @@ TEST_F(FileListBoxTest, NavigationKeysMoveTheSelectionAndReportEachChange) {
         {"0.bmp", "1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "7.bmp", "8.bmp", "9.bmp"});
     open(path());
     // Five lines per page: a page key moves four lines.
-    const int line = list.visualItemRect(list.item(0)).height();
+    const int line = list.lineRect(0).height();
     list.resize(145, 5 * line + 2 * list.frameWidth());
     ASSERT_EQ(list.viewport()->height(), 5 * line);
 
@@ -206,8 +206,7 @@ TEST_F(FileListBoxTest, MouseClickOnAnotherEntryIsReported) {
     open(path());
     QSignalSpy clicks(&list, &TFileListBox::Click);
     const auto click = [&](int row) {
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                          list.visualItemRect(list.item(row)).center());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.lineRect(row).center());
     };
 
     click(1);
@@ -220,14 +219,14 @@ TEST_F(FileListBoxTest, MouseClickOnAnotherEntryIsReported) {
     EXPECT_EQ(list.FileName(), path("c.bmp"));
 
     // Below the last entry, also with Ctrl held: the selection stays.
-    const QPoint below = list.visualItemRect(list.item(2)).center() + QPoint(0, 20);
+    const QPoint below = list.lineRect(2).center() + QPoint(0, 20);
     for (Qt::KeyboardModifiers modifiers :
          {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
         QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, below);
         EXPECT_EQ(list.FileName(), path("c.bmp"));
     }
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      list.visualItemRect(list.item(2)).center());
+                      list.lineRect(2).center());
     EXPECT_EQ(list.FileName(), path("c.bmp"));
     EXPECT_EQ(clicks.count(), 2);
 }
@@ -240,7 +239,7 @@ TEST_F(FileListBoxTest, NoGestureChangesTheSelectionWithoutReportingIt) {
     list.setFocus();
     QByteArray reported;
     QObject::connect(&list, &TFileListBox::Click, [&] { reported = list.FileName(); });
-    const auto line = [&](int row) { return list.visualItemRect(list.item(row)).center(); };
+    const auto line = [&](int row) { return list.lineRect(row).center(); };
     const auto typeThroughInputMethod = [&](const QString& text) {
         QInputMethodEvent event;
         event.setCommitString(text);
@@ -371,7 +370,7 @@ TEST_F(FileListBoxTest, LinesAreItemHeightHighUnlessTheFontIsTaller) {
         font.setPixelSize(pixels);
         list.setFont(font);
         const int expected = std::max(13, QFontMetrics(font).height());
-        EXPECT_EQ(list.visualItemRect(list.item(1)).top(), expected) << pixels;
+        EXPECT_EQ(list.lineRect(1).top(), expected) << pixels;
     }
 }
 

@@ -4,11 +4,12 @@
 #include "imaging/Conversion.h"
 #include "tests/platform/ScopedEnvironment.h"
 #include "tests/ui/dialogs/WindowCommandsFixture.h"
-#include "ui/controls/FileNames.h"
 #include "ui/controls/dialogs/FolderEntries.h"
 #include "ui/controls/dialogs/PictureFileDialog.h"
 #include "ui/controls/dialogs/PicturePreviewPane.h"
-#include "ui/controls/dialogs/ShownNames.h"
+#include "ui/files/FileNames.h"
+#include "ui/files/FolderListing.h"
+#include "ui/files/ShownNames.h"
 
 #include <QDir>
 #include <QLabel>
@@ -25,7 +26,13 @@ namespace {
 
 // The names in the folder, sorted.
 QByteArrayList NamesIn(const QByteArray& folder) {
-    QByteArrayList names = EntryNames(folder);
+    ui::ListingFilter everything;
+    everything.folders = everything.others = everything.hidden = true;
+    everything.files = ui::NamePatterns(QStringLiteral("*"));
+    QByteArrayList names;
+    for (const ui::FolderEntry& entry : ui::ListFolder(folder, everything)) {
+        names.append(entry.name);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }

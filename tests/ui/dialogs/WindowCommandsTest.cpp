@@ -29,8 +29,7 @@ namespace {
 TEST_F(WindowCommandsTest, EachFileSelectedInTheListIsPreviewedAndABrokenOneReported) {
     TFileListBox* list = form->FileListBox1;
     list->setFocus();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->lineRect(0).center());
     EXPECT_EQ(previewSize(), QSize(40, 30));
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(previewSize(), QSize(20, 24));

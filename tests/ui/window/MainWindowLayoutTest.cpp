@@ -132,12 +132,9 @@ TEST_F(MainWindowLayout, Colours) {
 }
 
 TEST_F(MainWindowLayout, BrowserLinksAndSettings) {
-    EXPECT_EQ(form->DriveComboBox1->property("DirList").toString(), "DirectoryListBox1");
-    EXPECT_EQ(form->DirectoryListBox1->property("FileList").toString(), "FileListBox1");
     EXPECT_EQ(form->DirectoryListBox1->property("ItemHeight").toInt(), 16);
     EXPECT_EQ(form->FileListBox1->property("ItemHeight").toInt(), 13);
     EXPECT_EQ(form->FileListBox1->property("Mask").toString(), "*.bmp");
-    EXPECT_EQ(form->FilterComboBox1->property("FileList").toString(), "FileListBox1");
     EXPECT_EQ(form->FilterComboBox1->property("Filter").toString(), "Ficheiros BMP (*.bmp)|*.bmp");
     EXPECT_EQ(form->Help->text(), "Help");
     EXPECT_EQ(form->Help->property("HelpContext").toInt(), 1);

@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 
 BrowserListBox::BrowserListBox(int itemHeight, QWidget* parent)
-    : QListWidget(parent), itemHeight_(itemHeight), delegate_(new BrowserLineDelegate(this)) {
+    : QListView(parent), lines_(new BrowserLines(this)), itemHeight_(itemHeight),
+      delegate_(new BrowserLineDelegate(this)) {
+    setModel(lines_);
     delegate_->setLineHeight(itemHeight_);
     setItemDelegate(delegate_);
     setUniformItemSizes(true);
@@ -23,7 +25,7 @@ void BrowserListBox::setItemHeight(int height) {
 }
 
 void BrowserListBox::changeEvent(QEvent* event) {
-    QListWidget::changeEvent(event);
+    QListView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         doItemsLayout();
     }
@@ -71,8 +73,31 @@ void BrowserListBox::select(int row) {
     if (row < 0) {
         return;
     }
-    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    scrollToItem(item(row));
+    const QModelIndex line = lines_->index(row);
+    selectionModel()->setCurrentIndex(line, QItemSelectionModel::ClearAndSelect);
+    scrollTo(line);
+}
+
+void BrowserListBox::setCurrentRow(int row) {
+    if (row < 0) {
+        selectionModel()->clear();
+        return;
+    }
+    select(row);
+}
+
+void BrowserListBox::setLines(std::vector<BrowserLine> fixed, const QByteArray& folder, int indent,
+                              int icon) {
+    lines_->setLines(std::move(fixed), folder, indent, icon);
+}
+
+void BrowserListBox::addEntries(std::vector<quarnel::ui::FolderEntry>&& batch) {
+    const int selected = selectedRow();
+    const QByteArray selectedBytes = selected < 0 ? QByteArray() : line(selected).bytes;
+    lines_->addEntries(std::move(batch));
+    if (selected >= 0) {
+        select(lines_->rowOf(selectedBytes));
+    }
 }
 
 void BrowserListBox::userSelected(int row, bool) {

@@ -1,21 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "ui/controls/browser/DirectoryListBox.h"
 
-#include "ui/controls/FileNames.h"
 #include "ui/controls/browser/BrowserIcons.h"
 #include "ui/controls/browser/BrowserLineDelegate.h"
-#include "ui/controls/browser/DriveComboBox.h"
-#include "ui/controls/browser/FileListBox.h"
-#include "ui/controls/browser/FolderReading.h"
+#include "ui/files/FileNames.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace {
-
-constexpr int pathRole = Qt::UserRole;
 
 bool SetCurrentFolder(const QByteArray& folder) {
     return ::chdir(folder.constData()) == 0;
@@ -24,18 +20,25 @@ bool SetCurrentFolder(const QByteArray& folder) {
 } // namespace
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent)
-    : BrowserListBox(16, parent), directory_(CurrentFolder()) {}
-
-void TDirectoryListBox::Loaded() {
-    fileList_ = window()->findChild<TFileListBox*>(fileListName_);
-}
+    : BrowserListBox(16, parent), directory_(CurrentFolder()),
+      fill_(
+          [this](std::vector<quarnel::ui::FolderEntry>&& batch) {
+              subfoldersArrived(std::move(batch));
+          },
+          [this](int error) {
+              if (error != 0) {
+                  emit unreadable(directory_, error);
+              }
+          }) {}
 
 void TDirectoryListBox::setDirectory(const QByteArray& folder) {
     if (folder == directory_) {
         return;
     }
     if (!SetCurrentFolder(folder)) {
+        const int error = errno;
         rebuild();
+        emit unreadable(folder, error);
         return;
     }
     takeCurrentFolder();
@@ -51,13 +54,8 @@ void TDirectoryListBox::changeVolume(const QByteArray& lastFolder, const QByteAr
 
 void TDirectoryListBox::takeCurrentFolder() {
     directory_ = CurrentFolder();
-    if (driveBox_ != nullptr) {
-        driveBox_->followFolder(directory_);
-    }
     rebuild();
-    if (fileList_ != nullptr) {
-        fileList_->setDirectory(directory_);
-    }
+    emit folderChanged(directory_);
 }
 
 void TDirectoryListBox::showEvent(QShowEvent* event) {
@@ -84,36 +82,34 @@ void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TDirectoryListBox::enterLine(int row) {
     if (row >= 0) {
-        setDirectory(item(row)->data(pathRole).toByteArray());
+        setDirectory(line(row).bytes);
     }
 }
 
 void TDirectoryListBox::rebuild() {
     filled_ = true;
-    clear();
     QByteArrayList folders = directory_.split('/');
     folders.removeAll(QByteArray());
     const auto pathIcon = [&](qsizetype line) {
         return static_cast<int>(line == folders.size() ? FolderIcon::Current : FolderIcon::Open);
     };
-    addLine("/", "/", 2, pathIcon(0));
+    std::vector<BrowserLine> pathLines;
+    pathLines.push_back({QStringLiteral("/"), "/", 2, pathIcon(0)});
     QByteArray path;
     for (qsizetype i = 0; i < folders.size(); ++i) {
         path += '/' + folders[i];
-        addLine(folders[i], path, 4 * static_cast<int>(i + 1) + 2, pathIcon(i + 1));
+        pathLines.push_back(
+            {DisplayText(folders[i]), path, 4 * static_cast<int>(i + 1) + 2, pathIcon(i + 1)});
     }
-    const int subfolderIndent = 4 * static_cast<int>(directory_.count('/')) + 6;
-    for (const QByteArray& name : readSubfolders(directory_)) {
-        addLine(name, JoinPath(directory_, name), subfolderIndent,
-                static_cast<int>(FolderIcon::Closed));
-    }
+    setCurrentRow(-1);
+    setLines(std::move(pathLines), directory_, 4 * static_cast<int>(directory_.count('/')) + 6,
+             static_cast<int>(FolderIcon::Closed));
     select(static_cast<int>(folders.size()));
+    quarnel::ui::ListingFilter filter;
+    filter.folders = true;
+    fill_.start(directory_, std::move(filter));
 }
 
-void TDirectoryListBox::addLine(const QByteArray& name, const QByteArray& path, int indent,
-                                int icon) {
-    auto* line = new QListWidgetItem(DisplayText(name), this);
-    line->setData(pathRole, path);
-    line->setData(BrowserLineDelegate::IndentRole, indent);
-    line->setData(BrowserLineDelegate::IconRole, icon);
+void TDirectoryListBox::subfoldersArrived(std::vector<quarnel::ui::FolderEntry>&& batch) {
+    addEntries(std::move(batch));
 }

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/controls/browser/DriveComboBox.h"
 
-#include "ui/controls/FileNames.h"
 #include "ui/controls/browser/BrowserIcons.h"
-#include "ui/controls/browser/DirectoryListBox.h"
+#include "ui/files/FileNames.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -56,15 +55,8 @@ public:
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent), folder_(CurrentFolder()) {
     setItemDelegate(new DriveEntryDelegate(this));
     setMaxVisibleItems(8);
-    connect(this, &QComboBox::activated, this, &TDriveComboBox::volumeChosen);
+    connect(this, &QComboBox::activated, this, &TDriveComboBox::chooseVolume);
     view()->installEventFilter(this);
-}
-
-void TDriveComboBox::Loaded() {
-    dirList_ = window()->findChild<TDirectoryListBox*>(dirListName_);
-    if (dirList_ != nullptr) {
-        dirList_->setDriveBox(this);
-    }
 }
 
 void TDriveComboBox::followFolder(const QByteArray& folder) {
@@ -124,20 +116,17 @@ bool TDriveComboBox::openListKey(const QKeyEvent& key) {
     }
     list->setCurrentIndex(model()->index(move->row, modelColumn()));
     setCurrentIndex(move->row);
-    volumeChosen(move->row);
+    chooseVolume(move->row);
     return true;
 }
 
-void TDriveComboBox::volumeChosen(int index) {
+void TDriveComboBox::chooseVolume(int index) {
     if (index == volume_ || index < 0) {
         return;
     }
     volume_ = index;
-    if (dirList_ == nullptr) {
-        return;
-    }
     const QByteArray root = mountPoint(index);
-    dirList_->changeVolume(lastFolders_.value(root, root), root);
+    emit volumeChosen(lastFolders_.value(root, root), root);
 }
 
 void TDriveComboBox::paintEvent(QPaintEvent*) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The drive box: the mounted volumes, linked to a folder list.
+// The drive box: the mounted volumes. Choosing one is announced; the folder it stands on is told.
 #pragma once
 
 #include "platform/Volumes.h"
@@ -8,24 +8,19 @@
 #include <QComboBox>
 #include <QHash>
 
-class TDirectoryListBox;
-
 class TDriveComboBox : public QComboBox {
     Q_OBJECT
-    // Object name of the linked folder list, resolved by Loaded().
-    Q_PROPERTY(QString DirList READ dirListName WRITE setDirListName)
 
 public:
     explicit TDriveComboBox(QWidget* parent = nullptr);
 
-    QString dirListName() const { return dirListName_; }
-    void setDirListName(const QString& name) { dirListName_ = name; }
-    // Resolves the links once every component of the form exists.
-    void Loaded();
-
-    // Told by the folder list of its new folder: selects the volume holding it without
-    // changing folder, and remembers the folder as the one last used on that volume.
+    // Told the folder list's new folder: selects the volume holding it without changing folder,
+    // and remembers the folder as the one last used on that volume.
     void followFolder(const QByteArray& folder);
+
+signals:
+    // The user chose another volume: its folder last used here, and its root.
+    void volumeChosen(const QByteArray& lastFolder, const QByteArray& root);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,11 +32,9 @@ private:
     void fill();
     // A key pressed in the open list; true when it is used up.
     bool openListKey(const QKeyEvent& key);
-    void volumeChosen(int index);
+    void chooseVolume(int index);
     QByteArray mountPoint(int index) const;
 
-    QString dirListName_;
-    TDirectoryListBox* dirList_ = nullptr;
     std::vector<quarnel::platform::Volume> volumes_;
     bool filled_ = false;
     QByteArray folder_;                         // the folder list's folder as last told

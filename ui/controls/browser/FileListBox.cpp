@@ -1,19 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "ui/controls/browser/FileListBox.h"
 
-#include "ui/controls/FileNames.h"
-#include "ui/controls/browser/FolderReading.h"
+#include "ui/files/FileNames.h"
+#include "ui/files/FolderListing.h"
 
 #include <QApplication>
 
-namespace {
-
-constexpr int nameRole = Qt::UserRole;
-
-} // namespace
-
 TFileListBox::TFileListBox(QWidget* parent)
-    : BrowserListBox(13, parent), directory_(CurrentFolder()) {}
+    : BrowserListBox(13, parent), directory_(CurrentFolder()),
+      fill_([this](std::vector<quarnel::ui::FolderEntry>&& batch) { arrived(std::move(batch)); },
+            [this](int) { ended(); }) {}
 
 void TFileListBox::setMask(const QString& mask) {
     if (mask == mask_) {
@@ -37,7 +33,7 @@ void TFileListBox::setDirectory(const QByteArray& folder) {
 
 QByteArray TFileListBox::FileName() const {
     const int row = selectedRow();
-    return row < 0 ? QByteArray() : JoinPath(directory_, item(row)->data(nameRole).toByteArray());
+    return row < 0 ? QByteArray() : JoinPath(directory_, line(row).bytes);
 }
 
 void TFileListBox::showEvent(QShowEvent* event) {
@@ -56,18 +52,34 @@ void TFileListBox::userSelected(int row, bool announce) {
     }
 }
 
+TFileListBox::~TFileListBox() {
+    ended();
+}
+
 void TFileListBox::read() {
-    bool waiting = false;
-    const QByteArrayList names = readMatchingFiles(directory_, mask_, [&waiting] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        waiting = true;
-    });
-    clear();
-    for (const QByteArray& name : names) {
-        auto* line = new QListWidgetItem(DisplayText(name), this);
-        line->setData(nameRole, name);
+    ended();
+    setCurrentRow(-1);
+    setLines({});
+    quarnel::ui::ListingFilter filter;
+    filter.files = quarnel::ui::NamePatterns(mask_);
+    if (filter.files.empty()) {
+        fill_.stop();
+        return;
     }
-    if (waiting) {
+    fill_.start(directory_, std::move(filter));
+}
+
+void TFileListBox::arrived(std::vector<quarnel::ui::FolderEntry>&& batch) {
+    addEntries(std::move(batch));
+    if (count() > 100 && !waiting_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waiting_ = true;
+    }
+}
+
+void TFileListBox::ended() {
+    if (waiting_) {
         QApplication::restoreOverrideCursor();
+        waiting_ = false;
     }
 }

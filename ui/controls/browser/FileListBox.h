@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The file list: the ordinary files of its folder that match the mask, sorted ignoring case. Its
-// lines show the names' texts and carry their bytes.
+// lines show the names' texts and carry their bytes. A large folder fills in while the window goes
+// on answering.
 #pragma once
 
 #include "ui/controls/browser/BrowserListBox.h"
+#include "ui/files/FolderFill.h"
 
 class TFileListBox : public BrowserListBox {
     Q_OBJECT
@@ -11,6 +13,7 @@ class TFileListBox : public BrowserListBox {
 
 public:
     explicit TFileListBox(QWidget* parent = nullptr);
+    ~TFileListBox() override;
 
     QString mask() const { return mask_; }
     void setMask(const QString& mask);
@@ -19,7 +22,9 @@ public:
     void setDirectory(const QByteArray& folder);
     // The selected file's full path, or empty.
     QByteArray FileName() const;
-    void Loaded() {}
+    bool reading() const { return fill_.filling(); }
+    // Waits for the reading under way to end.
+    void finishReading() { fill_.finish(); }
 
 signals:
     // Every change of the selection made by the user.
@@ -32,8 +37,12 @@ protected:
 private:
     // Empties the list and fills it again; leaves nothing selected.
     void read();
+    void arrived(std::vector<quarnel::ui::FolderEntry>&& batch);
+    void ended();
 
     QString mask_ = QStringLiteral("*.*");
     QByteArray directory_;
-    bool filled_ = false; // the list is read once it is first shown
+    bool filled_ = false;  // the list is read once it is first shown
+    bool waiting_ = false; // the hourglass is shown
+    quarnel::ui::FolderFill fill_;
 };

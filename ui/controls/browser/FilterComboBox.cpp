@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/controls/browser/FilterComboBox.h"
 
-#include "ui/controls/browser/FileListBox.h"
-
 TFilterComboBox::TFilterComboBox(QWidget* parent) : QComboBox(parent) {
     connect(this, &QComboBox::activated, this, &TFilterComboBox::applyMask);
 }
@@ -22,12 +20,8 @@ QString TFilterComboBox::mask() const {
     return currentData().toString();
 }
 
-void TFilterComboBox::Loaded() {
-    fileList_ = window()->findChild<TFileListBox*>(fileListName_);
-}
-
 void TFilterComboBox::applyMask() {
-    if (fileList_ != nullptr && currentIndex() >= 0) {
-        fileList_->setMask(mask());
+    if (currentIndex() >= 0) {
+        emit maskChosen(mask());
     }
 }

@@ -2,7 +2,7 @@
 #include "ui/controls/dialogs/FailureHandler.h"
 
 #include "imaging/Exceptions.h"
-#include "ui/controls/FileNames.h"
+#include "ui/files/FileNames.h"
 
 #include <QMessageBox>
 #include <QStringList>

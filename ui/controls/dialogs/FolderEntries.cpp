@@ -1,68 +1,105 @@
 // SPDX-License-Identifier: MIT
 #include "ui/controls/dialogs/FolderEntries.h"
 
-#include "ui/controls/FileNames.h"
-#include "ui/controls/browser/FolderReading.h"
-
+#include <QDateTime>
 #include <QLocale>
-#include <QMimeDatabase>
 
 #include <algorithm>
-#include <sys/stat.h>
+#include <iterator>
 
-QString TFolderEntries::FileType(const QString& name) {
-    static const QMimeDatabase names;
-    const QMimeType byName = names.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
-    return byName.comment().isEmpty() ? byName.name() : byName.comment();
-}
+using quarnel::ui::FolderEntry;
 
-void TFolderEntries::read(const QByteArray& folder, const QString& mask) {
+TFolderEntries::TFolderEntries(QObject* parent)
+    : QAbstractTableModel(parent),
+      fill_([this](std::vector<FolderEntry>&& batch) { arrived(std::move(batch)); },
+            [this](int error) {
+                if (error != 0) {
+                    emit unreadable(folder_, error);
+                }
+                emit finished();
+            }) {}
+
+void TFolderEntries::read(const QByteArray& folder, const QString& mask, bool hidden) {
+    fill_.stop();
     beginResetModel();
     folder_ = folder;
     entries_.clear();
-    const NamePatterns patterns(mask);
-    const OpenedFolder dir = OpenFolder(folder);
-    while (const dirent* entry = dir ? ::readdir(dir.get()) : nullptr) {
-        struct stat status {};
-        if (entry->d_name[0] == '.' ||
-            ::fstatat(::dirfd(dir.get()), entry->d_name, &status, 0) != 0) {
-            continue;
-        }
-        const bool isFolder = S_ISDIR(status.st_mode);
-        if (!isFolder && !(S_ISREG(status.st_mode) && patterns.matches(entry->d_name))) {
-            continue;
-        }
-        const QByteArray name(entry->d_name);
-        const QString shown = DisplayText(name);
-        entries_.push_back({name, shown, isFolder, static_cast<qint64>(status.st_size),
-                            QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec),
-                            isFolder ? QStringLiteral("Folder") : FileType(shown)});
-    }
-    arrange();
     endResetModel();
+    quarnel::ui::ListingFilter filter;
+    filter.folders = true;
+    filter.files = quarnel::ui::NamePatterns(mask);
+    filter.details = true;
+    filter.hidden = hidden;
+    fill_.start(folder, std::move(filter));
 }
 
-void TFolderEntries::arrange() {
-    const auto byColumn = [this](const Entry& a, const Entry& b) {
-        switch (sortColumn_) {
-        case SizeColumn:
-            return a.size < b.size;
-        case TypeColumn:
-            return a.type < b.type;
-        case ModifiedColumn:
-            return a.modified < b.modified;
-        default: {
-            const int order = a.shown.compare(b.shown, Qt::CaseInsensitive);
-            return order != 0 ? order < 0 : a.name < b.name;
-        }
-        }
-    };
-    std::stable_sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) {
-        if (a.folder != b.folder) {
-            return a.folder;
-        }
-        return sortOrder_ == Qt::AscendingOrder ? byColumn(a, b) : byColumn(b, a);
+int TFolderEntries::rowOf(const QByteArray& name) const {
+    const auto entry = std::find_if(entries_.begin(), entries_.end(),
+                                    [&](const Entry& e) { return e.listed.name == name; });
+    return entry == entries_.end() ? -1 : static_cast<int>(entry - entries_.begin());
+}
+
+void TFolderEntries::arrived(std::vector<FolderEntry>&& batch) {
+    std::vector<Entry> added;
+    added.reserve(batch.size());
+    for (FolderEntry& listed : batch) {
+        QString type = listed.folder ? QStringLiteral("Folder") : types_.typeOf(listed.shown);
+        added.push_back({std::move(listed), std::move(type)});
+    }
+    const auto first = static_cast<int>(entries_.size());
+    beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
+    std::move(added.begin(), added.end(), std::back_inserter(entries_));
+    endInsertRows();
+    rearrange([&] {
+        const auto by = [this](const Entry& a, const Entry& b) { return before(a, b); };
+        const auto middle = entries_.begin() + first;
+        std::sort(middle, entries_.end(), by);
+        std::inplace_merge(entries_.begin(), middle, entries_.end(), by);
     });
+}
+
+bool TFolderEntries::before(const Entry& a, const Entry& b) const {
+    if (a.listed.folder != b.listed.folder) {
+        return a.listed.folder;
+    }
+    const Entry& first = sortOrder_ == Qt::AscendingOrder ? a : b;
+    const Entry& second = sortOrder_ == Qt::AscendingOrder ? b : a;
+    switch (sortColumn_) {
+    case SizeColumn:
+        if (first.listed.size != second.listed.size) {
+            return first.listed.size < second.listed.size;
+        }
+        break;
+    case TypeColumn:
+        if (first.type != second.type) {
+            return first.type < second.type;
+        }
+        break;
+    case ModifiedColumn:
+        if (first.listed.modified != second.listed.modified) {
+            return first.listed.modified < second.listed.modified;
+        }
+        break;
+    default:
+        break;
+    }
+    return quarnel::ui::ComesBefore(first.listed, second.listed);
+}
+
+void TFolderEntries::rearrange(const std::function<void()>& change) {
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    QByteArrayList names;
+    for (const QModelIndex& index : before) {
+        names.append(entries_[static_cast<std::size_t>(index.row())].listed.name);
+    }
+    change();
+    QModelIndexList after;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        after.append(index(rowOf(names[i]), before[i].column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
 }
 
 int TFolderEntries::rowCount(const QModelIndex& parent) const {
@@ -80,27 +117,30 @@ QVariant TFolderEntries::data(const QModelIndex& index, int role) const {
     const Entry& entry = entries_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case NameRole:
-        return entry.name;
+        return entry.listed.name;
     case IsFolderRole:
-        return entry.folder;
+        return entry.listed.folder;
     case Qt::DecorationRole:
         if (index.column() != NameColumn) {
             return {};
         }
-        return icons_.icon(entry.folder ? QFileIconProvider::Folder : QFileIconProvider::File);
+        return icons_.icon(entry.listed.folder ? QFileIconProvider::Folder
+                                               : QFileIconProvider::File);
     case Qt::TextAlignmentRole:
         return index.column() == SizeColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                             : QVariant();
     case Qt::DisplayRole:
         switch (index.column()) {
         case NameColumn:
-            return entry.shown;
+            return entry.listed.shown;
         case SizeColumn:
-            return entry.folder ? QString() : QLocale::system().formattedDataSize(entry.size);
+            return entry.listed.folder ? QString()
+                                       : QLocale::system().formattedDataSize(entry.listed.size);
         case TypeColumn:
             return entry.type;
         case ModifiedColumn:
-            return QLocale::system().toString(entry.modified, QLocale::ShortFormat);
+            return QLocale::system().toString(QDateTime::fromSecsSinceEpoch(entry.listed.modified),
+                                              QLocale::ShortFormat);
         default:
             return {};
         }
@@ -128,23 +168,10 @@ QVariant TFolderEntries::headerData(int section, Qt::Orientation orientation, in
 }
 
 void TFolderEntries::sort(int column, Qt::SortOrder order) {
-    emit layoutAboutToBeChanged();
-    // The views' current entries and selections follow their names to their new rows.
-    const QModelIndexList before = persistentIndexList();
-    std::vector<QByteArray> names;
-    for (const QModelIndex& index : before) {
-        names.push_back(entries_[static_cast<std::size_t>(index.row())].name);
-    }
-    sortColumn_ = column;
-    sortOrder_ = order;
-    arrange();
-    QModelIndexList after;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const auto entry = std::find_if(entries_.begin(), entries_.end(),
-                                        [&](const Entry& e) { return e.name == names[i]; });
-        after.append(index(static_cast<int>(entry - entries_.begin()),
-                           before[static_cast<qsizetype>(i)].column()));
-    }
-    changePersistentIndexList(before, after);
-    emit layoutChanged();
+    rearrange([&] {
+        sortColumn_ = column;
+        sortOrder_ = order;
+        std::sort(entries_.begin(), entries_.end(),
+                  [this](const Entry& a, const Entry& b) { return before(a, b); });
+    });
 }

@@ -2,12 +2,15 @@
 // The entries of one folder as the picture dialogs list them: its subfolders and the ordinary
 // files whose names match the mask (symbolic links followed), hidden names left out. Names are the
 // file system's bytes, shown escaped where they are not UTF-8; entries are typed by their names
-// alone, never by reading them. Folders come first, in the order of the column sorted by.
+// alone, never by reading them. Folders come first, in the order of the column sorted by. A large
+// folder fills in while the dialog goes on answering.
 #pragma once
+
+#include "ui/files/FileTypes.h"
+#include "ui/files/FolderFill.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
-#include <QDateTime>
 #include <QFileIconProvider>
 
 #include <vector>
@@ -20,13 +23,19 @@ public:
     static constexpr int NameRole = Qt::UserRole;         // the entry's name, as bytes
     static constexpr int IsFolderRole = Qt::UserRole + 1; // bool
 
-    explicit TFolderEntries(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit TFolderEntries(QObject* parent = nullptr);
 
-    // Lists folder's entries; a folder that cannot be read lists none.
-    void read(const QByteArray& folder, const QString& mask);
+    // Lists folder's entries; a folder that cannot be read lists none and is reported.
+    void read(const QByteArray& folder, const QString& mask, bool hidden = false);
+    bool reading() const { return fill_.filling(); }
+    // Waits for the reading under way to end.
+    void finishReading() { fill_.finish(); }
+    // The row of the entry of that name, or -1.
+    int rowOf(const QByteArray& name) const;
 
     // The type shown for a file of that name.
-    static QString FileType(const QString& name);
+    QString fileType(const QString& name) { return types_.typeOf(name); }
+    int typeLookups() const { return types_.lookups(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -34,21 +43,28 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     void sort(int column, Qt::SortOrder order) override;
 
+signals:
+    // The folder could not be read: the system's error code.
+    void unreadable(const QByteArray& folder, int error);
+    // The reading of the folder has ended.
+    void finished();
+
 private:
     struct Entry {
-        QByteArray name;
-        QString shown;
-        bool folder;
-        qint64 size;
-        QDateTime modified;
+        quarnel::ui::FolderEntry listed;
         QString type;
     };
 
-    void arrange();
+    void arrived(std::vector<quarnel::ui::FolderEntry>&& batch);
+    bool before(const Entry& a, const Entry& b) const;
+    // Puts the entries in order, the views' current entries and selections following their names.
+    void rearrange(const std::function<void()>& change);
 
     QByteArray folder_;
     std::vector<Entry> entries_;
     int sortColumn_ = NameColumn;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QFileIconProvider icons_;
+    quarnel::ui::FileTypes types_;
+    quarnel::ui::FolderFill fill_;
 };

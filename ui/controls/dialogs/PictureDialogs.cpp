@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/controls/dialogs/PictureDialogs.h"
 
-#include "ui/controls/FileNames.h"
+#include "ui/files/FileNames.h"
 
 namespace {
 

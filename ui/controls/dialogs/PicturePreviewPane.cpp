@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/controls/dialogs/PicturePreviewPane.h"
 
-#include "ui/controls/FileNames.h"
 #include "ui/controls/dialogs/PictureView.h"
 #include "ui/controls/dialogs/PreviewWindow.h"
+#include "ui/files/FileNames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/dialogs/ShownNames.h"
+#include "ui/files/ShownNames.h"
 
-#include "ui/controls/FileNames.h"
+#include "ui/files/FileNames.h"
+#include "ui/files/FolderListing.h"
 
 #include <QFile>
 
@@ -21,9 +22,12 @@ std::optional<QByteArray> EntryNamed(const QByteArray& folder, const QString& pa
         return literal;
     }
     QByteArrayList shown;
-    for (const QByteArray& name : EntryNames(folder)) {
-        if (ShowsAs(name, part)) {
-            shown.append(name);
+    quarnel::ui::ListingFilter everything;
+    everything.folders = everything.others = everything.hidden = true;
+    everything.files = quarnel::ui::NamePatterns(QStringLiteral("*"));
+    for (const quarnel::ui::FolderEntry& entry : quarnel::ui::ListFolder(folder, everything)) {
+        if (ShowsAs(entry.name, part)) {
+            shown.append(entry.name);
         }
     }
     if (shown.size() > 1) {

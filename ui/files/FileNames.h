@@ -4,12 +4,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayList>
 #include <QByteArrayView>
 #include <QString>
-
-#include <dirent.h>
-#include <memory>
 
 class QUrl;
 
@@ -29,15 +25,5 @@ QByteArray CurrentFolder();
 bool IsFolder(const QByteArray& path);
 // Whether anything, even a broken symbolic link, has that name.
 bool Exists(const QByteArray& path);
-struct CloseFolder {
-    void operator()(DIR* folder) const { ::closedir(folder); }
-};
-using OpenedFolder = std::unique_ptr<DIR, CloseFolder>;
-// The folder opened for reading its entries; null when it cannot be.
-OpenedFolder OpenFolder(const QByteArray& folder);
-
-// The names in folder, "." and ".." left out; empty when it cannot be read.
-QByteArrayList EntryNames(const QByteArray& folder);
-
 // The local file a URL names, as bytes: what its percent escapes encode, UTF-8 or not.
 QByteArray LocalFileOf(const QUrl& url);

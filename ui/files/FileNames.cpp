@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/FileNames.h"
+#include "ui/files/FileNames.h"
 
 #include <QUrl>
 
 #include <cstdlib>
-#include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,25 +99,6 @@ bool IsFolder(const QByteArray& path) {
 bool Exists(const QByteArray& path) {
     struct stat status {};
     return ::lstat(path.constData(), &status) == 0;
-}
-
-OpenedFolder OpenFolder(const QByteArray& folder) {
-    return OpenedFolder(::opendir(folder.constData()));
-}
-
-QByteArrayList EntryNames(const QByteArray& folder) {
-    QByteArrayList names;
-    const OpenedFolder dir = OpenFolder(folder);
-    if (!dir) {
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..") {
-            names.append(name);
-        }
-    }
-    return names;
 }
 
 QByteArray LocalFileOf(const QUrl& url) {
