@@ -115,7 +115,9 @@ for stage in "${stages[@]}"; do
         # the generated headers are built.
         cmake -S "$root" -B "$root/build/tidy" -G Ninja -DCMAKE_BUILD_TYPE=Release \
             -DQUARNEL_UNITY=OFF >/dev/null
-        cmake --build "$root/build/tidy" --target ui_autogen
+        mapfile -t generated < <(ninja -C "$root/build/tidy" -t targets all |
+            sed -n 's/^\([A-Za-z_]*_autogen\): phony$/\1/p')
+        cmake --build "$root/build/tidy" --target "${generated[@]}"
         "$root/scripts/tidy.sh" "$root/build/tidy"
         ;;
     *)
