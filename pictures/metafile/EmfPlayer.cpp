@@ -693,7 +693,7 @@ void PlayEnhanced(std::span<const std::uint8_t> bytes, const TMetafileHeader& he
                 ++(*skipped)[type];
             }
         } catch (const EInvalidGraphic&) {
-            return; // a record too short for its own fields
+            // A record too short for its own fields: its size is sound, so the next one is found.
         }
         offset += size;
     }

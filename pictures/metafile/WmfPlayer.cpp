@@ -475,7 +475,7 @@ void PlayWindows(std::span<const std::uint8_t> bytes, const TMetafileHeader& hea
                 ++(*skipped)[function];
             }
         } catch (const EInvalidGraphic&) {
-            return; // a record too short for its own fields
+            // A record too short for its own fields: its size is sound, so the next one is found.
         }
         offset += static_cast<std::size_t>(size);
     }

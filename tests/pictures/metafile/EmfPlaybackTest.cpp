@@ -361,7 +361,8 @@ TEST(EmfPlaybackTest, NullPensDrawNoLines) {
     const std::vector<MetafileRecord> nullPens[] = {
         {Value(SELECTOBJECT, kStock | 8)},
         {Pen(1, 5, 1, 0, 0, 0), Value(SELECTOBJECT, 1)},
-        {Record(EXTCREATEPEN, RecordParams().U32(1).Zeros(16).U32(0).U32(1).U32(1).Color(0, 0, 0)),
+        {Record(EXTCREATEPEN,
+                RecordParams().U32(1).Zeros(16).U32(0).U32(1).U32(1).Color(0, 0, 0).U32(0).U32(0)),
          Value(SELECTOBJECT, 1)},
     };
     for (auto records : nullPens) {
@@ -1061,8 +1062,9 @@ TEST(EmfPlaybackTest, PictureCommentsAloneDrawNothingBesideThem) {
     EXPECT_EQ(lines.size(), 1u);
 }
 
-// Two lines around one odd record: how many of them are drawn.
-TEST(EmfPlaybackTest, DamagedRecordsStopThePlaybackAndUnknownOnesAreSkipped) {
+// Two lines around one odd record: how many of them are drawn. A record whose size is sound is
+// passed over whatever it holds; only a size that cannot be trusted ends the picture.
+TEST(EmfPlaybackTest, DamagedRecordsAreSkippedAndUnsoundSizesEndThePicture) {
     const auto file = WriteBmp24(2, 2, [](int, int) { return TColor{1, 2, 3}; });
     auto badDib = StretchDib(0, 0, 10, 10, file);
     badDib.Params = RecordParams()
@@ -1086,11 +1088,12 @@ TEST(EmfPlaybackTest, DamagedRecordsStopThePlaybackAndUnknownOnesAreSkipped) {
         {"size zero", {LINETO, RecordParams().I32(1).I32(1), 0u}, 1},
         {"size below a record header", {LINETO, RecordParams().I32(1).I32(1), 4u}, 1},
         {"size past the end", {LINETO, RecordParams().I32(1).I32(1), 0x7FFFFFF0u}, 1},
-        {"field past the record", {LINETO, RecordParams().I32(1).I32(1), 12u}, 1},
+        {"field past the record", Record(LINETO, RecordParams().I32(1)), 2},
+        {"text record too short for its fields", Record(EXTTEXTOUTA, RecordParams().U32(1)), 2},
         {"point count past the record",
-         Record(POLYLINE, Box(0, 0, 0, 0).U32(0x40000000).I32(1).I32(1)), 1},
+         Record(POLYLINE, Box(0, 0, 0, 0).U32(0x40000000).I32(1).I32(1)), 2},
         {"polygon count past the record",
-         Record(POLYPOLYGON, Box(0, 0, 0, 0).U32(0x40000000).U32(1).U32(1)), 1},
+         Record(POLYPOLYGON, Box(0, 0, 0, 0).U32(0x40000000).U32(1).U32(1)), 2},
         {"characters past the record",
          [] {
              RecordParams params = Box(0, 0, 0, 0);

@@ -472,7 +472,9 @@ TEST(WmfPlaybackTest, TextKeepsItsAlignmentAndSpacing) {
     EXPECT_NEAR(texts[0].Advances[1], 19.2, 1e-9);
 }
 
-TEST(WmfPlaybackTest, DamagedRecordsStopThePlaybackAndUnknownOnesAreSkipped) {
+// A record whose size is sound is passed over whatever it holds; only a size that cannot be
+// trusted ends the picture.
+TEST(WmfPlaybackTest, DamagedRecordsAreSkippedAndUnsoundSizesEndThePicture) {
     auto cutDib = PackedDib();
     cutDib.resize(30);
     const struct {
@@ -485,11 +487,11 @@ TEST(WmfPlaybackTest, DamagedRecordsStopThePlaybackAndUnknownOnesAreSkipped) {
         {"size zero", {LINETO, RecordParams().I16(1).I16(1), 0u}, 1},
         {"size below a record header", {LINETO, RecordParams().I16(1).I16(1), 2u}, 1},
         {"size past the end", {LINETO, RecordParams().I16(1).I16(1), 0x7FFFFFF0u}, 1},
-        {"field past the record", {LINETO, RecordParams().I16(1).I16(1), 4u}, 1},
+        {"field past the record", Record(LINETO, RecordParams().I16(1)), 2},
         {"point count past the record", Record(POLYLINE, RecordParams().U16(60000).I16(1).I16(1)),
-         1},
-        {"polygon count past the record", Record(POLYPOLYGON, RecordParams().U16(60000).U16(1)), 1},
-        {"text past the record", Record(TEXTOUT, RecordParams().U16(200).Bytes({'a', 'b'})), 1},
+         2},
+        {"polygon count past the record", Record(POLYPOLYGON, RecordParams().U16(60000).U16(1)), 2},
+        {"text past the record", Record(TEXTOUT, RecordParams().U16(200).Bytes({'a', 'b'})), 2},
         {"bitmap cut short",
          Record(STRETCHDIB, RecordParams().U32(0xCC0020).U16(0).Zeros(16).Bytes(cutDib)), 2},
         {"bitmap that is not one",
