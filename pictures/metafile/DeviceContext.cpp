@@ -113,6 +113,12 @@ void TDeviceContext::Select(const TGdiObject& object) {
         state_.Pen = *pen;
     } else if (const auto* brush = std::get_if<TBrush>(&object)) {
         state_.Brush = *brush;
+        state_.MonoPattern.reset();
+    } else if (const auto* mono = std::get_if<TMonoBrush>(&object)) {
+        state_.Brush = TBrush{};
+        state_.Brush.BrushStyle = TBrush::Style::Pattern;
+        state_.Brush.Pattern = mono->Pattern;
+        state_.MonoPattern = mono->Pattern;
     } else if (const auto* font = std::get_if<TFont>(&object)) {
         state_.Font = *font;
     } else if (const auto* region = std::get_if<TRegion>(&object)) {
@@ -159,6 +165,18 @@ TPen TDeviceContext::DevicePen() const {
     return pen;
 }
 
+TBrush TDeviceContext::Painting(const TBrush& brush) const {
+    if (!brush.Pattern || brush.Pattern != state_.MonoPattern) {
+        return brush;
+    }
+    auto colored = std::make_shared<TBitmap>(*brush.Pattern);
+    auto quad = [](TColor c) { return TRGBQuad{c.Blue, c.Green, c.Red, 0}; };
+    colored->SetColors({quad(state_.TextColor), quad(state_.BackColor)});
+    TBrush painting = brush;
+    painting.Pattern = std::move(colored);
+    return painting;
+}
+
 void TDeviceContext::Draw(TPath device, bool fill, bool stroke, const TBrush& brush) {
     fill = fill && brush.BrushStyle != TBrush::Style::Null;
     stroke = stroke && !state_.Pen.Null;
@@ -167,7 +185,7 @@ void TDeviceContext::Draw(TPath device, bool fill, bool stroke, const TBrush& br
     }
     device.Winding = state_.WindingFill;
     TPen pen = DevicePen();
-    TBrush paint = brush;
+    TBrush paint = Painting(brush);
     // Raster operations that paint one colour, or flip every bit, whatever the pen and brush.
     const std::uint32_t rop = state_.Rop2;
     if (rop == R2_BLACK || rop == R2_WHITE || rop == R2_NOT) {
@@ -193,7 +211,7 @@ void TDeviceContext::DrawWithoutOutline(const TPath& device, const TBrush& brush
     TPen none;
     none.Null = true;
     canvas_.SetPen(none);
-    canvas_.SetBrush(brush);
+    canvas_.SetBrush(Painting(brush));
     canvas_.SetBackground(state_.OpaqueBackground, state_.BackColor);
     canvas_.DrawPath(device, true, false);
 }

@@ -8,7 +8,10 @@
 #include "pictures/metafile/Curves.h"
 #include "pictures/metafile/Mapping.h"
 
+#include "imaging/Bitmap.h"
+
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -34,10 +37,15 @@ struct TLogPen {
 struct TRegion {
     std::vector<TBox> Rects;
 };
+// A monochrome pattern brush: its 0 bits paint in the text colour and its 1 bits in the
+// background colour of the moment it paints. The pattern is black on white.
+struct TMonoBrush {
+    std::shared_ptr<const TBitmap> Pattern;
+};
 // Objects the player does not draw with still take their place in the table.
 struct TOtherObject {};
 // Font heights in logical units: negative for the em, positive for the whole cell.
-using TGdiObject = std::variant<TLogPen, TBrush, TFont, TRegion, TOtherObject>;
+using TGdiObject = std::variant<TLogPen, TBrush, TMonoBrush, TFont, TRegion, TOtherObject>;
 
 // Handles in a metafile's object table, at most capacity of them.
 class TObjectTable {
@@ -61,6 +69,7 @@ struct TDrawingState {
     TMapping Mapping;
     TLogPen Pen{};
     TBrush Brush{};
+    std::shared_ptr<const TBitmap> MonoPattern; // the brush's pattern when it is a TMonoBrush
     TFont Font{"", 0};
     TColor TextColor{0, 0, 0};
     TColor BackColor{255, 255, 255};
@@ -138,6 +147,8 @@ private:
     TXForm Transform() const { return mapper_.Transform(state_.Mapping); }
     TPath Map(const TPath& logical) const;
     TPen DevicePen() const;
+    // The brush as it paints now: a monochrome pattern in the text and background colours.
+    TBrush Painting(const TBrush& brush) const;
     // A finished shape in logical coordinates: drawn, or added to the path being built.
     void Shape(const TPath& logical, bool fill, bool stroke);
     // Lines and curves from the current position: drawn, or added to the path's open figure.

@@ -73,6 +73,24 @@ std::optional<TBitmap> ReadDib(std::span<const std::uint8_t> info,
     }
 }
 
+std::optional<TBitmap> ReadMonochromeDib(std::span<const std::uint8_t> info,
+                                         std::span<const std::uint8_t> bits) {
+    constexpr std::size_t kColorsUsedAt = 32;
+    if (info.size() < kInfoHeaderSize) {
+        return std::nullopt;
+    }
+    ByteReader reader(info, messages::kInvalidBitmap);
+    const std::uint32_t headerSize = reader.U32LE();
+    reader.Skip(10); // width, height, planes
+    if (headerSize < kInfoHeaderSize || headerSize > info.size() || reader.U16LE() != 1) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> header(info.begin(), info.begin() + headerSize);
+    std::fill_n(header.begin() + kColorsUsedAt, 4, 0); // two colours, the default for 1 bit
+    header.insert(header.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+    return ReadDib(header, bits);
+}
+
 std::optional<TBitmap> ReadPackedDib(std::span<const std::uint8_t> dib) {
     std::uint64_t infoSize = 0;
     try {

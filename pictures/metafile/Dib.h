@@ -15,6 +15,11 @@ namespace quarnel::metafile {
 std::optional<TBitmap> ReadDib(std::span<const std::uint8_t> info,
                                std::span<const std::uint8_t> bits);
 
+// A monochrome pattern's 1-bit pixels, whatever colour table follows the header: index 0 black,
+// 1 white. Nothing when the header is not of a 1-bit bitmap.
+std::optional<TBitmap> ReadMonochromeDib(std::span<const std::uint8_t> info,
+                                         std::span<const std::uint8_t> bits);
+
 // A packed bitmap: info header, colour table and pixels in one block.
 std::optional<TBitmap> ReadPackedDib(std::span<const std::uint8_t> dib);
 

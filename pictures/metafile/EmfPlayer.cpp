@@ -187,7 +187,7 @@ private:
     void Select(std::uint32_t handle);
     void CreateFont(ByteReader& reader);
     void CreateExtPen(ByteReader& reader);
-    void CreatePatternBrush(std::span<const std::uint8_t> record);
+    void CreatePatternBrush(std::span<const std::uint8_t> record, bool monochrome);
     void ScaleExtent(TPointF& extent, ByteReader& reader);
     void Region(std::uint32_t type, std::span<const std::uint8_t> record);
     void ModifyWorldTransform(ByteReader& reader);
@@ -297,7 +297,7 @@ bool EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
         break;
     case EMR_CREATEMONOBRUSH:
     case EMR_CREATEDIBPATTERNBRUSHPT:
-        CreatePatternBrush(record);
+        CreatePatternBrush(record, type == EMR_CREATEMONOBRUSH);
         break;
     case EMR_SETMITERLIMIT:
         state.MiterLimit = std::max<std::uint32_t>(1, reader.U32LE());
@@ -545,13 +545,20 @@ void EmfPlayer::CreateExtPen(ByteReader& reader) {
     objects_.Put(handle, MakeExtendedPen(style, width, color, brushStyle == BS_NULL, dashes));
 }
 
-void EmfPlayer::CreatePatternBrush(std::span<const std::uint8_t> record) {
+void EmfPlayer::CreatePatternBrush(std::span<const std::uint8_t> record, bool monochrome) {
     ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
     const std::uint32_t handle = reader.U32LE();
     reader.Skip(4); // colour use
     const TDibPlace dib = ReadDibPlace(reader);
-    auto bitmap = ReadDib(Part(record, dib.InfoOffset, dib.InfoSize),
-                          Part(record, dib.BitsOffset, dib.BitsSize));
+    const auto info = Part(record, dib.InfoOffset, dib.InfoSize);
+    const auto bits = Part(record, dib.BitsOffset, dib.BitsSize);
+    if (monochrome) {
+        if (auto mono = ReadMonochromeDib(info, bits)) {
+            objects_.Put(handle, TMonoBrush{std::make_shared<const TBitmap>(std::move(*mono))});
+            return;
+        }
+    }
+    auto bitmap = ReadDib(info, bits);
     if (!bitmap) {
         objects_.Put(handle, TOtherObject{}); // GDI makes no brush of it either
         return;

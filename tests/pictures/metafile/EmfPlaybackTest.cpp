@@ -70,6 +70,7 @@ enum : std::uint32_t {
     GDICOMMENT = 70,
     EXTSELECTCLIPRGN = 75,
     BITBLT = 76,
+    CREATEMONOBRUSH = 93,
     CREATEDIBPATTERNBRUSHPT = 94,
 };
 constexpr std::uint32_t kStock = 0x80000000;
@@ -1017,6 +1018,34 @@ TEST(EmfPlaybackTest, PatternBrushesAndSourcelessBlocksPaint) {
     EXPECT_TRUE(Near(fills[1].Points[0][2], {15, 26}));
     EXPECT_EQ(fills[2].Brush.Color, (TColor{0, 0, 0}));       // black
     EXPECT_EQ(fills[3].Brush.Color, (TColor{255, 255, 255})); // white, and nothing for the rest
+}
+
+// gnuplot's monochrome brushes: a 1-bit pattern without a colour table (DIB_PAL_INDICES), whose
+// 0 bits paint in the text colour and 1 bits in the background colour of the moment.
+TEST(EmfPlaybackTest, MonochromeBrushesPaintInTheTextAndBackgroundColours) {
+    RecordParams header; // 2 x 1 pixels, one bit each, no colour table
+    header.U32(40).I32(2).I32(1).U16(1).U16(1).U32(0).U32(4).Zeros(16);
+    RecordParams brush;
+    brush.U32(1).U32(2).U32(32).U32(40).U32(72).U32(4).Bytes(header.Data()).U32(0x40);
+    const auto fills =
+        PlayEmf({Record(CREATEMONOBRUSH, brush), Value(SELECTOBJECT, 1), Value(SETTEXTCOLOR, 0xFF),
+                 Value(SETBKCOLOR, 0xFF0000), Record(RECTANGLE, Box(0, 0, 5, 5)),
+                 Value(SETTEXTCOLOR, 0xFF00), Record(RECTANGLE, Box(0, 0, 5, 5))})
+            .Fills();
+    ASSERT_EQ(fills.size(), 2u);
+    const struct {
+        TColor Zero, One;
+    } expected[] = {{{255, 0, 0}, {0, 0, 255}}, {{0, 255, 0}, {0, 0, 255}}};
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& pattern = fills[i].Brush.Pattern;
+        ASSERT_TRUE(pattern);
+        TBitmap pixels = *pattern;
+        pixels.SetPixelFormat(TPixelFormat::pf24bit);
+        const std::uint8_t* row = pixels.ScanLine(0);
+        EXPECT_EQ((TColor{row[2], row[1], row[0]}), expected[i].Zero); // the first pixel's bit is 0
+        EXPECT_EQ((TColor{row[5], row[4], row[3]}), expected[i].One);
+    }
 }
 
 TEST(EmfPlaybackTest, MixesFollowTheRasterOperation) {
