@@ -439,6 +439,7 @@ void TDeviceContext::Text(TPointF reference, const std::string& utf8,
     font.AngleDegrees += std::atan2(-world.M12, world.M11) * 180 / std::numbers::pi;
 
     const double widthScale = Finite(mapper_.WidthScale(state_.Mapping), 0);
+    font.Width = Finite(font.Width * widthScale, 0);
     std::vector<double> deviceAdvances;
     deviceAdvances.reserve(advances.size());
     for (const double advance : advances) {

@@ -510,7 +510,7 @@ void EmfPlayer::CreateFont(ByteReader& reader) {
     const std::uint32_t handle = reader.U32LE();
     TFont font;
     font.Height = I32(reader);
-    reader.Skip(4); // width
+    font.Width = std::abs(I32(reader));
     font.AngleDegrees = I32(reader) / 10.0;
     reader.Skip(4); // orientation
     font.Weight = I32(reader);

@@ -354,7 +354,7 @@ const TRegion* WmfPlayer::RegionAt(std::uint16_t index) const {
 void WmfPlayer::CreateFont(ByteReader& reader) {
     TFont font;
     font.Height = I16(reader);
-    reader.Skip(2); // width
+    font.Width = std::abs(I16(reader));
     font.AngleDegrees = I16(reader) / 10.0;
     reader.Skip(2); // orientation
     font.Weight = I16(reader);

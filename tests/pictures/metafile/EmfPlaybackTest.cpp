@@ -582,7 +582,7 @@ MetafileRecord TextW(int x, int y, const std::u16string& text, std::uint32_t opt
 
 TEST(EmfPlaybackTest, TextKeepsItsFontColoursAndCharacters) {
     RecordParams font;
-    font.U32(3).I32(-12).I32(0).I32(900).I32(0).I32(700).U8(1).U8(0).U8(1).Zeros(5);
+    font.U32(3).I32(-12).I32(5).I32(900).I32(0).I32(700).U8(1).U8(0).U8(1).Zeros(5);
     font.Bytes(Utf16Le(u"Arial")).Zeros(64 - 10);
     RecordParams ansi = Box(0, 0, 0, 0);
     ansi.U32(1).F32(1).F32(1).I32(1).I32(2).U32(5).U32(76).U32(0).Zeros(16).U32(0);
@@ -602,6 +602,7 @@ TEST(EmfPlaybackTest, TextKeepsItsFontColoursAndCharacters) {
     EXPECT_TRUE(Near(texts[0].Origin, {5, 6}));
     EXPECT_EQ(texts[0].Font.Face, "Arial");
     EXPECT_DOUBLE_EQ(texts[0].Font.Height, 12);
+    EXPECT_DOUBLE_EQ(texts[0].Font.Width, 5);
     EXPECT_EQ(texts[0].Font.Weight, 700);
     EXPECT_TRUE(texts[0].Font.Italic);
     EXPECT_FALSE(texts[0].Font.Underline);

@@ -68,9 +68,9 @@ MetafileRecord Pen(std::uint32_t style, int width, std::uint8_t red, std::uint8_
     return Record(CREATEPENINDIRECT,
                   RecordParams().U16(style).I16(width).I16(0).Color(red, green, blue));
 }
-MetafileRecord Font(int height, const std::string& face) {
+MetafileRecord Font(int height, const std::string& face, int width = 0) {
     RecordParams params;
-    params.I16(height).I16(0).I16(0).I16(0).I16(400).Zeros(8);
+    params.I16(height).I16(width).I16(0).I16(0).I16(400).Zeros(8);
     params.Bytes(std::vector<std::uint8_t>(face.begin(), face.end())).Zeros(1);
     return Record(CREATEFONTINDIRECT, params);
 }
@@ -451,25 +451,29 @@ TEST(WmfPlaybackTest, PatternBrushesAndPatternBlocksPaint) {
     EXPECT_EQ(fills[2].Brush.Color, (TColor{0, 0, 0}));
 }
 
-TEST(WmfPlaybackTest, TextKeepsItsAlignmentAndSpacing) {
-    const auto texts = PlayWmf({Record(SETTEXTALIGN, RecordParams().U16(6 | 24)),
-                                Record(EXTTEXTOUT, RecordParams()
-                                                       .I16(250)
-                                                       .I16(500)
-                                                       .U16(3)
-                                                       .U16(0)
-                                                       .Bytes({'a', 'b', 'c'})
-                                                       .Zeros(1)
-                                                       .I16(100)
-                                                       .I16(200)
-                                                       .I16(100))})
-                           .CallsOf(Kind::TextOut);
+TEST(WmfPlaybackTest, TextKeepsItsAlignmentSpacingAndWidth) {
+    const auto texts =
+        PlayWmf({Font(-200, "Arial", 100), Record(SELECTOBJECT, RecordParams().U16(0)),
+                 Record(SETTEXTALIGN, RecordParams().U16(6 | 24)),
+                 Record(EXTTEXTOUT, RecordParams()
+                                        .I16(250)
+                                        .I16(500)
+                                        .U16(3)
+                                        .U16(0)
+                                        .Bytes({'a', 'b', 'c'})
+                                        .Zeros(1)
+                                        .I16(100)
+                                        .I16(200)
+                                        .I16(100))})
+            .CallsOf(Kind::TextOut);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].Align.Across, TTextAlign::Horizontal::Center);
     EXPECT_EQ(texts[0].Align.Down, TTextAlign::Vertical::Baseline);
     EXPECT_TRUE(Near(texts[0].Origin, {48, 24}));
     ASSERT_EQ(texts[0].Advances.size(), 3u);
     EXPECT_NEAR(texts[0].Advances[1], 19.2, 1e-9);
+    EXPECT_NEAR(texts[0].Font.Height, 19.2, 1e-9);
+    EXPECT_NEAR(texts[0].Font.Width, 9.6, 1e-9);
 }
 
 // A record whose size is sound is passed over whatever it holds; only a size that cannot be
