@@ -119,8 +119,9 @@ void TDeviceContext::Select(const TGdiObject& object) {
         state_.Brush.BrushStyle = TBrush::Style::Pattern;
         state_.Brush.Pattern = mono->Pattern;
         state_.MonoPattern = mono->Pattern;
-    } else if (const auto* font = std::get_if<TFont>(&object)) {
-        state_.Font = *font;
+    } else if (const auto* font = std::get_if<TLogFont>(&object)) {
+        state_.Font = font->Font;
+        state_.CharSet = font->CharSet;
     } else if (const auto* region = std::get_if<TRegion>(&object)) {
         ClipRegion(*region, TClipMode::Replace);
     }
@@ -427,10 +428,14 @@ void TDeviceContext::ResetClip() {
     canvas_.ResetClip();
 }
 
-void TDeviceContext::Text(TPointF reference, const std::string& utf8,
-                          const std::vector<double>& advances, const std::optional<TBox>& clip) {
+void TDeviceContext::Text(TPointF reference, const TDecodedText& text,
+                          const std::vector<double>& unitAdvances,
+                          const std::optional<TBox>& clip) {
     const TXForm t = Transform();
     TFont font = state_.Font;
+    if (!text.Face.empty()) {
+        font.Face = text.Face;
+    }
     const double height = Finite(std::abs(font.Height) * mapper_.HeightScale(state_.Mapping), 0);
     font.CellHeight = font.Height > 0;
     font.Height = height > 0 ? height : kDefaultFontHeight;
@@ -441,8 +446,7 @@ void TDeviceContext::Text(TPointF reference, const std::string& utf8,
     const double widthScale = Finite(mapper_.WidthScale(state_.Mapping), 0);
     font.Width = Finite(font.Width * widthScale, 0);
     std::vector<double> deviceAdvances;
-    deviceAdvances.reserve(advances.size());
-    for (const double advance : advances) {
+    for (const double advance : PerCharacter(unitAdvances, text.Units)) {
         deviceAdvances.push_back(advance * widthScale);
     }
     const TPointF origin = t.Apply(state_.UpdateCurrentPosition ? state_.Position : reference);
@@ -454,7 +458,7 @@ void TDeviceContext::Text(TPointF reference, const std::string& utf8,
         canvas_.Save();
         canvas_.Clip(Map(RectanglePath(*clip)), TClipMode::Intersect);
     }
-    const double advance = canvas_.TextOut(origin, utf8, deviceAdvances, state_.TextAlign);
+    const double advance = canvas_.TextOut(origin, text.Utf8, deviceAdvances, state_.TextAlign);
     if (clip) {
         canvas_.Restore();
     }

@@ -7,6 +7,7 @@
 #include "imaging/Canvas.h"
 #include "pictures/metafile/Curves.h"
 #include "pictures/metafile/Mapping.h"
+#include "pictures/metafile/TextDecoding.h"
 
 #include "imaging/Bitmap.h"
 
@@ -44,8 +45,13 @@ struct TMonoBrush {
 };
 // Objects the player does not draw with still take their place in the table.
 struct TOtherObject {};
-// Font heights in logical units: negative for the em, positive for the whole cell.
-using TGdiObject = std::variant<TLogPen, TBrush, TMonoBrush, TFont, TRegion, TOtherObject>;
+// A font, its height in logical units (negative for the em, positive for the whole cell), and
+// the character set (lfCharSet) its 8-bit text is written in.
+struct TLogFont {
+    TFont Font;
+    std::uint8_t CharSet = 0;
+};
+using TGdiObject = std::variant<TLogPen, TBrush, TMonoBrush, TLogFont, TRegion, TOtherObject>;
 
 // Handles in a metafile's object table, at most capacity of them.
 class TObjectTable {
@@ -71,6 +77,7 @@ struct TDrawingState {
     TBrush Brush{};
     std::shared_ptr<const TBitmap> MonoPattern; // the brush's pattern when it is a TMonoBrush
     TFont Font{"", 0};
+    std::uint8_t CharSet = 0;
     TColor TextColor{0, 0, 0};
     TColor BackColor{255, 255, 255};
     bool OpaqueBackground = true;
@@ -130,9 +137,9 @@ public:
     void ResetClip();
 
     // Text at the reference point (or the current position), placed by the text alignment.
-    // advances: logical distances from each character to the next, or none. clip: the
-    // rectangle that the text is cut to, if any.
-    void Text(TPointF reference, const std::string& utf8, const std::vector<double>& advances,
+    // unitAdvances: logical distances from each code unit of the record to the next, or none.
+    // clip: the rectangle that the text is cut to, if any.
+    void Text(TPointF reference, const TDecodedText& text, const std::vector<double>& unitAdvances,
               const std::optional<TBox>& clip);
     // The box filled with the background colour, without an outline (opaque text cells).
     void FillBackground(const TBox& box);

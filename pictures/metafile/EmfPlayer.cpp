@@ -508,7 +508,8 @@ void EmfPlayer::Select(std::uint32_t handle) {
 
 void EmfPlayer::CreateFont(ByteReader& reader) {
     const std::uint32_t handle = reader.U32LE();
-    TFont font;
+    TLogFont log;
+    TFont& font = log.Font;
     font.Height = I32(reader);
     font.Width = std::abs(I32(reader));
     font.AngleDegrees = I32(reader) / 10.0;
@@ -517,14 +518,15 @@ void EmfPlayer::CreateFont(ByteReader& reader) {
     font.Italic = reader.U8() != 0;
     font.Underline = reader.U8() != 0;
     font.StrikeOut = reader.U8() != 0;
-    reader.Skip(5); // character set, precisions, quality, pitch and family
+    log.CharSet = reader.U8();
+    reader.Skip(4); // precisions, quality, pitch and family
     const auto face = reader.Bytes(kFaceNameChars * 2);
     std::size_t length = 0;
     while (length < kFaceNameChars && (face[2 * length] | face[2 * length + 1]) != 0) {
         ++length;
     }
     font.Face = Utf16ToUtf8(face.first(2 * length));
-    objects_.Put(handle, font);
+    objects_.Put(handle, log);
 }
 
 void EmfPlayer::CreateExtPen(ByteReader& reader) {
@@ -628,11 +630,11 @@ void EmfPlayer::Text(std::span<const std::uint8_t> record, bool wide) {
     if ((options & ETO_CLIPPED) != 0) {
         clip = box;
     }
-    if (wide) {
-        dc_.Text(reference, Utf16ToUtf8(text), PerCodePoint(text, advances), clip);
-    } else {
-        dc_.Text(reference, Cp1252ToUtf8(text), advances, clip);
-    }
+    const TDrawingState& state = dc_.State();
+    dc_.Text(reference,
+             wide ? DecodeWide(text, state.Font.Face)
+                  : DecodeAnsi(text, state.CharSet, state.Font.Face),
+             advances, clip);
 }
 
 void EmfPlayer::StretchDib(std::span<const std::uint8_t> record) {

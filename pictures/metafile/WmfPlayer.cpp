@@ -352,7 +352,8 @@ const TRegion* WmfPlayer::RegionAt(std::uint16_t index) const {
 }
 
 void WmfPlayer::CreateFont(ByteReader& reader) {
-    TFont font;
+    TLogFont log;
+    TFont& font = log.Font;
     font.Height = I16(reader);
     font.Width = std::abs(I16(reader));
     font.AngleDegrees = I16(reader) / 10.0;
@@ -361,14 +362,15 @@ void WmfPlayer::CreateFont(ByteReader& reader) {
     font.Italic = reader.U8() != 0;
     font.Underline = reader.U8() != 0;
     font.StrikeOut = reader.U8() != 0;
-    reader.Skip(5); // character set, precisions, quality, pitch and family
+    log.CharSet = reader.U8();
+    reader.Skip(4); // precisions, quality, pitch and family
     const auto face = reader.UpTo(kFaceNameBytes);
     std::size_t length = 0;
     while (length < face.size() && face[length] != 0) {
         ++length;
     }
     font.Face = Cp1252ToUtf8(face.first(length));
-    objects_.Add(font);
+    objects_.Add(log);
 }
 
 void WmfPlayer::Select(std::uint16_t index) {
@@ -400,7 +402,8 @@ void WmfPlayer::Text(ByteReader& reader, bool extended) {
     } else {
         length = reader.U16LE();
     }
-    const std::string text = Cp1252ToUtf8(reader.Bytes(length));
+    const TDrawingState& state = dc_.State();
+    const TDecodedText text = DecodeAnsi(reader.Bytes(length), state.CharSet, state.Font.Face);
     reader.Skip(std::min<std::size_t>(length % 2, reader.Remaining())); // padded to whole words
     std::vector<double> advances;
     if (!extended) {

@@ -615,6 +615,81 @@ TEST(EmfPlaybackTest, TextKeepsItsFontColoursAndCharacters) {
     EXPECT_FALSE(texts[1].OpaqueBackground);
 }
 
+MetafileRecord FontRecord(std::uint32_t handle, std::uint8_t charSet, const std::u16string& face) {
+    RecordParams font;
+    font.U32(handle).I32(-12).I32(0).I32(0).I32(0).I32(400).U8(0).U8(0).U8(0).U8(charSet);
+    font.Zeros(4).Bytes(Utf16Le(face)).Zeros(64 - 2 * face.size());
+    return Record(EXTCREATEFONTINDIRECTW, font);
+}
+
+MetafileRecord TextA(const std::vector<std::uint8_t>& bytes, const std::vector<int>& dx = {}) {
+    const auto count = static_cast<std::uint32_t>(bytes.size());
+    const std::uint32_t dxOffset = dx.empty() ? 0 : 76 + (count + 3) / 4 * 4;
+    RecordParams params = Box(0, 0, 0, 0);
+    params.U32(1).F32(1).F32(1).I32(0).I32(0).U32(count).U32(76).U32(0).Zeros(16).U32(dxOffset);
+    params.Bytes(bytes).Zeros((4 - bytes.size() % 4) % 4);
+    for (const int d : dx) {
+        params.I32(d);
+    }
+    return Record(EXTTEXTOUTA, params);
+}
+
+// 8-bit text is read in the code page of its font's character set; pi fonts that the system
+// lacks show the symbols they hold, in a face that has them.
+TEST(EmfPlaybackTest, TextIsReadInItsFontsCharacterSet) {
+    const struct {
+        const char* What;
+        std::uint8_t CharSet;
+        std::u16string Face;
+        std::vector<std::uint8_t> Bytes;
+        const char* Text;
+        const char* DrawnFace;
+    } cases[] = {
+        {"ANSI", 0, u"Arial", {'C', 'a', 'f', 0xE9}, "Caf\u00e9", "Arial"},
+        {"Big5", 136, u"PMingLiU", {0xA4, 0xA4, 0xA4, 0xE5}, "\u4e2d\u6587", "PMingLiU"},
+        {"Shift-JIS", 128, u"MS Gothic", {0x93, 0xFA, 0x96, 0x7B}, "\u65e5\u672c", "MS Gothic"},
+        {"Hebrew", 177, u"Arial", {0xF9, 0xEC, 0xE5, 0xED}, "\u05e9\u05dc\u05d5\u05dd", "Arial"},
+        {"Cyrillic", 204, u"Arial", {0xCC, 0xE8, 0xF0}, "\u041c\u0438\u0440", "Arial"},
+        {"Greek", 161, u"Arial", {0xC3, 0xE5}, "\u0393\u03b5", "Arial"},
+        {"Thai", 222, u"Tahoma", {0xE4, 0xB7}, "\u0e44\u0e17", "Tahoma"},
+        {"Central European", 238, u"Arial", {0x8A, 0xB9}, "\u0160\u0105", "Arial"},
+        {"OEM", 255, u"Terminal", {0xC4, 0xB3}, "\u2500\u2502", "Terminal"},
+        {"Wingdings", 2, u"Wingdings", {'J', 0xE8}, "\u263a\u2794", "Symbola"},
+        {"MT Extra", 2, u"MT Extra", {'L', 'v'}, "\u22ef\u21c0", "Symbola"},
+        {"Symbol stays itself", 2, u"Symbol", {'a'}, "a", "Symbol"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const auto texts =
+            PlayEmf({FontRecord(1, c.CharSet, c.Face), Value(SELECTOBJECT, 1), TextA(c.Bytes)})
+                .CallsOf(Kind::TextOut);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].Text, c.Text);
+        EXPECT_EQ(texts[0].Font.Face, c.DrawnFace);
+    }
+}
+
+TEST(EmfPlaybackTest, DoubleByteCharactersTakeTheAdvancesOfBothTheirBytes) {
+    const auto texts = PlayEmf({FontRecord(1, 136, u"PMingLiU"), Value(SELECTOBJECT, 1),
+                                TextA({0xA4, 0xA4, 'a', 0xA4, 0xE5}, {10, 2, 5, 11, 3})})
+                           .CallsOf(Kind::TextOut);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Text, "\u4e2da\u6587");
+    EXPECT_TRUE(Near(texts[0].Advances, {12, 5, 14}));
+}
+
+TEST(EmfPlaybackTest, WideTextInAPiFontShowsItsSymbols) {
+    const auto texts =
+        PlayEmf({FontRecord(1, 2, u"Wingdings"), Value(SELECTOBJECT, 1), TextW(0, 0, u"\uF04AJ"),
+                 FontRecord(2, 0, u"Arial"), Value(SELECTOBJECT, 2), TextW(0, 0, u"\uF04AJ")})
+            .CallsOf(Kind::TextOut);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].Text, "\u263a\u263a");
+    EXPECT_EQ(texts[0].Font.Face, "Symbola");
+    EXPECT_EQ(texts[1].Text, "\uf04aJ");
+    EXPECT_EQ(texts[1].Font.Face, "Arial");
+}
+
 TEST(EmfPlaybackTest, OpaqueTextFillsItsRectangleAndClippedTextStaysInIt) {
     const auto canvas = Drawing(
         PlayEmf({Record(SETBKCOLOR, RecordParams().Color(200, 100, 50)), Value(SETBKMODE, 1),
