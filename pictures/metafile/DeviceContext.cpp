@@ -358,6 +358,58 @@ void TDeviceContext::ArcTo(const TBox& box, TPointF start, TPointF end) {
     state_.Position = line.Points.back();
 }
 
+void TDeviceContext::AngleArc(TPointF centre, double radius, double startDegrees,
+                              double sweepDegrees) {
+    const double from = startDegrees * std::numbers::pi / 180;
+    const double to = (startDegrees + sweepDegrees) * std::numbers::pi / 180;
+    auto on = [&](double angle) {
+        return TPointF{centre.X + radius * std::cos(angle), centre.Y - radius * std::sin(angle)};
+    };
+    const TBox box{centre.X - radius, centre.Y - radius, centre.X + radius, centre.Y + radius};
+    const bool clockwise = state_.Clockwise;
+    state_.Clockwise = sweepDegrees < 0;
+    ArcTo(box, on(from), on(to));
+    state_.Clockwise = clockwise;
+}
+
+void TDeviceContext::PolyDraw(const std::vector<TPointF>& points,
+                              const std::vector<std::uint8_t>& types) {
+    TPath path;
+    path.MoveTo(state_.Position);
+    for (std::size_t i = 0; i < points.size() && i < types.size(); ++i) {
+        const auto type = static_cast<std::uint8_t>(types[i] & ~TPath::Close);
+        if (type == TPath::Bezier && i + 2 < points.size()) {
+            path.BezierTo(points[i], points[i + 1], points[i + 2]);
+            i += 2;
+        } else if (type == TPath::Move) {
+            path.MoveTo(points[i]);
+        } else {
+            path.LineTo(points[i]);
+        }
+        if ((types[i] & TPath::Close) != 0) {
+            path.CloseFigure();
+        }
+    }
+    Continue(path);
+    state_.Position = path.Points.back();
+}
+
+void TDeviceContext::SetPixel(TPointF p, TColor color) {
+    const TPointF at = Transform().Apply(p);
+    if (!std::isfinite(at.X) || !std::isfinite(at.Y)) {
+        return;
+    }
+    TBrush fill;
+    fill.Color = color;
+    // A point a rounding error short of a pixel's corner belongs to that pixel.
+    constexpr double kSlack = 1e-6;
+    const double x = std::floor(at.X + kSlack);
+    const double y = std::floor(at.Y + kSlack);
+    TPath pixel;
+    AddRectangle(pixel, {x, y, x + 1, y + 1});
+    DrawWithoutOutline(pixel, fill);
+}
+
 void TDeviceContext::BeginPath() {
     path_ = {};
     buildingPath_ = true;
@@ -494,6 +546,40 @@ void TDeviceContext::FillRegion(const TRegion& region, const TBrush& brush) {
     TPath device = Map(RegionPath(region));
     device.Winding = true;
     DrawWithoutOutline(device, brush);
+}
+
+void TDeviceContext::FillPolygon(const std::vector<TPointF>& points, const TBrush& brush) {
+    if (points.empty()) {
+        return;
+    }
+    TPath shape;
+    shape.MoveTo(points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        shape.LineTo(points[i]);
+    }
+    shape.CloseFigure();
+    DrawWithoutOutline(Map(shape), brush);
+}
+
+void TDeviceContext::InvertRegion(const TRegion& region) {
+    TBrush white;
+    canvas_.SetMix(TMix::Xor);
+    FillRegion(region, white);
+    canvas_.SetMix(TMix::Copy);
+}
+
+void TDeviceContext::AlphaBitmap(TPointF corner, TPointF size, const TBitmap& bitmap) {
+    const TXForm t = Transform();
+    const TPointF a = t.Apply(corner);
+    const TPointF b = t.Apply({corner.X + size.X, corner.Y + size.Y});
+    if (t.M12 != 0 || t.M21 != 0 || !std::isfinite(a.X) || !std::isfinite(a.Y) ||
+        !std::isfinite(b.X) || !std::isfinite(b.Y)) {
+        return;
+    }
+    auto pixel = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); };
+    const TRect dest{pixel(std::min(a.X, b.X)), pixel(std::min(a.Y, b.Y)),
+                     pixel(std::max(a.X, b.X)), pixel(std::max(a.Y, b.Y))};
+    canvas_.StretchDrawAlpha(dest, bitmap);
 }
 
 void TDeviceContext::Bitmap(TPointF corner, TPointF size, const TBitmap& bitmap) {

@@ -119,6 +119,12 @@ public:
     void Arc(ArcKind kind, const TBox& box, TPointF start, TPointF end);
     // A line from the current position to the arc's start, the arc, and the position at its end.
     void ArcTo(const TBox& box, TPointF start, TPointF end);
+    // The same along a circle, from the start angle through the sweep (degrees, counter-clockwise).
+    void AngleArc(TPointF centre, double radius, double startDegrees, double sweepDegrees);
+    // Lines and curves from the current position, each point's type a TPath type (| Close).
+    void PolyDraw(const std::vector<TPointF>& points, const std::vector<std::uint8_t>& types);
+    // The device pixel under the point, in the colour.
+    void SetPixel(TPointF p, TColor color);
 
     // Paths: the shapes between BeginPath and EndPath make a path, which the next fill, stroke
     // or clip uses up.
@@ -146,6 +152,12 @@ public:
     // The box or the region filled with a brush, without an outline.
     void FillBox(const TBox& box, const TBrush& brush);
     void FillRegion(const TRegion& region, const TBrush& brush);
+    void FillPolygon(const std::vector<TPointF>& points, const TBrush& brush);
+    // Every colour bit under the region flipped.
+    void InvertRegion(const TRegion& region);
+    // A 32-bit bitmap whose fourth byte is straight alpha on the logical rectangle; drawn only
+    // where the mapping keeps rectangles upright.
+    void AlphaBitmap(TPointF corner, TPointF size, const TBitmap& bitmap);
     // The bitmap stretched onto the logical rectangle from corner to corner + size; a negative
     // size mirrors it.
     void Bitmap(TPointF corner, TPointF size, const TBitmap& bitmap);

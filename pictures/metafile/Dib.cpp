@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace quarnel::metafile {
 namespace {
@@ -138,6 +139,67 @@ std::optional<TBitmap> SourcePart(const TBitmap& whole, const TSourceRect& sourc
                     rowBytes);
     }
     return part;
+}
+
+TBitmap WithAlpha(const TBitmap& source, bool ownAlpha, std::uint8_t constantAlpha) {
+    const bool hasAlpha =
+        ownAlpha && source.Image()->BitCount == 32 && source.Image()->Compression == BI_RGB;
+    TBitmap rgb = source;
+    if (!hasAlpha) {
+        rgb.SetPixelFormat(TPixelFormat::pf24bit);
+    }
+    TBitmap out;
+    out.NewImage(source.Width(), source.Height(), TPixelFormat::pf32bit);
+    const std::size_t step = hasAlpha ? 4 : 3;
+    for (int y = 0; y < out.Height(); ++y) {
+        const std::uint8_t* from = std::as_const(rgb).ScanLine(y);
+        std::uint8_t* to = out.ScanLine(y);
+        for (int x = 0; x < out.Width(); ++x, from += step, to += 4) {
+            const unsigned alpha = hasAlpha ? from[3] : 255;
+            for (int c = 0; c < 3; ++c) {
+                // Premultiplied colours are divided back out; a colour above its alpha is kept.
+                to[c] = hasAlpha && alpha != 0
+                            ? static_cast<std::uint8_t>(std::min(255u, from[c] * 255u / alpha))
+                            : from[c];
+            }
+            to[3] = static_cast<std::uint8_t>(alpha * constantAlpha / 255);
+        }
+    }
+    return out;
+}
+
+TBitmap WithTransparentColor(const TBitmap& source, TColor transparent) {
+    TBitmap rgb = source;
+    rgb.SetPixelFormat(TPixelFormat::pf24bit);
+    TBitmap out;
+    out.NewImage(source.Width(), source.Height(), TPixelFormat::pf32bit);
+    for (int y = 0; y < out.Height(); ++y) {
+        const std::uint8_t* from = std::as_const(rgb).ScanLine(y);
+        std::uint8_t* to = out.ScanLine(y);
+        for (int x = 0; x < out.Width(); ++x, from += 3, to += 4) {
+            std::copy_n(from, 3, to);
+            const bool clear = from[0] == transparent.Blue && from[1] == transparent.Green &&
+                               from[2] == transparent.Red;
+            to[3] = clear ? 0 : 255;
+        }
+    }
+    return out;
+}
+
+TBitmap Gradient(TColor from, TColor to, bool vertical) {
+    constexpr int kSteps = 256;
+    TBitmap out;
+    out.NewImage(vertical ? 1 : kSteps, vertical ? kSteps : 1, TPixelFormat::pf24bit);
+    auto mix = [](std::uint8_t a, std::uint8_t b, int i) {
+        return static_cast<std::uint8_t>((a * (kSteps - 1 - i) + b * i) / (kSteps - 1));
+    };
+    for (int i = 0; i < kSteps; ++i) {
+        std::uint8_t* pixel = vertical ? out.ScanLine(i) : out.ScanLine(0) + 3 * i;
+        pixel[0] = mix(from.Blue, to.Blue, i);
+        pixel[1] = mix(from.Green, to.Green, i);
+        pixel[2] = mix(from.Red, to.Red, i);
+    }
+    return out;
 }
 
 } // namespace quarnel::metafile

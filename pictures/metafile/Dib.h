@@ -3,6 +3,7 @@
 #pragma once
 
 #include "imaging/Bitmap.h"
+#include "imaging/Types.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,5 +31,14 @@ struct TSourceRect {
     bool FromBottom = false;
 };
 std::optional<TBitmap> SourcePart(const TBitmap& whole, const TSourceRect& source);
+
+// 32-bit copies whose fourth byte is straight alpha, for the canvas to blend: a bitmap's own
+// alpha (premultiplied, as AlphaBlend takes it) when it has one, scaled by a constant alpha; or
+// transparent wherever a bitmap has the given colour.
+TBitmap WithAlpha(const TBitmap& source, bool ownAlpha, std::uint8_t constantAlpha);
+TBitmap WithTransparentColor(const TBitmap& source, TColor transparent);
+
+// A run of colours from one to the other across 256 columns (or down 256 rows).
+TBitmap Gradient(TColor from, TColor to, bool vertical);
 
 } // namespace quarnel::metafile

@@ -1124,6 +1124,98 @@ TEST(EmfPlaybackTest, MonochromeBrushesPaintInTheTextAndBackgroundColours) {
     }
 }
 
+// The block transfers that blend: AlphaBlend (114) and TransparentBlt (116), a 2 x 2 picture
+// stretched onto 10 x 20 pixels at (5, 6).
+MetafileRecord BlendBlt(std::uint32_t type, std::uint32_t blend,
+                        const std::vector<std::uint8_t>& file) {
+    const std::vector<std::uint8_t> info(file.begin() + 14, file.begin() + 54);
+    const std::vector<std::uint8_t> bits(file.begin() + 54, file.end());
+    RecordParams params = Box(0, 0, 0, 0);
+    params.I32(5).I32(6).I32(10).I32(20).U32(blend).I32(0).I32(0);
+    params.F32(1).F32(0).F32(0).F32(1).F32(0).F32(0).U32(0).U32(0);
+    params.U32(108).U32(static_cast<std::uint32_t>(info.size()));
+    params.U32(static_cast<std::uint32_t>(108 + info.size()))
+        .U32(static_cast<std::uint32_t>(bits.size()));
+    params.I32(2).I32(2).Bytes(info).Bytes(bits);
+    return Record(type, params);
+}
+
+TEST(EmfPlaybackTest, PixelsGradientsAndBlendedBitmapsDraw) {
+    const auto red = WriteBmp24(2, 2, [](int x, int) {
+        return x == 0 ? TColor{255, 0, 0} : TColor{0, 0, 255};
+    });
+    RecordParams gradient = Box(0, 0, 0, 0);
+    gradient.U32(2).U32(1).U32(0); // two vertices, one rectangle, horizontal
+    gradient.I32(0).I32(0).U16(0xFF00).U16(0).U16(0).U16(0);
+    gradient.I32(40).I32(20).U16(0).U16(0).U16(0xFF00).U16(0);
+    gradient.U32(0).U32(1);
+    const auto canvas =
+        PlayEmf({Record(15, RecordParams().I32(10).I32(20).Color(1, 2, 3)), Record(118, gradient),
+                 BlendBlt(114, 0x01800000, red), BlendBlt(116, 0x00FF0000, red)});
+    const auto fills = canvas.Fills();
+    ASSERT_EQ(fills.size(), 1u); // the pixel: one device pixel in its colour
+    EXPECT_TRUE(Near(fills[0].Points[0][0], {10, 20}));
+    EXPECT_TRUE(Near(fills[0].Points[0][2], {11, 21}));
+    EXPECT_EQ(fills[0].Brush.Color, (TColor{1, 2, 3}));
+
+    const auto placed = canvas.CallsOf(Kind::DrawBitmap);
+    ASSERT_EQ(placed.size(), 1u); // the gradient: red to blue across its rectangle
+    EXPECT_EQ(Placed(placed[0]), (TRect{0, 0, 40, 20}));
+    const std::uint8_t* run = placed[0].Bitmap->ScanLine(0);
+    EXPECT_EQ((TColor{run[2], run[1], run[0]}), (TColor{255, 0, 0}));
+    const std::uint8_t* last = run + 3 * (placed[0].Bitmap->Width() - 1);
+    EXPECT_EQ((TColor{last[2], last[1], last[0]}), (TColor{0, 0, 255}));
+
+    const auto blended = canvas.CallsOf(Kind::StretchDrawAlpha);
+    ASSERT_EQ(blended.size(), 2u);
+    for (const auto& call : blended) {
+        EXPECT_EQ(call.Dest, (TRect{5, 6, 15, 26}));
+    }
+    // AlphaBlend with a constant alpha of 128; TransparentBlt clears the blue pixels.
+    EXPECT_EQ(blended[0].Bitmap->ScanLine(0)[3], 128);
+    EXPECT_EQ(blended[0].Bitmap->ScanLine(0)[4 + 3], 128);
+    EXPECT_EQ(blended[1].Bitmap->ScanLine(0)[3], 255);
+    EXPECT_EQ(blended[1].Bitmap->ScanLine(0)[4 + 3], 0);
+}
+
+TEST(EmfPlaybackTest, SmallAndPolyTextRecordsDrawTheirStrings) {
+    RecordParams small; // 8-bit characters, no rectangle
+    small.I32(5).I32(6).U32(2).U32(0x100 | 0x200).U32(1).F32(1).F32(1).Bytes({'H', 'i'});
+    RecordParams poly = Box(0, 0, 0, 0);
+    poly.U32(1).F32(1).F32(1).U32(2);
+    const std::u16string strings[] = {u"ab", u"cd"};
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        poly.I32(10).I32(static_cast<std::int32_t>(10 + 10 * i)).U32(2);
+        poly.U32(40 + 2 * 40 + 4 * i).U32(0).Zeros(16).U32(0);
+    }
+    poly.Bytes(Utf16Le(strings[0])).Bytes(Utf16Le(strings[1]));
+    const auto texts = PlayEmf({Record(108, small), Record(97, poly)}).CallsOf(Kind::TextOut);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].Text, "Hi");
+    EXPECT_TRUE(Near(texts[0].Origin, {5, 6}));
+    EXPECT_EQ(texts[1].Text, "ab");
+    EXPECT_EQ(texts[2].Text, "cd");
+    EXPECT_TRUE(Near(texts[2].Origin, {10, 20}));
+}
+
+TEST(EmfPlaybackTest, PolyDrawAndAngleArcContinueFromTheCurrentPosition) {
+    RecordParams polyDraw = Box(0, 0, 0, 0);
+    polyDraw.U32(3).I32(10).I32(0).I32(10).I32(10).I32(30).I32(30).Bytes({2, 6, 2 | 1}).Zeros(1);
+    RecordParams angleArc;
+    angleArc.I32(50).I32(50).U32(10).F32(0).F32(90);
+    const auto lines = Lines(PlayEmf({Point(MOVETOEX, 0, 0), Record(56, polyDraw),
+                                      Point(MOVETOEX, 40, 50), Record(41, angleArc)}));
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[0].Points.size(), 2u); // two figures: the line, then from the move on
+    EXPECT_TRUE(Near(lines[0].Points[0].back(), {10, 0}));
+    EXPECT_TRUE(Near(lines[0].Points[1].front(), {10, 10}));
+    EXPECT_TRUE(lines[0].Closed[1]);
+    // From (40, 50) to the arc's start (60, 50), a quarter round to its end (50, 40).
+    EXPECT_TRUE(Near(lines[1].Points[0].front(), {40, 50}));
+    EXPECT_TRUE(Near(lines[1].Points[0][1], {60, 50}));
+    EXPECT_TRUE(Near(lines[1].Points[0].back(), {50, 40}, 1e-3));
+}
+
 TEST(EmfPlaybackTest, MixesFollowTheRasterOperation) {
     const auto fills = PlayEmf({Brush(1, 0, 10, 20, 30), Value(SELECTOBJECT, 1), Value(SETROP2, 7),
                                 Record(RECTANGLE, Box(0, 0, 5, 5)), Value(SETROP2, 11),
