@@ -561,6 +561,20 @@ void TDeviceContext::FillPolygon(const std::vector<TPointF>& points, const TBrus
     DrawWithoutOutline(Map(shape), brush);
 }
 
+void TDeviceContext::FrameRegion(const TRegion& region, const TBrush& brush, double width,
+                                 double height) {
+    TRegion frame;
+    for (const TBox& box : region.Rects) {
+        const double w = std::min(std::abs(width), std::abs(box.Right - box.Left) / 2);
+        const double h = std::min(std::abs(height), std::abs(box.Bottom - box.Top) / 2);
+        frame.Rects.push_back({box.Left, box.Top, box.Right, box.Top + h});
+        frame.Rects.push_back({box.Left, box.Bottom - h, box.Right, box.Bottom});
+        frame.Rects.push_back({box.Left, box.Top + h, box.Left + w, box.Bottom - h});
+        frame.Rects.push_back({box.Right - w, box.Top + h, box.Right, box.Bottom - h});
+    }
+    FillRegion(frame, brush);
+}
+
 void TDeviceContext::InvertRegion(const TRegion& region) {
     TBrush white;
     canvas_.SetMix(TMix::Xor);

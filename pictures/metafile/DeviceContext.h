@@ -153,6 +153,9 @@ public:
     void FillBox(const TBox& box, const TBrush& brush);
     void FillRegion(const TRegion& region, const TBrush& brush);
     void FillPolygon(const std::vector<TPointF>& points, const TBrush& brush);
+    // The region's rectangles framed with the brush, strips of the given logical width and
+    // height.
+    void FrameRegion(const TRegion& region, const TBrush& brush, double width, double height);
     // Every colour bit under the region flipped.
     void InvertRegion(const TRegion& region);
     // A 32-bit bitmap whose fourth byte is straight alpha on the logical rectangle; drawn only

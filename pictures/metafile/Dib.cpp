@@ -92,6 +92,43 @@ std::optional<TBitmap> ReadMonochromeDib(std::span<const std::uint8_t> info,
     return ReadDib(header, bits);
 }
 
+std::optional<TBitmap> ReadBitmap16(std::span<const std::uint8_t> bitmap) {
+    try {
+        ByteReader reader(bitmap, messages::kInvalidBitmap);
+        reader.Skip(2); // type
+        const std::int16_t width = static_cast<std::int16_t>(reader.U16LE());
+        const std::int16_t height = static_cast<std::int16_t>(reader.U16LE());
+        const std::uint16_t widthBytes = reader.U16LE();
+        const std::uint8_t planes = reader.U8();
+        const std::uint8_t bitCount = reader.U8();
+        const std::size_t rowBytes = TBitmapImage::RowBytesFor(std::max<int>(width, 0), bitCount);
+        if (width <= 0 || height <= 0 || planes != 1 || (bitCount != 1 && bitCount != 24) ||
+            widthBytes < (static_cast<std::size_t>(width) * bitCount + 7) / 8 ||
+            static_cast<std::uint64_t>(widthBytes) * height > reader.Remaining()) {
+            return std::nullopt;
+        }
+        std::vector<std::uint8_t> info;
+        PutU32(info, kInfoHeaderSize);
+        PutU32(info, static_cast<std::uint32_t>(width));
+        PutU32(info, static_cast<std::uint32_t>(-height)); // top row first
+        info.insert(info.end(), {1, 0, bitCount, 0});
+        info.resize(kInfoHeaderSize);
+        if (bitCount == 1) {
+            info.insert(info.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+        }
+        std::vector<std::uint8_t> bits(rowBytes * static_cast<std::size_t>(height));
+        const std::size_t copied = std::min<std::size_t>(widthBytes, rowBytes);
+        for (int row = 0; row < height; ++row) {
+            const auto from = reader.Bytes(widthBytes);
+            std::copy_n(from.begin(), copied,
+                        bits.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
+        }
+        return ReadDib(info, bits);
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<TBitmap> ReadPackedDib(std::span<const std::uint8_t> dib) {
     std::uint64_t infoSize = 0;
     try {

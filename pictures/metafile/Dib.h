@@ -21,6 +21,11 @@ std::optional<TBitmap> ReadDib(std::span<const std::uint8_t> info,
 std::optional<TBitmap> ReadMonochromeDib(std::span<const std::uint8_t> info,
                                          std::span<const std::uint8_t> bits);
 
+// A Windows 3 device-dependent bitmap (Bitmap16): its header, then rows padded to 16 bits, top
+// row first. Nothing unless it is black and white (1 bit) or 24 bits, in one plane: the others
+// name colours of a device's palette that the file does not hold.
+std::optional<TBitmap> ReadBitmap16(std::span<const std::uint8_t> bitmap);
+
 // A packed bitmap: info header, colour table and pixels in one block.
 std::optional<TBitmap> ReadPackedDib(std::span<const std::uint8_t> dib);
 

@@ -66,6 +66,7 @@ enum EmrType : std::uint32_t {
     EMR_SELECTCLIPPATH = 67,
     EMR_ABORTPATH = 68,
     EMR_FILLRGN = 71,
+    EMR_FRAMERGN = 72,
     EMR_INVERTRGN = 73,
     EMR_PAINTRGN = 74,
     EMR_EXTSELECTCLIPRGN = 75,
@@ -369,6 +370,7 @@ bool EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
     case EMR_EXTSELECTCLIPRGN:
     case EMR_FILLRGN:
     case EMR_PAINTRGN:
+    case EMR_FRAMERGN:
     case EMR_INVERTRGN:
         Region(type, record);
         break;
@@ -504,16 +506,22 @@ void EmfPlayer::Region(std::uint32_t type, std::span<const std::uint8_t> record)
     reader.Skip(kBoundsSize);
     const std::uint32_t size = reader.U32LE();
     TBrush brush = dc_.State().Brush;
-    if (type == EMR_FILLRGN) {
+    TPointF frame;
+    if (type == EMR_FILLRGN || type == EMR_FRAMERGN) {
         const auto object = SelectedOrStock(reader.U32LE());
         const auto* chosen = object ? std::get_if<TBrush>(&*object) : nullptr;
         if (chosen == nullptr) {
             return;
         }
         brush = *chosen;
+        if (type == EMR_FRAMERGN) {
+            frame = ReadPoint(reader, false);
+        }
     }
     if (const auto rects = ReadRegion(reader.UpTo(size))) {
-        if (type == EMR_INVERTRGN) {
+        if (type == EMR_FRAMERGN) {
+            dc_.FrameRegion({*rects}, brush, frame.X, frame.Y);
+        } else if (type == EMR_INVERTRGN) {
             dc_.InvertRegion({*rects});
         } else {
             dc_.FillRegion({*rects}, brush);

@@ -41,6 +41,11 @@ enum : std::uint32_t {
     POLYPOLYGON = 0x0538,
     ROUNDRECT = 0x061C,
     CREATEREGION = 0x06FF,
+    SETPIXEL = 0x041F,
+    BITBLT = 0x0922,
+    SETDIBTODEV = 0x0D33,
+    INVERTREGION = 0x012A,
+    FRAMEREGION = 0x0429,
     ARC = 0x0817,
     PIE = 0x081A,
     EXTTEXTOUT = 0x0A32,
@@ -449,6 +454,45 @@ TEST(WmfPlaybackTest, PatternBrushesAndPatternBlocksPaint) {
     EXPECT_TRUE(Near(fills[1].Points[0][0], {48, 24}));
     EXPECT_TRUE(Near(fills[1].Points[0][2], {96, 48}));
     EXPECT_EQ(fills[2].Brush.Color, (TColor{0, 0, 0}));
+}
+
+// The records of the first Windows versions and the region ones: pixels, block transfers of
+// device-dependent bitmaps, DIBs set to the device, inverted and framed regions.
+TEST(WmfPlaybackTest, PixelsOldBlockTransfersAndRegionsDraw) {
+    RecordParams bitmap16; // 3 x 2 pixels, one bit each, rows of two bytes
+    bitmap16.U16(0).I16(3).I16(2).U16(2).U8(1).U8(1).Bytes({0x40, 0, 0xA0, 0});
+    const auto canvas = PlayWmf({
+        Record(SETPIXEL, RecordParams().Color(1, 2, 3).I16(250).I16(500)),
+        Record(BITBLT, RecordParams().U32(0xCC0020).I16(0).I16(0).I16(2).I16(3).I16(0).I16(0).Bytes(
+                           bitmap16.Data())),
+        Record(
+            SETDIBTODEV,
+            RecordParams().U16(0).U16(1).U16(0).I16(0).I16(0).I16(1).I16(2).I16(250).I16(500).Bytes(
+                PackedDib())),
+        RegionObject(),
+        Record(INVERTREGION, RecordParams().U16(0)),
+        Record(CREATEBRUSHINDIRECT, RecordParams().U16(0).Color(0, 0, 255).U16(0)),
+        Record(FRAMEREGION, RecordParams().U16(0).U16(1).I16(10).I16(10)),
+    });
+    const auto fills = canvas.Fills();
+    ASSERT_EQ(fills.size(), 3u);
+    EXPECT_TRUE(Near(fills[0].Points[0][0], {48, 24})); // the pixel, one device pixel
+    EXPECT_TRUE(Near(fills[0].Points[0][2], {49, 25}));
+    EXPECT_EQ(fills[0].Brush.Color, (TColor{1, 2, 3}));
+    EXPECT_EQ(fills[1].Mix, TMix::Xor); // the inverted region, in white
+    EXPECT_EQ(fills[1].Brush.Color, (TColor{255, 255, 255}));
+    EXPECT_EQ(fills[2].Brush.Color, (TColor{0, 0, 255})); // the frame: four strips a scan
+    EXPECT_EQ(fills[2].Points.size(), 8u);
+
+    const auto drawn = canvas.CallsOf(Kind::DrawBitmap);
+    ASSERT_EQ(drawn.size(), 2u);
+    ASSERT_EQ(drawn[0].Bitmap->Width(), 3);
+    TBitmap pixels = *drawn[0].Bitmap;
+    pixels.SetPixelFormat(TPixelFormat::pf24bit);
+    EXPECT_EQ(pixels.ScanLine(0)[0], 0);   // 0 bits black,
+    EXPECT_EQ(pixels.ScanLine(0)[3], 255); // 1 bits white
+    EXPECT_EQ(pixels.ScanLine(1)[0], 255); // from the top row down
+    EXPECT_EQ(Placed(drawn[1]), (TRect{48, 24, 48, 24}));
 }
 
 TEST(WmfPlaybackTest, TextKeepsItsAlignmentSpacingAndWidth) {
