@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureCase{"libreoffice-shapes.wmf", {{0x0107, 4}, {0x0626, 6}}},
                       FixtureCase{"libreoffice-text.emf", {{70, 3}}},
                       FixtureCase{"libreoffice-bitmap.emf", {{70, 3}}},
-                      FixtureCase{"gnuplot-plot.emf", {}}, FixtureCase{"pstoedit-mixed.emf", {}}),
+                      FixtureCase{"gnuplot-plot.emf", {}}, FixtureCase{"gnuplot-patterns.emf", {}},
+                      FixtureCase{"pstoedit-mixed.emf", {}}),
     [](const auto& row) {
         std::string name = row.param.File;
         for (char& c : name) {
