@@ -360,6 +360,9 @@ void TDeviceContext::ArcTo(const TBox& box, TPointF start, TPointF end) {
 
 void TDeviceContext::AngleArc(TPointF centre, double radius, double startDegrees,
                               double sweepDegrees) {
+    if (!std::isfinite(startDegrees) || !std::isfinite(sweepDegrees)) {
+        return;
+    }
     const double from = startDegrees * std::numbers::pi / 180;
     const double to = (startDegrees + sweepDegrees) * std::numbers::pi / 180;
     auto on = [&](double angle) {
