@@ -30,8 +30,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Qt loads its display plugins at run time, so no binary names them; the forms ask for fonts by
-# family, and these answer with the metrics their layouts were made for.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2 | fonts-liberation")
+# family, and these answer with the metrics their layouts were made for. Symbola draws the
+# symbols of metafiles' pi fonts (Wingdings, MT Extra).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-liberation2 | fonts-liberation, fonts-symbola")
 
 # The binaries are stripped as dh_strip does: their debug information and symbols go to the
 # quarnel-dbgsym package, found by build id, and the compiler's notes go altogether.

@@ -39,6 +39,7 @@ struct TFont {
     std::string Face;
     double Height = 12;      // pixels
     bool CellHeight = false; // Height is the whole cell, internal leading included, not the em
+    double Width = 0;        // average character width in pixels; 0: the face's own
     int Weight = 400;
     bool Italic = false;
     bool Underline = false;

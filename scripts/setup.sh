@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev libxcb1-dev
     libjpeg62-turbo-dev libjpeg-turbo-progs libtiff-dev libgif-dev libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation2 fonts-dejavu-core
+    fonts-liberation2 fonts-dejavu-core fonts-symbola
     xvfb xauth
     lintian devscripts appstream desktop-file-utils
 )

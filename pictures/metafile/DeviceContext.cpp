@@ -113,8 +113,15 @@ void TDeviceContext::Select(const TGdiObject& object) {
         state_.Pen = *pen;
     } else if (const auto* brush = std::get_if<TBrush>(&object)) {
         state_.Brush = *brush;
-    } else if (const auto* font = std::get_if<TFont>(&object)) {
-        state_.Font = *font;
+        state_.MonoPattern.reset();
+    } else if (const auto* mono = std::get_if<TMonoBrush>(&object)) {
+        state_.Brush = TBrush{};
+        state_.Brush.BrushStyle = TBrush::Style::Pattern;
+        state_.Brush.Pattern = mono->Pattern;
+        state_.MonoPattern = mono->Pattern;
+    } else if (const auto* font = std::get_if<TLogFont>(&object)) {
+        state_.Font = font->Font;
+        state_.CharSet = font->CharSet;
     } else if (const auto* region = std::get_if<TRegion>(&object)) {
         ClipRegion(*region, TClipMode::Replace);
     }
@@ -159,6 +166,18 @@ TPen TDeviceContext::DevicePen() const {
     return pen;
 }
 
+TBrush TDeviceContext::Painting(const TBrush& brush) const {
+    if (!brush.Pattern || brush.Pattern != state_.MonoPattern) {
+        return brush;
+    }
+    auto colored = std::make_shared<TBitmap>(*brush.Pattern);
+    auto quad = [](TColor c) { return TRGBQuad{c.Blue, c.Green, c.Red, 0}; };
+    colored->SetColors({quad(state_.TextColor), quad(state_.BackColor)});
+    TBrush painting = brush;
+    painting.Pattern = std::move(colored);
+    return painting;
+}
+
 void TDeviceContext::Draw(TPath device, bool fill, bool stroke, const TBrush& brush) {
     fill = fill && brush.BrushStyle != TBrush::Style::Null;
     stroke = stroke && !state_.Pen.Null;
@@ -167,7 +186,7 @@ void TDeviceContext::Draw(TPath device, bool fill, bool stroke, const TBrush& br
     }
     device.Winding = state_.WindingFill;
     TPen pen = DevicePen();
-    TBrush paint = brush;
+    TBrush paint = Painting(brush);
     // Raster operations that paint one colour, or flip every bit, whatever the pen and brush.
     const std::uint32_t rop = state_.Rop2;
     if (rop == R2_BLACK || rop == R2_WHITE || rop == R2_NOT) {
@@ -193,7 +212,7 @@ void TDeviceContext::DrawWithoutOutline(const TPath& device, const TBrush& brush
     TPen none;
     none.Null = true;
     canvas_.SetPen(none);
-    canvas_.SetBrush(brush);
+    canvas_.SetBrush(Painting(brush));
     canvas_.SetBackground(state_.OpaqueBackground, state_.BackColor);
     canvas_.DrawPath(device, true, false);
 }
@@ -339,6 +358,61 @@ void TDeviceContext::ArcTo(const TBox& box, TPointF start, TPointF end) {
     state_.Position = line.Points.back();
 }
 
+void TDeviceContext::AngleArc(TPointF centre, double radius, double startDegrees,
+                              double sweepDegrees) {
+    if (!std::isfinite(startDegrees) || !std::isfinite(sweepDegrees)) {
+        return;
+    }
+    const double from = startDegrees * std::numbers::pi / 180;
+    const double to = (startDegrees + sweepDegrees) * std::numbers::pi / 180;
+    auto on = [&](double angle) {
+        return TPointF{centre.X + radius * std::cos(angle), centre.Y - radius * std::sin(angle)};
+    };
+    const TBox box{centre.X - radius, centre.Y - radius, centre.X + radius, centre.Y + radius};
+    const bool clockwise = state_.Clockwise;
+    state_.Clockwise = sweepDegrees < 0;
+    ArcTo(box, on(from), on(to));
+    state_.Clockwise = clockwise;
+}
+
+void TDeviceContext::PolyDraw(const std::vector<TPointF>& points,
+                              const std::vector<std::uint8_t>& types) {
+    TPath path;
+    path.MoveTo(state_.Position);
+    for (std::size_t i = 0; i < points.size() && i < types.size(); ++i) {
+        const auto type = static_cast<std::uint8_t>(types[i] & ~TPath::Close);
+        if (type == TPath::Bezier && i + 2 < points.size()) {
+            path.BezierTo(points[i], points[i + 1], points[i + 2]);
+            i += 2;
+        } else if (type == TPath::Move) {
+            path.MoveTo(points[i]);
+        } else {
+            path.LineTo(points[i]);
+        }
+        if ((types[i] & TPath::Close) != 0) {
+            path.CloseFigure();
+        }
+    }
+    Continue(path);
+    state_.Position = path.Points.back();
+}
+
+void TDeviceContext::SetPixel(TPointF p, TColor color) {
+    const TPointF at = Transform().Apply(p);
+    if (!std::isfinite(at.X) || !std::isfinite(at.Y)) {
+        return;
+    }
+    TBrush fill;
+    fill.Color = color;
+    // A point a rounding error short of a pixel's corner belongs to that pixel.
+    constexpr double kSlack = 1e-6;
+    const double x = std::floor(at.X + kSlack);
+    const double y = std::floor(at.Y + kSlack);
+    TPath pixel;
+    AddRectangle(pixel, {x, y, x + 1, y + 1});
+    DrawWithoutOutline(pixel, fill);
+}
+
 void TDeviceContext::BeginPath() {
     path_ = {};
     buildingPath_ = true;
@@ -409,10 +483,14 @@ void TDeviceContext::ResetClip() {
     canvas_.ResetClip();
 }
 
-void TDeviceContext::Text(TPointF reference, const std::string& utf8,
-                          const std::vector<double>& advances, const std::optional<TBox>& clip) {
+void TDeviceContext::Text(TPointF reference, const TDecodedText& text,
+                          const std::vector<double>& unitAdvances,
+                          const std::optional<TBox>& clip) {
     const TXForm t = Transform();
     TFont font = state_.Font;
+    if (!text.Face.empty()) {
+        font.Face = text.Face;
+    }
     const double height = Finite(std::abs(font.Height) * mapper_.HeightScale(state_.Mapping), 0);
     font.CellHeight = font.Height > 0;
     font.Height = height > 0 ? height : kDefaultFontHeight;
@@ -421,9 +499,9 @@ void TDeviceContext::Text(TPointF reference, const std::string& utf8,
     font.AngleDegrees += std::atan2(-world.M12, world.M11) * 180 / std::numbers::pi;
 
     const double widthScale = Finite(mapper_.WidthScale(state_.Mapping), 0);
+    font.Width = Finite(font.Width * widthScale, 0);
     std::vector<double> deviceAdvances;
-    deviceAdvances.reserve(advances.size());
-    for (const double advance : advances) {
+    for (const double advance : PerCharacter(unitAdvances, text.Units)) {
         deviceAdvances.push_back(advance * widthScale);
     }
     const TPointF origin = t.Apply(state_.UpdateCurrentPosition ? state_.Position : reference);
@@ -435,7 +513,7 @@ void TDeviceContext::Text(TPointF reference, const std::string& utf8,
         canvas_.Save();
         canvas_.Clip(Map(RectanglePath(*clip)), TClipMode::Intersect);
     }
-    const double advance = canvas_.TextOut(origin, utf8, deviceAdvances, state_.TextAlign);
+    const double advance = canvas_.TextOut(origin, text.Utf8, deviceAdvances, state_.TextAlign);
     if (clip) {
         canvas_.Restore();
     }
@@ -471,6 +549,54 @@ void TDeviceContext::FillRegion(const TRegion& region, const TBrush& brush) {
     TPath device = Map(RegionPath(region));
     device.Winding = true;
     DrawWithoutOutline(device, brush);
+}
+
+void TDeviceContext::FillPolygon(const std::vector<TPointF>& points, const TBrush& brush) {
+    if (points.empty()) {
+        return;
+    }
+    TPath shape;
+    shape.MoveTo(points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        shape.LineTo(points[i]);
+    }
+    shape.CloseFigure();
+    DrawWithoutOutline(Map(shape), brush);
+}
+
+void TDeviceContext::FrameRegion(const TRegion& region, const TBrush& brush, double width,
+                                 double height) {
+    TRegion frame;
+    for (const TBox& box : region.Rects) {
+        const double w = std::min(std::abs(width), std::abs(box.Right - box.Left) / 2);
+        const double h = std::min(std::abs(height), std::abs(box.Bottom - box.Top) / 2);
+        frame.Rects.push_back({box.Left, box.Top, box.Right, box.Top + h});
+        frame.Rects.push_back({box.Left, box.Bottom - h, box.Right, box.Bottom});
+        frame.Rects.push_back({box.Left, box.Top + h, box.Left + w, box.Bottom - h});
+        frame.Rects.push_back({box.Right - w, box.Top + h, box.Right, box.Bottom - h});
+    }
+    FillRegion(frame, brush);
+}
+
+void TDeviceContext::InvertRegion(const TRegion& region) {
+    TBrush white;
+    canvas_.SetMix(TMix::Xor);
+    FillRegion(region, white);
+    canvas_.SetMix(TMix::Copy);
+}
+
+void TDeviceContext::AlphaBitmap(TPointF corner, TPointF size, const TBitmap& bitmap) {
+    const TXForm t = Transform();
+    const TPointF a = t.Apply(corner);
+    const TPointF b = t.Apply({corner.X + size.X, corner.Y + size.Y});
+    if (t.M12 != 0 || t.M21 != 0 || !std::isfinite(a.X) || !std::isfinite(a.Y) ||
+        !std::isfinite(b.X) || !std::isfinite(b.Y)) {
+        return;
+    }
+    auto pixel = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); };
+    const TRect dest{pixel(std::min(a.X, b.X)), pixel(std::min(a.Y, b.Y)),
+                     pixel(std::max(a.X, b.X)), pixel(std::max(a.Y, b.Y))};
+    canvas_.StretchDrawAlpha(dest, bitmap);
 }
 
 void TDeviceContext::Bitmap(TPointF corner, TPointF size, const TBitmap& bitmap) {

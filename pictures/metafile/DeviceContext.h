@@ -7,8 +7,12 @@
 #include "imaging/Canvas.h"
 #include "pictures/metafile/Curves.h"
 #include "pictures/metafile/Mapping.h"
+#include "pictures/metafile/TextDecoding.h"
+
+#include "imaging/Bitmap.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -34,10 +38,20 @@ struct TLogPen {
 struct TRegion {
     std::vector<TBox> Rects;
 };
+// A monochrome pattern brush: its 0 bits paint in the text colour and its 1 bits in the
+// background colour of the moment it paints. The pattern is black on white.
+struct TMonoBrush {
+    std::shared_ptr<const TBitmap> Pattern;
+};
 // Objects the player does not draw with still take their place in the table.
 struct TOtherObject {};
-// Font heights in logical units: negative for the em, positive for the whole cell.
-using TGdiObject = std::variant<TLogPen, TBrush, TFont, TRegion, TOtherObject>;
+// A font, its height in logical units (negative for the em, positive for the whole cell), and
+// the character set (lfCharSet) its 8-bit text is written in.
+struct TLogFont {
+    TFont Font;
+    std::uint8_t CharSet = 0;
+};
+using TGdiObject = std::variant<TLogPen, TBrush, TMonoBrush, TLogFont, TRegion, TOtherObject>;
 
 // Handles in a metafile's object table, at most capacity of them.
 class TObjectTable {
@@ -61,7 +75,9 @@ struct TDrawingState {
     TMapping Mapping;
     TLogPen Pen{};
     TBrush Brush{};
+    std::shared_ptr<const TBitmap> MonoPattern; // the brush's pattern when it is a TMonoBrush
     TFont Font{"", 0};
+    std::uint8_t CharSet = 0;
     TColor TextColor{0, 0, 0};
     TColor BackColor{255, 255, 255};
     bool OpaqueBackground = true;
@@ -103,6 +119,12 @@ public:
     void Arc(ArcKind kind, const TBox& box, TPointF start, TPointF end);
     // A line from the current position to the arc's start, the arc, and the position at its end.
     void ArcTo(const TBox& box, TPointF start, TPointF end);
+    // The same along a circle, from the start angle through the sweep (degrees, counter-clockwise).
+    void AngleArc(TPointF centre, double radius, double startDegrees, double sweepDegrees);
+    // Lines and curves from the current position, each point's type a TPath type (| Close).
+    void PolyDraw(const std::vector<TPointF>& points, const std::vector<std::uint8_t>& types);
+    // The device pixel under the point, in the colour.
+    void SetPixel(TPointF p, TColor color);
 
     // Paths: the shapes between BeginPath and EndPath make a path, which the next fill, stroke
     // or clip uses up.
@@ -121,15 +143,24 @@ public:
     void ResetClip();
 
     // Text at the reference point (or the current position), placed by the text alignment.
-    // advances: logical distances from each character to the next, or none. clip: the
-    // rectangle that the text is cut to, if any.
-    void Text(TPointF reference, const std::string& utf8, const std::vector<double>& advances,
+    // unitAdvances: logical distances from each code unit of the record to the next, or none.
+    // clip: the rectangle that the text is cut to, if any.
+    void Text(TPointF reference, const TDecodedText& text, const std::vector<double>& unitAdvances,
               const std::optional<TBox>& clip);
     // The box filled with the background colour, without an outline (opaque text cells).
     void FillBackground(const TBox& box);
     // The box or the region filled with a brush, without an outline.
     void FillBox(const TBox& box, const TBrush& brush);
     void FillRegion(const TRegion& region, const TBrush& brush);
+    void FillPolygon(const std::vector<TPointF>& points, const TBrush& brush);
+    // The region's rectangles framed with the brush, strips of the given logical width and
+    // height.
+    void FrameRegion(const TRegion& region, const TBrush& brush, double width, double height);
+    // Every colour bit under the region flipped.
+    void InvertRegion(const TRegion& region);
+    // A 32-bit bitmap whose fourth byte is straight alpha on the logical rectangle; drawn only
+    // where the mapping keeps rectangles upright.
+    void AlphaBitmap(TPointF corner, TPointF size, const TBitmap& bitmap);
     // The bitmap stretched onto the logical rectangle from corner to corner + size; a negative
     // size mirrors it.
     void Bitmap(TPointF corner, TPointF size, const TBitmap& bitmap);
@@ -138,6 +169,8 @@ private:
     TXForm Transform() const { return mapper_.Transform(state_.Mapping); }
     TPath Map(const TPath& logical) const;
     TPen DevicePen() const;
+    // The brush as it paints now: a monochrome pattern in the text and background colours.
+    TBrush Painting(const TBrush& brush) const;
     // A finished shape in logical coordinates: drawn, or added to the path being built.
     void Shape(const TPath& logical, bool fill, bool stroke);
     // Lines and curves from the current position: drawn, or added to the path's open figure.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace quarnel::metafile {
 namespace {
@@ -73,6 +74,61 @@ std::optional<TBitmap> ReadDib(std::span<const std::uint8_t> info,
     }
 }
 
+std::optional<TBitmap> ReadMonochromeDib(std::span<const std::uint8_t> info,
+                                         std::span<const std::uint8_t> bits) {
+    constexpr std::size_t kColorsUsedAt = 32;
+    if (info.size() < kInfoHeaderSize) {
+        return std::nullopt;
+    }
+    ByteReader reader(info, messages::kInvalidBitmap);
+    const std::uint32_t headerSize = reader.U32LE();
+    reader.Skip(10); // width, height, planes
+    if (headerSize < kInfoHeaderSize || headerSize > info.size() || reader.U16LE() != 1) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> header(info.begin(), info.begin() + headerSize);
+    std::fill_n(header.begin() + kColorsUsedAt, 4, 0); // two colours, the default for 1 bit
+    header.insert(header.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+    return ReadDib(header, bits);
+}
+
+std::optional<TBitmap> ReadBitmap16(std::span<const std::uint8_t> bitmap) {
+    try {
+        ByteReader reader(bitmap, messages::kInvalidBitmap);
+        reader.Skip(2); // type
+        const std::int16_t width = static_cast<std::int16_t>(reader.U16LE());
+        const std::int16_t height = static_cast<std::int16_t>(reader.U16LE());
+        const std::uint16_t widthBytes = reader.U16LE();
+        const std::uint8_t planes = reader.U8();
+        const std::uint8_t bitCount = reader.U8();
+        const std::size_t rowBytes = TBitmapImage::RowBytesFor(std::max<int>(width, 0), bitCount);
+        if (width <= 0 || height <= 0 || planes != 1 || (bitCount != 1 && bitCount != 24) ||
+            widthBytes < (static_cast<std::size_t>(width) * bitCount + 7) / 8 ||
+            static_cast<std::uint64_t>(widthBytes) * height > reader.Remaining()) {
+            return std::nullopt;
+        }
+        std::vector<std::uint8_t> info;
+        PutU32(info, kInfoHeaderSize);
+        PutU32(info, static_cast<std::uint32_t>(width));
+        PutU32(info, static_cast<std::uint32_t>(-height)); // top row first
+        info.insert(info.end(), {1, 0, bitCount, 0});
+        info.resize(kInfoHeaderSize);
+        if (bitCount == 1) {
+            info.insert(info.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+        }
+        std::vector<std::uint8_t> bits(rowBytes * static_cast<std::size_t>(height));
+        const std::size_t copied = std::min<std::size_t>(widthBytes, rowBytes);
+        for (int row = 0; row < height; ++row) {
+            const auto from = reader.Bytes(widthBytes);
+            std::copy_n(from.begin(), copied,
+                        bits.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
+        }
+        return ReadDib(info, bits);
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<TBitmap> ReadPackedDib(std::span<const std::uint8_t> dib) {
     std::uint64_t infoSize = 0;
     try {
@@ -120,6 +176,67 @@ std::optional<TBitmap> SourcePart(const TBitmap& whole, const TSourceRect& sourc
                     rowBytes);
     }
     return part;
+}
+
+TBitmap WithAlpha(const TBitmap& source, bool ownAlpha, std::uint8_t constantAlpha) {
+    const bool hasAlpha =
+        ownAlpha && source.Image()->BitCount == 32 && source.Image()->Compression == BI_RGB;
+    TBitmap rgb = source;
+    if (!hasAlpha) {
+        rgb.SetPixelFormat(TPixelFormat::pf24bit);
+    }
+    TBitmap out;
+    out.NewImage(source.Width(), source.Height(), TPixelFormat::pf32bit);
+    const std::size_t step = hasAlpha ? 4 : 3;
+    for (int y = 0; y < out.Height(); ++y) {
+        const std::uint8_t* from = std::as_const(rgb).ScanLine(y);
+        std::uint8_t* to = out.ScanLine(y);
+        for (int x = 0; x < out.Width(); ++x, from += step, to += 4) {
+            const unsigned alpha = hasAlpha ? from[3] : 255;
+            for (int c = 0; c < 3; ++c) {
+                // Premultiplied colours are divided back out; a colour above its alpha is kept.
+                to[c] = hasAlpha && alpha != 0
+                            ? static_cast<std::uint8_t>(std::min(255u, from[c] * 255u / alpha))
+                            : from[c];
+            }
+            to[3] = static_cast<std::uint8_t>(alpha * constantAlpha / 255);
+        }
+    }
+    return out;
+}
+
+TBitmap WithTransparentColor(const TBitmap& source, TColor transparent) {
+    TBitmap rgb = source;
+    rgb.SetPixelFormat(TPixelFormat::pf24bit);
+    TBitmap out;
+    out.NewImage(source.Width(), source.Height(), TPixelFormat::pf32bit);
+    for (int y = 0; y < out.Height(); ++y) {
+        const std::uint8_t* from = std::as_const(rgb).ScanLine(y);
+        std::uint8_t* to = out.ScanLine(y);
+        for (int x = 0; x < out.Width(); ++x, from += 3, to += 4) {
+            std::copy_n(from, 3, to);
+            const bool clear = from[0] == transparent.Blue && from[1] == transparent.Green &&
+                               from[2] == transparent.Red;
+            to[3] = clear ? 0 : 255;
+        }
+    }
+    return out;
+}
+
+TBitmap Gradient(TColor from, TColor to, bool vertical) {
+    constexpr int kSteps = 256;
+    TBitmap out;
+    out.NewImage(vertical ? 1 : kSteps, vertical ? kSteps : 1, TPixelFormat::pf24bit);
+    auto mix = [](std::uint8_t a, std::uint8_t b, int i) {
+        return static_cast<std::uint8_t>((a * (kSteps - 1 - i) + b * i) / (kSteps - 1));
+    };
+    for (int i = 0; i < kSteps; ++i) {
+        std::uint8_t* pixel = vertical ? out.ScanLine(i) : out.ScanLine(0) + 3 * i;
+        pixel[0] = mix(from.Blue, to.Blue, i);
+        pixel[1] = mix(from.Green, to.Green, i);
+        pixel[2] = mix(from.Red, to.Red, i);
+    }
+    return out;
 }
 
 } // namespace quarnel::metafile

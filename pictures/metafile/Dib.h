@@ -3,6 +3,7 @@
 #pragma once
 
 #include "imaging/Bitmap.h"
+#include "imaging/Types.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,16 @@ namespace quarnel::metafile {
 std::optional<TBitmap> ReadDib(std::span<const std::uint8_t> info,
                                std::span<const std::uint8_t> bits);
 
+// A monochrome pattern's 1-bit pixels, whatever colour table follows the header: index 0 black,
+// 1 white. Nothing when the header is not of a 1-bit bitmap.
+std::optional<TBitmap> ReadMonochromeDib(std::span<const std::uint8_t> info,
+                                         std::span<const std::uint8_t> bits);
+
+// A Windows 3 device-dependent bitmap (Bitmap16): its header, then rows padded to 16 bits, top
+// row first. Nothing unless it is black and white (1 bit) or 24 bits, in one plane: the others
+// name colours of a device's palette that the file does not hold.
+std::optional<TBitmap> ReadBitmap16(std::span<const std::uint8_t> bitmap);
+
 // A packed bitmap: info header, colour table and pixels in one block.
 std::optional<TBitmap> ReadPackedDib(std::span<const std::uint8_t> dib);
 
@@ -25,5 +36,14 @@ struct TSourceRect {
     bool FromBottom = false;
 };
 std::optional<TBitmap> SourcePart(const TBitmap& whole, const TSourceRect& source);
+
+// 32-bit copies whose fourth byte is straight alpha, for the canvas to blend: a bitmap's own
+// alpha (premultiplied, as AlphaBlend takes it) when it has one, scaled by a constant alpha; or
+// transparent wherever a bitmap has the given colour.
+TBitmap WithAlpha(const TBitmap& source, bool ownAlpha, std::uint8_t constantAlpha);
+TBitmap WithTransparentColor(const TBitmap& source, TColor transparent);
+
+// A run of colours from one to the other across 256 columns (or down 256 rows).
+TBitmap Gradient(TColor from, TColor to, bool vertical);
 
 } // namespace quarnel::metafile

@@ -22,6 +22,7 @@ enum EmrType : std::uint32_t {
     EMR_SETVIEWPORTEXTEX = 11,
     EMR_SETVIEWPORTORGEX = 12,
     EMR_EOF = 14,
+    EMR_SETPIXELV = 15,
     EMR_SETMAPMODE = 17,
     EMR_SETBKMODE = 18,
     EMR_SETPOLYFILLMODE = 19,
@@ -42,6 +43,7 @@ enum EmrType : std::uint32_t {
     EMR_CREATEPEN = 38,
     EMR_CREATEBRUSHINDIRECT = 39,
     EMR_DELETEOBJECT = 40,
+    EMR_ANGLEARC = 41,
     EMR_ELLIPSE = 42,
     EMR_RECTANGLE = 43,
     EMR_ROUNDRECT = 44,
@@ -51,6 +53,7 @@ enum EmrType : std::uint32_t {
     EMR_CREATEPALETTE = 49,
     EMR_LINETO = 54,
     EMR_ARCTO = 55,
+    EMR_POLYDRAW = 56,
     EMR_SETARCDIRECTION = 57,
     EMR_SETMITERLIMIT = 58,
     EMR_BEGINPATH = 59,
@@ -63,10 +66,13 @@ enum EmrType : std::uint32_t {
     EMR_SELECTCLIPPATH = 67,
     EMR_ABORTPATH = 68,
     EMR_FILLRGN = 71,
+    EMR_FRAMERGN = 72,
+    EMR_INVERTRGN = 73,
     EMR_PAINTRGN = 74,
     EMR_EXTSELECTCLIPRGN = 75,
     EMR_BITBLT = 76,
     EMR_STRETCHBLT = 77,
+    EMR_SETDIBITSTODEVICE = 80,
     EMR_STRETCHDIBITS = 81,
     EMR_EXTCREATEFONTINDIRECTW = 82,
     EMR_EXTTEXTOUTA = 83,
@@ -78,10 +84,27 @@ enum EmrType : std::uint32_t {
     EMR_POLYLINETO16 = 89,
     EMR_POLYPOLYLINE16 = 90,
     EMR_POLYPOLYGON16 = 91,
+    EMR_POLYDRAW16 = 92,
     EMR_CREATEMONOBRUSH = 93,
     EMR_CREATEDIBPATTERNBRUSHPT = 94,
     EMR_EXTCREATEPEN = 95,
+    EMR_POLYTEXTOUTA = 96,
+    EMR_POLYTEXTOUTW = 97,
+    EMR_SMALLTEXTOUT = 108,
+    EMR_ALPHABLEND = 114,
+    EMR_TRANSPARENTBLT = 116,
+    EMR_GRADIENTFILL = 118,
 };
+
+constexpr std::uint32_t ETO_NO_RECT = 0x100;
+constexpr std::uint32_t ETO_SMALL_CHARS = 0x200;
+constexpr std::uint32_t AC_SRC_ALPHA = 1;
+constexpr std::uint32_t GRADIENT_FILL_RECT_V = 1;
+constexpr std::uint32_t GRADIENT_FILL_TRIANGLE = 2;
+// Where the text records' EMRTEXT structures start, and the size of each.
+constexpr std::size_t kExtTextOutText = 36;
+constexpr std::size_t kPolyTextOutTexts = 40;
+constexpr std::size_t kEmrTextSize = 40;
 
 constexpr std::size_t kEmfRecordHeaderSize = 8;
 constexpr std::size_t kBoundsSize = 16;
@@ -187,11 +210,19 @@ private:
     void Select(std::uint32_t handle);
     void CreateFont(ByteReader& reader);
     void CreateExtPen(ByteReader& reader);
-    void CreatePatternBrush(std::span<const std::uint8_t> record);
+    void CreatePatternBrush(std::span<const std::uint8_t> record, bool monochrome);
     void ScaleExtent(TPointF& extent, ByteReader& reader);
     void Region(std::uint32_t type, std::span<const std::uint8_t> record);
     void ModifyWorldTransform(ByteReader& reader);
-    void Text(std::span<const std::uint8_t> record, bool wide);
+    // The EMRTEXT at the given place of a text record.
+    void Text(std::span<const std::uint8_t> record, std::size_t at, bool wide);
+    void PolyText(std::span<const std::uint8_t> record, bool wide);
+    void SmallText(ByteReader& reader);
+    void PolyDraw(ByteReader& reader, bool small);
+    void GradientFill(ByteReader& reader);
+    void SetDibToDevice(std::span<const std::uint8_t> record);
+    // AlphaBlend and TransparentBlt: a stretch with the bitmap's alpha or a transparent colour.
+    void BlendBlt(std::span<const std::uint8_t> record, bool alpha);
     void StretchDib(std::span<const std::uint8_t> record);
     void Blt(std::span<const std::uint8_t> record, bool stretch);
     void DrawDib(std::span<const std::uint8_t> record, const TDibPlace& dib, TPointF dest,
@@ -297,7 +328,7 @@ bool EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
         break;
     case EMR_CREATEMONOBRUSH:
     case EMR_CREATEDIBPATTERNBRUSHPT:
-        CreatePatternBrush(record);
+        CreatePatternBrush(record, type == EMR_CREATEMONOBRUSH);
         break;
     case EMR_SETMITERLIMIT:
         state.MiterLimit = std::max<std::uint32_t>(1, reader.U32LE());
@@ -339,6 +370,8 @@ bool EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
     case EMR_EXTSELECTCLIPRGN:
     case EMR_FILLRGN:
     case EMR_PAINTRGN:
+    case EMR_FRAMERGN:
+    case EMR_INVERTRGN:
         Region(type, record);
         break;
     case EMR_MOVETOEX:
@@ -400,7 +433,40 @@ bool EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
     }
     case EMR_EXTTEXTOUTA:
     case EMR_EXTTEXTOUTW:
-        Text(record, type == EMR_EXTTEXTOUTW);
+        Text(record, kExtTextOutText, type == EMR_EXTTEXTOUTW);
+        break;
+    case EMR_POLYTEXTOUTA:
+    case EMR_POLYTEXTOUTW:
+        PolyText(record, type == EMR_POLYTEXTOUTW);
+        break;
+    case EMR_SMALLTEXTOUT:
+        SmallText(reader);
+        break;
+    case EMR_SETPIXELV: {
+        const TPointF p = ReadPoint(reader, false);
+        dc_.SetPixel(p, ColorRef(reader.U32LE()));
+        break;
+    }
+    case EMR_ANGLEARC: {
+        const TPointF centre = ReadPoint(reader, false);
+        const double radius = reader.U32LE();
+        const double start = F32(reader);
+        dc_.AngleArc(centre, radius, start, F32(reader));
+        break;
+    }
+    case EMR_POLYDRAW:
+    case EMR_POLYDRAW16:
+        PolyDraw(reader, type == EMR_POLYDRAW16);
+        break;
+    case EMR_GRADIENTFILL:
+        GradientFill(reader);
+        break;
+    case EMR_SETDIBITSTODEVICE:
+        SetDibToDevice(record);
+        break;
+    case EMR_ALPHABLEND:
+    case EMR_TRANSPARENTBLT:
+        BlendBlt(record, type == EMR_ALPHABLEND);
         break;
     case EMR_STRETCHDIBITS:
         StretchDib(record);
@@ -440,16 +506,26 @@ void EmfPlayer::Region(std::uint32_t type, std::span<const std::uint8_t> record)
     reader.Skip(kBoundsSize);
     const std::uint32_t size = reader.U32LE();
     TBrush brush = dc_.State().Brush;
-    if (type == EMR_FILLRGN) {
+    TPointF frame;
+    if (type == EMR_FILLRGN || type == EMR_FRAMERGN) {
         const auto object = SelectedOrStock(reader.U32LE());
         const auto* chosen = object ? std::get_if<TBrush>(&*object) : nullptr;
         if (chosen == nullptr) {
             return;
         }
         brush = *chosen;
+        if (type == EMR_FRAMERGN) {
+            frame = ReadPoint(reader, false);
+        }
     }
     if (const auto rects = ReadRegion(reader.UpTo(size))) {
-        dc_.FillRegion({*rects}, brush);
+        if (type == EMR_FRAMERGN) {
+            dc_.FrameRegion({*rects}, brush, frame.X, frame.Y);
+        } else if (type == EMR_INVERTRGN) {
+            dc_.InvertRegion({*rects});
+        } else {
+            dc_.FillRegion({*rects}, brush);
+        }
     }
 }
 
@@ -508,23 +584,25 @@ void EmfPlayer::Select(std::uint32_t handle) {
 
 void EmfPlayer::CreateFont(ByteReader& reader) {
     const std::uint32_t handle = reader.U32LE();
-    TFont font;
+    TLogFont log;
+    TFont& font = log.Font;
     font.Height = I32(reader);
-    reader.Skip(4); // width
+    font.Width = std::abs(I32(reader));
     font.AngleDegrees = I32(reader) / 10.0;
     reader.Skip(4); // orientation
     font.Weight = I32(reader);
     font.Italic = reader.U8() != 0;
     font.Underline = reader.U8() != 0;
     font.StrikeOut = reader.U8() != 0;
-    reader.Skip(5); // character set, precisions, quality, pitch and family
+    log.CharSet = reader.U8();
+    reader.Skip(4); // precisions, quality, pitch and family
     const auto face = reader.Bytes(kFaceNameChars * 2);
     std::size_t length = 0;
     while (length < kFaceNameChars && (face[2 * length] | face[2 * length + 1]) != 0) {
         ++length;
     }
     font.Face = Utf16ToUtf8(face.first(2 * length));
-    objects_.Put(handle, font);
+    objects_.Put(handle, log);
 }
 
 void EmfPlayer::CreateExtPen(ByteReader& reader) {
@@ -545,13 +623,20 @@ void EmfPlayer::CreateExtPen(ByteReader& reader) {
     objects_.Put(handle, MakeExtendedPen(style, width, color, brushStyle == BS_NULL, dashes));
 }
 
-void EmfPlayer::CreatePatternBrush(std::span<const std::uint8_t> record) {
+void EmfPlayer::CreatePatternBrush(std::span<const std::uint8_t> record, bool monochrome) {
     ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
     const std::uint32_t handle = reader.U32LE();
     reader.Skip(4); // colour use
     const TDibPlace dib = ReadDibPlace(reader);
-    auto bitmap = ReadDib(Part(record, dib.InfoOffset, dib.InfoSize),
-                          Part(record, dib.BitsOffset, dib.BitsSize));
+    const auto info = Part(record, dib.InfoOffset, dib.InfoSize);
+    const auto bits = Part(record, dib.BitsOffset, dib.BitsSize);
+    if (monochrome) {
+        if (auto mono = ReadMonochromeDib(info, bits)) {
+            objects_.Put(handle, TMonoBrush{std::make_shared<const TBitmap>(std::move(*mono))});
+            return;
+        }
+    }
+    auto bitmap = ReadDib(info, bits);
     if (!bitmap) {
         objects_.Put(handle, TOtherObject{}); // GDI makes no brush of it either
         return;
@@ -590,9 +675,8 @@ void EmfPlayer::ModifyWorldTransform(ByteReader& reader) {
     }
 }
 
-void EmfPlayer::Text(std::span<const std::uint8_t> record, bool wide) {
-    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
-    reader.Skip(kBoundsSize + 12); // bounds, graphics mode, scales
+void EmfPlayer::Text(std::span<const std::uint8_t> record, std::size_t at, bool wide) {
+    ByteReader reader(record.subspan(std::min(at, record.size())), messages::kInvalidMetafile);
     const TPointF reference = ReadPoint(reader, false);
     const std::uint32_t chars = reader.U32LE();
     const std::uint32_t offset = reader.U32LE();
@@ -621,11 +705,141 @@ void EmfPlayer::Text(std::span<const std::uint8_t> record, bool wide) {
     if ((options & ETO_CLIPPED) != 0) {
         clip = box;
     }
-    if (wide) {
-        dc_.Text(reference, Utf16ToUtf8(text), PerCodePoint(text, advances), clip);
-    } else {
-        dc_.Text(reference, Cp1252ToUtf8(text), advances, clip);
+    const TDrawingState& state = dc_.State();
+    dc_.Text(reference,
+             wide ? DecodeWide(text, state.Font.Face)
+                  : DecodeAnsi(text, state.CharSet, state.Font.Face),
+             advances, clip);
+}
+
+void EmfPlayer::PolyText(std::span<const std::uint8_t> record, bool wide) {
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    reader.Skip(kBoundsSize + 12); // bounds, graphics mode, scales
+    const std::uint32_t count = reader.U32LE();
+    if (count > reader.Remaining() / kEmrTextSize) {
+        reader.Fail();
     }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Text(record, kPolyTextOutTexts + i * kEmrTextSize, wide);
+    }
+}
+
+void EmfPlayer::SmallText(ByteReader& reader) {
+    const TPointF reference = ReadPoint(reader, false);
+    const std::uint32_t chars = reader.U32LE();
+    const std::uint32_t options = reader.U32LE();
+    reader.Skip(12); // graphics mode, scales
+    std::optional<TBox> box;
+    if ((options & ETO_NO_RECT) == 0) {
+        box = ReadBox(reader);
+    }
+    const bool wide = (options & ETO_SMALL_CHARS) == 0;
+    const auto text = reader.Bytes(static_cast<std::size_t>(chars) * (wide ? 2 : 1));
+    if (box && (options & ETO_OPAQUE) != 0) {
+        dc_.FillBackground(*box);
+    }
+    const TDrawingState& state = dc_.State();
+    dc_.Text(reference,
+             wide ? DecodeWide(text, state.Font.Face)
+                  : DecodeAnsi(text, state.CharSet, state.Font.Face),
+             {}, (options & ETO_CLIPPED) != 0 ? box : std::nullopt);
+}
+
+void EmfPlayer::PolyDraw(ByteReader& reader, bool small) {
+    reader.Skip(kBoundsSize);
+    const std::uint32_t count = reader.U32LE();
+    const std::vector<TPointF> points = ReadPoints(reader, count, small);
+    const auto types = reader.Bytes(count);
+    dc_.PolyDraw(points, {types.begin(), types.end()});
+}
+
+void EmfPlayer::GradientFill(ByteReader& reader) {
+    reader.Skip(kBoundsSize);
+    const std::uint32_t vertexCount = reader.U32LE();
+    const std::uint32_t shapeCount = reader.U32LE();
+    const std::uint32_t mode = reader.U32LE();
+    if (vertexCount > reader.Remaining() / 16) {
+        reader.Fail();
+    }
+    struct Vertex {
+        TPointF At;
+        TColor Color;
+    };
+    std::vector<Vertex> vertices;
+    for (std::uint32_t i = 0; i < vertexCount; ++i) {
+        const TPointF at = ReadPoint(reader, false);
+        auto channel = [&] { return static_cast<std::uint8_t>(reader.U16LE() >> 8); };
+        const std::uint8_t red = channel();
+        const std::uint8_t green = channel();
+        const std::uint8_t blue = channel();
+        reader.Skip(2); // alpha, which GDI does not use here
+        vertices.push_back({at, {red, green, blue}});
+    }
+    const std::size_t corners = mode == GRADIENT_FILL_TRIANGLE ? 3 : 2;
+    for (std::uint32_t i = 0; i < shapeCount; ++i) {
+        std::vector<const Vertex*> shape;
+        for (std::size_t c = 0; c < corners; ++c) {
+            const std::uint32_t index = reader.U32LE();
+            shape.push_back(index < vertices.size() ? &vertices[index] : nullptr);
+        }
+        if (std::find(shape.begin(), shape.end(), nullptr) != shape.end()) {
+            continue;
+        }
+        if (mode == GRADIENT_FILL_TRIANGLE) {
+            // Drawn in the mean of its corners' colours.
+            TBrush fill;
+            fill.Color = {
+                static_cast<std::uint8_t>(
+                    (shape[0]->Color.Red + shape[1]->Color.Red + shape[2]->Color.Red) / 3),
+                static_cast<std::uint8_t>(
+                    (shape[0]->Color.Green + shape[1]->Color.Green + shape[2]->Color.Green) / 3),
+                static_cast<std::uint8_t>(
+                    (shape[0]->Color.Blue + shape[1]->Color.Blue + shape[2]->Color.Blue) / 3)};
+            dc_.FillPolygon({shape[0]->At, shape[1]->At, shape[2]->At}, fill);
+            continue;
+        }
+        const TPointF from = shape[0]->At;
+        const TPointF to = shape[1]->At;
+        dc_.Bitmap(from, {to.X - from.X, to.Y - from.Y},
+                   Gradient(shape[0]->Color, shape[1]->Color, mode == GRADIENT_FILL_RECT_V));
+    }
+}
+
+void EmfPlayer::SetDibToDevice(std::span<const std::uint8_t> record) {
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    reader.Skip(kBoundsSize);
+    const TPointF dest = ReadPoint(reader, false);
+    const TPointF sourceOrigin = ReadPoint(reader, false);
+    const TPointF size = ReadPoint(reader, false);
+    const TDibPlace dib = ReadDibPlace(reader);
+    DrawDib(record, dib, dest, size, {sourceOrigin.X, sourceOrigin.Y, size.X, size.Y, true});
+}
+
+void EmfPlayer::BlendBlt(std::span<const std::uint8_t> record, bool alpha) {
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    reader.Skip(kBoundsSize);
+    const TPointF dest = ReadPoint(reader, false);
+    const TPointF destSize = ReadPoint(reader, false);
+    const std::uint32_t blend = reader.U32LE(); // the blend function, or the transparent colour
+    const TPointF sourceOrigin = ReadPoint(reader, false);
+    reader.Skip(32); // source transform, background, colour use
+    const TDibPlace dib = ReadDibPlace(reader);
+    const TPointF sourceSize = ReadPoint(reader, false);
+    const auto bitmap = ReadDib(Part(record, dib.InfoOffset, dib.InfoSize),
+                                Part(record, dib.BitsOffset, dib.BitsSize));
+    if (!bitmap) {
+        return;
+    }
+    const auto part =
+        SourcePart(*bitmap, {sourceOrigin.X, sourceOrigin.Y, sourceSize.X, sourceSize.Y, false});
+    if (!part) {
+        return;
+    }
+    const auto constantAlpha = static_cast<std::uint8_t>(blend >> 16);
+    const bool ownAlpha = (blend >> 24 & AC_SRC_ALPHA) != 0;
+    dc_.AlphaBitmap(dest, destSize,
+                    alpha ? WithAlpha(*part, ownAlpha, constantAlpha)
+                          : WithTransparentColor(*part, ColorRef(blend)));
 }
 
 void EmfPlayer::StretchDib(std::span<const std::uint8_t> record) {
@@ -693,7 +907,7 @@ void PlayEnhanced(std::span<const std::uint8_t> bytes, const TMetafileHeader& he
                 ++(*skipped)[type];
             }
         } catch (const EInvalidGraphic&) {
-            return; // a record too short for its own fields
+            // A record too short for its own fields: its size is sound, so the next one is found.
         }
         offset += size;
     }

@@ -154,7 +154,7 @@ std::optional<TGdiObject> StockObject(std::uint32_t number) {
     case 14:
     case 16:
     case 17:
-        return TFont{"", 0};
+        return TLogFont{TFont{"", 0}};
     case 18: // the DC brush and pen: white and black until set
         return MakeBrush(0, grey(255), 0);
     case 19:

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A vector picture: an enhanced metafile (EMF) or a placeable Windows metafile (WMF), played
+// A vector picture: an enhanced metafile (EMF) or a Windows metafile (WMF), played
 // through the Canvas when drawn.
 #pragma once
 

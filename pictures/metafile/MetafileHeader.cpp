@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace quarnel::metafile {
 namespace {
@@ -61,6 +62,62 @@ TMetafileHeader ReadEnhanced(ByteReader& reader) {
     return header;
 }
 
+// The Windows metafile header: memory or disk type, size in words, version. Returns the size of
+// the object table.
+std::uint16_t ReadWindowsHeader(ByteReader& reader) {
+    const std::uint16_t type = reader.U16LE();
+    const std::uint16_t headerWords = reader.U16LE();
+    if ((type != 1 && type != 2) || headerWords != kWmfHeaderSize / 2) {
+        Invalid();
+    }
+    reader.Skip(6); // version, size
+    const std::uint16_t handles = reader.U16LE();
+    reader.Skip(6); // largest record, unused
+    return handles;
+}
+
+// Without a placeable header the picture is the window that the records set up: its origin and
+// extent, the first that the records give, at 96 units per inch.
+TMetafileHeader ReadWindowsOnly(std::span<const std::uint8_t> bytes) {
+    constexpr std::uint16_t kSetWindowOrg = 0x020B;
+    constexpr std::uint16_t kSetWindowExt = 0x020C;
+    constexpr std::size_t kRecordHeaderSize = 6;
+    ByteReader reader(bytes, messages::kInvalidMetafile);
+    TMetafileHeader header;
+    header.Handles = ReadWindowsHeader(reader);
+    header.FirstRecord = kWmfHeaderSize;
+    std::optional<TPointF> origin;
+    std::optional<TPointF> extent;
+    std::size_t offset = kWmfHeaderSize;
+    while (!extent && offset <= bytes.size() && bytes.size() - offset >= kRecordHeaderSize + 4) {
+        ByteReader record(bytes.subspan(offset), messages::kInvalidMetafile);
+        const std::uint64_t size = std::uint64_t{record.U32LE()} * 2;
+        const std::uint16_t function = record.U16LE();
+        if (function == 0 || size < kRecordHeaderSize || size > bytes.size() - offset) {
+            break;
+        }
+        if (size >= kRecordHeaderSize + 4 &&
+            (function == kSetWindowOrg || function == kSetWindowExt)) {
+            const double y = I16(record);
+            const TPointF point{static_cast<double>(I16(record)), y};
+            if (function == kSetWindowExt) {
+                extent = point;
+            } else if (!origin) {
+                origin = point;
+            }
+        }
+        offset += static_cast<std::size_t>(size);
+    }
+    if (!extent || extent->X == 0 || extent->Y == 0) {
+        Invalid();
+    }
+    const TPointF from = origin.value_or(TPointF{0, 0});
+    header.BoundingBox = {from.X, from.Y, from.X + extent->X, from.Y + extent->Y};
+    header.Width = Pixels(extent->X, kScreenPixelsPerInch);
+    header.Height = Pixels(extent->Y, kScreenPixelsPerInch);
+    return header;
+}
+
 TMetafileHeader ReadPlaceable(ByteReader& reader) {
     reader.Skip(2); // handle
     TMetafileHeader header;
@@ -75,15 +132,7 @@ TMetafileHeader ReadPlaceable(ByteReader& reader) {
     if (unitsPerInch == 0) {
         Invalid();
     }
-    // The Windows metafile header follows: memory or disk type, size in words.
-    const std::uint16_t type = reader.U16LE();
-    const std::uint16_t headerWords = reader.U16LE();
-    if ((type != 1 && type != 2) || headerWords != kWmfHeaderSize / 2) {
-        Invalid();
-    }
-    reader.Skip(6); // version, size
-    header.Handles = reader.U16LE();
-    reader.Skip(6); // largest record, unused
+    header.Handles = ReadWindowsHeader(reader);
     header.Width = Pixels(right - left, unitsPerInch);
     header.Height = Pixels(bottom - top, unitsPerInch);
     header.FirstRecord = kPlaceableHeaderSize + kWmfHeaderSize;
@@ -100,6 +149,9 @@ TMetafileHeader ReadMetafileHeader(std::span<const std::uint8_t> bytes) {
     }
     if (key == kPlaceableKey && bytes.size() >= kPlaceableHeaderSize) {
         return ReadPlaceable(reader);
+    }
+    if (key == (kWmfHeaderSize / 2 << 16 | 1) || key == (kWmfHeaderSize / 2 << 16 | 2)) {
+        return ReadWindowsOnly(bytes);
     }
     Invalid();
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The headers that make a file a metafile: an enhanced metafile's header record, or a Windows
-// metafile behind a placeable header.
+// metafile's, behind a placeable header or alone.
 #pragma once
 
 #include "imaging/Types.h"
@@ -34,7 +34,8 @@ struct TMetafileHeader {
     std::size_t FirstRecord = 0; // offset of the first record after the header
 };
 
-// Throws EInvalidGraphic "Metafile is not valid" unless the bytes start with either header.
+// Throws EInvalidGraphic "Metafile is not valid" unless the bytes start with either header, or
+// are a Windows metafile without a placeable header whose records set a window extent.
 TMetafileHeader ReadMetafileHeader(std::span<const std::uint8_t> bytes);
 
 } // namespace quarnel::metafile

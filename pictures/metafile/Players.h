@@ -15,8 +15,8 @@ namespace quarnel::metafile {
 using TSkippedRecords = std::map<std::uint32_t, std::size_t>;
 
 // Both stop quietly at the end-of-file record, at a record that runs past the end and at a
-// record too short to be one; records they do not know are skipped, and counted in skipped when
-// it is given.
+// record too short to be one. A record too short for its own fields is passed over, as are
+// records they do not know, which are counted in skipped when it is given.
 void PlayEnhanced(std::span<const std::uint8_t> bytes, const TMetafileHeader& header,
                   Canvas& canvas, const TRect& target, TSkippedRecords* skipped = nullptr);
 void PlayWindows(std::span<const std::uint8_t> bytes, const TMetafileHeader& header, Canvas& canvas,

@@ -20,6 +20,7 @@ enum MetaFunction : std::uint16_t {
     META_RESTOREDC = 0x0127,
     META_SELECTOBJECT = 0x012D,
     META_PAINTREGION = 0x012B,
+    META_INVERTREGION = 0x012A,
     META_SELECTCLIPREGION = 0x012C,
     META_SETTEXTALIGN = 0x012E,
     META_DIBCREATEPATTERNBRUSH = 0x0142,
@@ -46,6 +47,8 @@ enum MetaFunction : std::uint16_t {
     META_EXCLUDECLIPRECT = 0x0415,
     META_INTERSECTCLIPRECT = 0x0416,
     META_ELLIPSE = 0x0418,
+    META_SETPIXEL = 0x041F,
+    META_FRAMEREGION = 0x0429,
     META_RECTANGLE = 0x041B,
     META_TEXTOUT = 0x0521,
     META_POLYPOLYGON = 0x0538,
@@ -53,6 +56,9 @@ enum MetaFunction : std::uint16_t {
     META_PATBLT = 0x061D,
     META_CREATEREGION = 0x06FF,
     META_ARC = 0x0817,
+    META_BITBLT = 0x0922,
+    META_STRETCHBLT = 0x0B23,
+    META_SETDIBTODEV = 0x0D33,
     META_PIE = 0x081A,
     META_CHORD = 0x0830,
     META_DIBBITBLT = 0x0940,
@@ -121,6 +127,9 @@ private:
     const TRegion* RegionAt(std::uint16_t index) const;
     void Text(ByteReader& reader, bool extended);
     void Dib(ByteReader& reader, std::uint16_t function);
+    // The first form of the block transfers, with a device-dependent bitmap.
+    void OldBlt(ByteReader& reader, bool stretch);
+    void DibToDevice(ByteReader& reader);
 
     TCoordinateMapper mapper_;
     TDeviceContext dc_;
@@ -183,6 +192,33 @@ bool WmfPlayer::Play(std::uint16_t function, ByteReader& reader) {
         if (const TRegion* region = RegionAt(reader.U16LE())) {
             dc_.FillRegion(*region, state.Brush);
         }
+        break;
+    case META_INVERTREGION:
+        if (const TRegion* region = RegionAt(reader.U16LE())) {
+            dc_.InvertRegion(*region);
+        }
+        break;
+    case META_FRAMEREGION: {
+        const TRegion* region = RegionAt(reader.U16LE());
+        const TGdiObject* brush = objects_.Get(reader.U16LE());
+        const double height = I16(reader);
+        const double width = I16(reader);
+        if (region != nullptr && brush != nullptr && std::holds_alternative<TBrush>(*brush)) {
+            dc_.FrameRegion(*region, std::get<TBrush>(*brush), width, height);
+        }
+        break;
+    }
+    case META_SETPIXEL: {
+        const TColor color = ColorRef(reader.U32LE());
+        dc_.SetPixel(ReadReversedPoint(reader), color);
+        break;
+    }
+    case META_BITBLT:
+    case META_STRETCHBLT:
+        OldBlt(reader, function == META_STRETCHBLT);
+        break;
+    case META_SETDIBTODEV:
+        DibToDevice(reader);
         break;
     case META_PATBLT: {
         const std::uint32_t rop = reader.U32LE();
@@ -352,23 +388,25 @@ const TRegion* WmfPlayer::RegionAt(std::uint16_t index) const {
 }
 
 void WmfPlayer::CreateFont(ByteReader& reader) {
-    TFont font;
+    TLogFont log;
+    TFont& font = log.Font;
     font.Height = I16(reader);
-    reader.Skip(2); // width
+    font.Width = std::abs(I16(reader));
     font.AngleDegrees = I16(reader) / 10.0;
     reader.Skip(2); // orientation
     font.Weight = I16(reader);
     font.Italic = reader.U8() != 0;
     font.Underline = reader.U8() != 0;
     font.StrikeOut = reader.U8() != 0;
-    reader.Skip(5); // character set, precisions, quality, pitch and family
+    log.CharSet = reader.U8();
+    reader.Skip(4); // precisions, quality, pitch and family
     const auto face = reader.UpTo(kFaceNameBytes);
     std::size_t length = 0;
     while (length < face.size() && face[length] != 0) {
         ++length;
     }
     font.Face = Cp1252ToUtf8(face.first(length));
-    objects_.Add(font);
+    objects_.Add(log);
 }
 
 void WmfPlayer::Select(std::uint16_t index) {
@@ -400,7 +438,8 @@ void WmfPlayer::Text(ByteReader& reader, bool extended) {
     } else {
         length = reader.U16LE();
     }
-    const std::string text = Cp1252ToUtf8(reader.Bytes(length));
+    const TDrawingState& state = dc_.State();
+    const TDecodedText text = DecodeAnsi(reader.Bytes(length), state.CharSet, state.Font.Face);
     reader.Skip(std::min<std::size_t>(length % 2, reader.Remaining())); // padded to whole words
     std::vector<double> advances;
     if (!extended) {
@@ -454,6 +493,52 @@ void WmfPlayer::Dib(ByteReader& reader, std::uint16_t function) {
     }
 }
 
+void WmfPlayer::OldBlt(ByteReader& reader, bool stretch) {
+    const std::uint32_t rop = reader.U32LE();
+    TSourceRect source;
+    if (stretch) {
+        source.Height = I16(reader);
+        source.Width = I16(reader);
+    }
+    source.Y = I16(reader);
+    source.X = I16(reader);
+    const double height = I16(reader);
+    const double width = I16(reader);
+    const TPointF dest = ReadReversedPoint(reader);
+    if (!stretch) {
+        source.Width = width;
+        source.Height = height;
+    }
+    if (reader.Remaining() == 0) {
+        // No bitmap: the record paints with the brush, or black or white.
+        if (const auto brush = PaintOf(rop, dc_.State().Brush)) {
+            dc_.FillBox({dest.X, dest.Y, dest.X + width, dest.Y + height}, *brush);
+        }
+        return;
+    }
+    if (const auto bitmap = ReadBitmap16(reader.Bytes(reader.Remaining()))) {
+        if (const auto part = SourcePart(*bitmap, source)) {
+            dc_.Bitmap(dest, {width, height}, *part);
+        }
+    }
+}
+
+void WmfPlayer::DibToDevice(ByteReader& reader) {
+    reader.Skip(6); // colour use, scan count, first scan
+    TSourceRect source;
+    source.FromBottom = true;
+    source.Y = I16(reader);
+    source.X = I16(reader);
+    source.Height = I16(reader);
+    source.Width = I16(reader);
+    const TPointF dest = ReadReversedPoint(reader);
+    if (const auto bitmap = ReadPackedDib(reader.Bytes(reader.Remaining()))) {
+        if (const auto part = SourcePart(*bitmap, source)) {
+            dc_.Bitmap(dest, {source.Width, source.Height}, *part);
+        }
+    }
+}
+
 } // namespace
 
 void PlayWindows(std::span<const std::uint8_t> bytes, const TMetafileHeader& header, Canvas& canvas,
@@ -475,7 +560,7 @@ void PlayWindows(std::span<const std::uint8_t> bytes, const TMetafileHeader& hea
                 ++(*skipped)[function];
             }
         } catch (const EInvalidGraphic&) {
-            return; // a record too short for its own fields
+            // A record too short for its own fields: its size is sound, so the next one is found.
         }
         offset += static_cast<std::size_t>(size);
     }

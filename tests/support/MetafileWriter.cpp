@@ -104,7 +104,7 @@ std::vector<std::uint8_t> WriteWmf(const WmfLayout& layout) {
         record({0, RecordParams(), std::nullopt});
     }
     // The Windows metafile header: on disk, 9 words, version 3.
-    RecordParams out = placeable;
+    RecordParams out = layout.Placeable ? placeable : RecordParams();
     out.U16(1).U16(9).U16(0x300).U32(static_cast<std::uint32_t>(9 + records.Data().size() / 2));
     out.U16(layout.Handles).U32(0).U16(0).Bytes(records.Data());
     return out.Data();

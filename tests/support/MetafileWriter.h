@@ -59,6 +59,7 @@ struct WmfLayout {
     std::uint16_t Handles = 8;
     std::uint32_t Key = 0x9AC6CDD7;
     std::optional<std::uint16_t> Checksum; // default: the right one
+    bool Placeable = true;                 // false: the Windows metafile header alone
     std::vector<MetafileRecord> Records;
     bool EndRecord = true;
 };

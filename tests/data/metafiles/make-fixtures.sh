@@ -18,6 +18,7 @@ soffice --headless --convert-to wmf libreoffice-shapes.fodg
 # gnuplot and pstoedit write the metafiles; LibreOffice renders them centred on an A4 page
 # (794 x 1123 pixels), from which the picture's own size is cut.
 gnuplot gnuplot-plot.gp
+gnuplot gnuplot-patterns.gp
 pstoedit -f "emf:-OO" pstoedit-mixed.ps pstoedit-mixed.emf
 cut() { # name width height
     soffice --headless --convert-to png --outdir "$work" "$1.emf"

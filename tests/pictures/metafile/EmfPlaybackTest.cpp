@@ -70,6 +70,7 @@ enum : std::uint32_t {
     GDICOMMENT = 70,
     EXTSELECTCLIPRGN = 75,
     BITBLT = 76,
+    CREATEMONOBRUSH = 93,
     CREATEDIBPATTERNBRUSHPT = 94,
 };
 constexpr std::uint32_t kStock = 0x80000000;
@@ -361,7 +362,8 @@ TEST(EmfPlaybackTest, NullPensDrawNoLines) {
     const std::vector<MetafileRecord> nullPens[] = {
         {Value(SELECTOBJECT, kStock | 8)},
         {Pen(1, 5, 1, 0, 0, 0), Value(SELECTOBJECT, 1)},
-        {Record(EXTCREATEPEN, RecordParams().U32(1).Zeros(16).U32(0).U32(1).U32(1).Color(0, 0, 0)),
+        {Record(EXTCREATEPEN,
+                RecordParams().U32(1).Zeros(16).U32(0).U32(1).U32(1).Color(0, 0, 0).U32(0).U32(0)),
          Value(SELECTOBJECT, 1)},
     };
     for (auto records : nullPens) {
@@ -580,7 +582,7 @@ MetafileRecord TextW(int x, int y, const std::u16string& text, std::uint32_t opt
 
 TEST(EmfPlaybackTest, TextKeepsItsFontColoursAndCharacters) {
     RecordParams font;
-    font.U32(3).I32(-12).I32(0).I32(900).I32(0).I32(700).U8(1).U8(0).U8(1).Zeros(5);
+    font.U32(3).I32(-12).I32(5).I32(900).I32(0).I32(700).U8(1).U8(0).U8(1).Zeros(5);
     font.Bytes(Utf16Le(u"Arial")).Zeros(64 - 10);
     RecordParams ansi = Box(0, 0, 0, 0);
     ansi.U32(1).F32(1).F32(1).I32(1).I32(2).U32(5).U32(76).U32(0).Zeros(16).U32(0);
@@ -600,6 +602,7 @@ TEST(EmfPlaybackTest, TextKeepsItsFontColoursAndCharacters) {
     EXPECT_TRUE(Near(texts[0].Origin, {5, 6}));
     EXPECT_EQ(texts[0].Font.Face, "Arial");
     EXPECT_DOUBLE_EQ(texts[0].Font.Height, 12);
+    EXPECT_DOUBLE_EQ(texts[0].Font.Width, 5);
     EXPECT_EQ(texts[0].Font.Weight, 700);
     EXPECT_TRUE(texts[0].Font.Italic);
     EXPECT_FALSE(texts[0].Font.Underline);
@@ -610,6 +613,81 @@ TEST(EmfPlaybackTest, TextKeepsItsFontColoursAndCharacters) {
     EXPECT_EQ(texts[0].BackColor, (TColor{1, 2, 3}));
     EXPECT_EQ(texts[1].Text, "Caf\u00e9\u20ac");
     EXPECT_FALSE(texts[1].OpaqueBackground);
+}
+
+MetafileRecord FontRecord(std::uint32_t handle, std::uint8_t charSet, const std::u16string& face) {
+    RecordParams font;
+    font.U32(handle).I32(-12).I32(0).I32(0).I32(0).I32(400).U8(0).U8(0).U8(0).U8(charSet);
+    font.Zeros(4).Bytes(Utf16Le(face)).Zeros(64 - 2 * face.size());
+    return Record(EXTCREATEFONTINDIRECTW, font);
+}
+
+MetafileRecord TextA(const std::vector<std::uint8_t>& bytes, const std::vector<int>& dx = {}) {
+    const auto count = static_cast<std::uint32_t>(bytes.size());
+    const std::uint32_t dxOffset = dx.empty() ? 0 : 76 + (count + 3) / 4 * 4;
+    RecordParams params = Box(0, 0, 0, 0);
+    params.U32(1).F32(1).F32(1).I32(0).I32(0).U32(count).U32(76).U32(0).Zeros(16).U32(dxOffset);
+    params.Bytes(bytes).Zeros((4 - bytes.size() % 4) % 4);
+    for (const int d : dx) {
+        params.I32(d);
+    }
+    return Record(EXTTEXTOUTA, params);
+}
+
+// 8-bit text is read in the code page of its font's character set; pi fonts that the system
+// lacks show the symbols they hold, in a face that has them.
+TEST(EmfPlaybackTest, TextIsReadInItsFontsCharacterSet) {
+    const struct {
+        const char* What;
+        std::uint8_t CharSet;
+        std::u16string Face;
+        std::vector<std::uint8_t> Bytes;
+        const char* Text;
+        const char* DrawnFace;
+    } cases[] = {
+        {"ANSI", 0, u"Arial", {'C', 'a', 'f', 0xE9}, "Caf\u00e9", "Arial"},
+        {"Big5", 136, u"PMingLiU", {0xA4, 0xA4, 0xA4, 0xE5}, "\u4e2d\u6587", "PMingLiU"},
+        {"Shift-JIS", 128, u"MS Gothic", {0x93, 0xFA, 0x96, 0x7B}, "\u65e5\u672c", "MS Gothic"},
+        {"Hebrew", 177, u"Arial", {0xF9, 0xEC, 0xE5, 0xED}, "\u05e9\u05dc\u05d5\u05dd", "Arial"},
+        {"Cyrillic", 204, u"Arial", {0xCC, 0xE8, 0xF0}, "\u041c\u0438\u0440", "Arial"},
+        {"Greek", 161, u"Arial", {0xC3, 0xE5}, "\u0393\u03b5", "Arial"},
+        {"Thai", 222, u"Tahoma", {0xE4, 0xB7}, "\u0e44\u0e17", "Tahoma"},
+        {"Central European", 238, u"Arial", {0x8A, 0xB9}, "\u0160\u0105", "Arial"},
+        {"OEM", 255, u"Terminal", {0xC4, 0xB3}, "\u2500\u2502", "Terminal"},
+        {"Wingdings", 2, u"Wingdings", {'J', 0xE8}, "\u263a\u2794", "Symbola"},
+        {"MT Extra", 2, u"MT Extra", {'L', 'v'}, "\u22ef\u21c0", "Symbola"},
+        {"Symbol stays itself", 2, u"Symbol", {'a'}, "a", "Symbol"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const auto texts =
+            PlayEmf({FontRecord(1, c.CharSet, c.Face), Value(SELECTOBJECT, 1), TextA(c.Bytes)})
+                .CallsOf(Kind::TextOut);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].Text, c.Text);
+        EXPECT_EQ(texts[0].Font.Face, c.DrawnFace);
+    }
+}
+
+TEST(EmfPlaybackTest, DoubleByteCharactersTakeTheAdvancesOfBothTheirBytes) {
+    const auto texts = PlayEmf({FontRecord(1, 136, u"PMingLiU"), Value(SELECTOBJECT, 1),
+                                TextA({0xA4, 0xA4, 'a', 0xA4, 0xE5}, {10, 2, 5, 11, 3})})
+                           .CallsOf(Kind::TextOut);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Text, "\u4e2da\u6587");
+    EXPECT_TRUE(Near(texts[0].Advances, {12, 5, 14}));
+}
+
+TEST(EmfPlaybackTest, WideTextInAPiFontShowsItsSymbols) {
+    const auto texts =
+        PlayEmf({FontRecord(1, 2, u"Wingdings"), Value(SELECTOBJECT, 1), TextW(0, 0, u"\uF04AJ"),
+                 FontRecord(2, 0, u"Arial"), Value(SELECTOBJECT, 2), TextW(0, 0, u"\uF04AJ")})
+            .CallsOf(Kind::TextOut);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].Text, "\u263a\u263a");
+    EXPECT_EQ(texts[0].Font.Face, "Symbola");
+    EXPECT_EQ(texts[1].Text, "\uf04aJ");
+    EXPECT_EQ(texts[1].Font.Face, "Arial");
 }
 
 TEST(EmfPlaybackTest, OpaqueTextFillsItsRectangleAndClippedTextStaysInIt) {
@@ -1018,6 +1096,126 @@ TEST(EmfPlaybackTest, PatternBrushesAndSourcelessBlocksPaint) {
     EXPECT_EQ(fills[3].Brush.Color, (TColor{255, 255, 255})); // white, and nothing for the rest
 }
 
+// gnuplot's monochrome brushes: a 1-bit pattern without a colour table (DIB_PAL_INDICES), whose
+// 0 bits paint in the text colour and 1 bits in the background colour of the moment.
+TEST(EmfPlaybackTest, MonochromeBrushesPaintInTheTextAndBackgroundColours) {
+    RecordParams header; // 2 x 1 pixels, one bit each, no colour table
+    header.U32(40).I32(2).I32(1).U16(1).U16(1).U32(0).U32(4).Zeros(16);
+    RecordParams brush;
+    brush.U32(1).U32(2).U32(32).U32(40).U32(72).U32(4).Bytes(header.Data()).U32(0x40);
+    const auto fills =
+        PlayEmf({Record(CREATEMONOBRUSH, brush), Value(SELECTOBJECT, 1), Value(SETTEXTCOLOR, 0xFF),
+                 Value(SETBKCOLOR, 0xFF0000), Record(RECTANGLE, Box(0, 0, 5, 5)),
+                 Value(SETTEXTCOLOR, 0xFF00), Record(RECTANGLE, Box(0, 0, 5, 5))})
+            .Fills();
+    ASSERT_EQ(fills.size(), 2u);
+    const struct {
+        TColor Zero, One;
+    } expected[] = {{{255, 0, 0}, {0, 0, 255}}, {{0, 255, 0}, {0, 0, 255}}};
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& pattern = fills[i].Brush.Pattern;
+        ASSERT_TRUE(pattern);
+        TBitmap pixels = *pattern;
+        pixels.SetPixelFormat(TPixelFormat::pf24bit);
+        const std::uint8_t* row = pixels.ScanLine(0);
+        EXPECT_EQ((TColor{row[2], row[1], row[0]}), expected[i].Zero); // the first pixel's bit is 0
+        EXPECT_EQ((TColor{row[5], row[4], row[3]}), expected[i].One);
+    }
+}
+
+// The block transfers that blend: AlphaBlend (114) and TransparentBlt (116), a 2 x 2 picture
+// stretched onto 10 x 20 pixels at (5, 6).
+MetafileRecord BlendBlt(std::uint32_t type, std::uint32_t blend,
+                        const std::vector<std::uint8_t>& file) {
+    const std::vector<std::uint8_t> info(file.begin() + 14, file.begin() + 54);
+    const std::vector<std::uint8_t> bits(file.begin() + 54, file.end());
+    RecordParams params = Box(0, 0, 0, 0);
+    params.I32(5).I32(6).I32(10).I32(20).U32(blend).I32(0).I32(0);
+    params.F32(1).F32(0).F32(0).F32(1).F32(0).F32(0).U32(0).U32(0);
+    params.U32(108).U32(static_cast<std::uint32_t>(info.size()));
+    params.U32(static_cast<std::uint32_t>(108 + info.size()))
+        .U32(static_cast<std::uint32_t>(bits.size()));
+    params.I32(2).I32(2).Bytes(info).Bytes(bits);
+    return Record(type, params);
+}
+
+TEST(EmfPlaybackTest, PixelsGradientsAndBlendedBitmapsDraw) {
+    const auto red = WriteBmp24(2, 2, [](int x, int) {
+        return x == 0 ? TColor{255, 0, 0} : TColor{0, 0, 255};
+    });
+    RecordParams gradient = Box(0, 0, 0, 0);
+    gradient.U32(2).U32(1).U32(0); // two vertices, one rectangle, horizontal
+    gradient.I32(0).I32(0).U16(0xFF00).U16(0).U16(0).U16(0);
+    gradient.I32(40).I32(20).U16(0).U16(0).U16(0xFF00).U16(0);
+    gradient.U32(0).U32(1);
+    const auto canvas =
+        PlayEmf({Record(15, RecordParams().I32(10).I32(20).Color(1, 2, 3)), Record(118, gradient),
+                 BlendBlt(114, 0x01800000, red), BlendBlt(116, 0x00FF0000, red)});
+    const auto fills = canvas.Fills();
+    ASSERT_EQ(fills.size(), 1u); // the pixel: one device pixel in its colour
+    EXPECT_TRUE(Near(fills[0].Points[0][0], {10, 20}));
+    EXPECT_TRUE(Near(fills[0].Points[0][2], {11, 21}));
+    EXPECT_EQ(fills[0].Brush.Color, (TColor{1, 2, 3}));
+
+    const auto placed = canvas.CallsOf(Kind::DrawBitmap);
+    ASSERT_EQ(placed.size(), 1u); // the gradient: red to blue across its rectangle
+    EXPECT_EQ(Placed(placed[0]), (TRect{0, 0, 40, 20}));
+    const std::uint8_t* run = placed[0].Bitmap->ScanLine(0);
+    EXPECT_EQ((TColor{run[2], run[1], run[0]}), (TColor{255, 0, 0}));
+    const std::uint8_t* last = run + 3 * (placed[0].Bitmap->Width() - 1);
+    EXPECT_EQ((TColor{last[2], last[1], last[0]}), (TColor{0, 0, 255}));
+
+    const auto blended = canvas.CallsOf(Kind::StretchDrawAlpha);
+    ASSERT_EQ(blended.size(), 2u);
+    for (const auto& call : blended) {
+        EXPECT_EQ(call.Dest, (TRect{5, 6, 15, 26}));
+    }
+    // AlphaBlend with a constant alpha of 128; TransparentBlt clears the blue pixels.
+    EXPECT_EQ(blended[0].Bitmap->ScanLine(0)[3], 128);
+    EXPECT_EQ(blended[0].Bitmap->ScanLine(0)[4 + 3], 128);
+    EXPECT_EQ(blended[1].Bitmap->ScanLine(0)[3], 255);
+    EXPECT_EQ(blended[1].Bitmap->ScanLine(0)[4 + 3], 0);
+}
+
+TEST(EmfPlaybackTest, SmallAndPolyTextRecordsDrawTheirStrings) {
+    RecordParams small; // 8-bit characters, no rectangle
+    small.I32(5).I32(6).U32(2).U32(0x100 | 0x200).U32(1).F32(1).F32(1).Bytes({'H', 'i'});
+    RecordParams poly = Box(0, 0, 0, 0);
+    poly.U32(1).F32(1).F32(1).U32(2);
+    const std::u16string strings[] = {u"ab", u"cd"};
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        poly.I32(10).I32(static_cast<std::int32_t>(10 + 10 * i)).U32(2);
+        poly.U32(40 + 2 * 40 + 4 * i).U32(0).Zeros(16).U32(0);
+    }
+    poly.Bytes(Utf16Le(strings[0])).Bytes(Utf16Le(strings[1]));
+    const auto texts = PlayEmf({Record(108, small), Record(97, poly)}).CallsOf(Kind::TextOut);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].Text, "Hi");
+    EXPECT_TRUE(Near(texts[0].Origin, {5, 6}));
+    EXPECT_EQ(texts[1].Text, "ab");
+    EXPECT_EQ(texts[2].Text, "cd");
+    EXPECT_TRUE(Near(texts[2].Origin, {10, 20}));
+}
+
+TEST(EmfPlaybackTest, PolyDrawAndAngleArcContinueFromTheCurrentPosition) {
+    RecordParams polyDraw = Box(0, 0, 0, 0);
+    polyDraw.U32(3).I32(10).I32(0).I32(10).I32(10).I32(30).I32(30).Bytes({2, 6, 2 | 1}).Zeros(1);
+    RecordParams angleArc;
+    angleArc.I32(50).I32(50).U32(10).F32(0).F32(90);
+    const auto lines = Lines(PlayEmf({Point(MOVETOEX, 0, 0), Record(56, polyDraw),
+                                      Point(MOVETOEX, 40, 50), Record(41, angleArc)}));
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[0].Points.size(), 2u); // two figures: the line, then from the move on
+    EXPECT_TRUE(Near(lines[0].Points[0].back(), {10, 0}));
+    EXPECT_TRUE(Near(lines[0].Points[1].front(), {10, 10}));
+    EXPECT_TRUE(lines[0].Closed[1]);
+    // From (40, 50) to the arc's start (60, 50), a quarter round to its end (50, 40).
+    EXPECT_TRUE(Near(lines[1].Points[0].front(), {40, 50}));
+    EXPECT_TRUE(Near(lines[1].Points[0][1], {60, 50}));
+    EXPECT_TRUE(Near(lines[1].Points[0].back(), {50, 40}, 1e-3));
+}
+
 TEST(EmfPlaybackTest, MixesFollowTheRasterOperation) {
     const auto fills = PlayEmf({Brush(1, 0, 10, 20, 30), Value(SELECTOBJECT, 1), Value(SETROP2, 7),
                                 Record(RECTANGLE, Box(0, 0, 5, 5)), Value(SETROP2, 11),
@@ -1061,8 +1259,9 @@ TEST(EmfPlaybackTest, PictureCommentsAloneDrawNothingBesideThem) {
     EXPECT_EQ(lines.size(), 1u);
 }
 
-// Two lines around one odd record: how many of them are drawn.
-TEST(EmfPlaybackTest, DamagedRecordsStopThePlaybackAndUnknownOnesAreSkipped) {
+// Two lines around one odd record: how many of them are drawn. A record whose size is sound is
+// passed over whatever it holds; only a size that cannot be trusted ends the picture.
+TEST(EmfPlaybackTest, DamagedRecordsAreSkippedAndUnsoundSizesEndThePicture) {
     const auto file = WriteBmp24(2, 2, [](int, int) { return TColor{1, 2, 3}; });
     auto badDib = StretchDib(0, 0, 10, 10, file);
     badDib.Params = RecordParams()
@@ -1086,11 +1285,12 @@ TEST(EmfPlaybackTest, DamagedRecordsStopThePlaybackAndUnknownOnesAreSkipped) {
         {"size zero", {LINETO, RecordParams().I32(1).I32(1), 0u}, 1},
         {"size below a record header", {LINETO, RecordParams().I32(1).I32(1), 4u}, 1},
         {"size past the end", {LINETO, RecordParams().I32(1).I32(1), 0x7FFFFFF0u}, 1},
-        {"field past the record", {LINETO, RecordParams().I32(1).I32(1), 12u}, 1},
+        {"field past the record", Record(LINETO, RecordParams().I32(1)), 2},
+        {"text record too short for its fields", Record(EXTTEXTOUTA, RecordParams().U32(1)), 2},
         {"point count past the record",
-         Record(POLYLINE, Box(0, 0, 0, 0).U32(0x40000000).I32(1).I32(1)), 1},
+         Record(POLYLINE, Box(0, 0, 0, 0).U32(0x40000000).I32(1).I32(1)), 2},
         {"polygon count past the record",
-         Record(POLYPOLYGON, Box(0, 0, 0, 0).U32(0x40000000).U32(1).U32(1)), 1},
+         Record(POLYPOLYGON, Box(0, 0, 0, 0).U32(0x40000000).U32(1).U32(1)), 2},
         {"characters past the record",
          [] {
              RecordParams params = Box(0, 0, 0, 0);

@@ -90,14 +90,39 @@ TEST(MetafileLoadTest, RefusesEverythingElse) {
         // The Windows metafile header after the placeable one: its type, then its size.
         {"placeable, wrong metafile type", Patched(wmf, metafile::kPlaceableHeaderSize, {3, 0})},
         {"placeable, wrong header size", Patched(wmf, metafile::kPlaceableHeaderSize + 2, {10, 0})},
-        {"Windows metafile without the placeable header",
+        {"Windows metafile alone, without a window",
          {wmf.begin() + metafile::kPlaceableHeaderSize, wmf.end()}},
+        {"Windows metafile alone, wrong header size",
+         Patched({wmf.begin() + metafile::kPlaceableHeaderSize, wmf.end()}, 2, {10, 0})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         EXPECT_TRUE(
             Refused<EInvalidGraphic>([&] { LoadMetafile(c.File); }, "Metafile is not valid"));
     }
+}
+
+// Without a placeable header, the window that the records set up is the picture, at 96 units
+// per inch, as LibreOffice draws such files.
+TEST(MetafileLoadTest, AWindowsMetafileAloneIsTheWindowItsRecordsSetUp) {
+    WmfLayout layout;
+    layout.Placeable = false;
+    layout.Records = {Record(0x0103, RecordParams().U16(8)),
+                      Record(0x020B, RecordParams().I16(-50).I16(100)),
+                      Record(0x020C, RecordParams().I16(150).I16(300)),
+                      Record(0x0214, RecordParams().I16(-50).I16(100)),
+                      Record(0x0213, RecordParams().I16(100).I16(400))};
+    const auto metafile = LoadMetafile(WriteWmf(layout));
+    EXPECT_EQ(metafile->Width(), 300);
+    EXPECT_EQ(metafile->Height(), 150);
+    RecordingCanvas canvas;
+    metafile->Draw(canvas, {0, 0, 600, 300});
+    const auto lines = canvas.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    // From the window's origin (100, -50) to (400, 100), its far corner, on a target twice its
+    // size.
+    EXPECT_TRUE(Near(lines[0].Points[0].front(), {0, 0}));
+    EXPECT_TRUE(Near(lines[0].Points[0].back(), {600, 300}));
 }
 
 // Programs that write the checksum wrong write sound pictures otherwise.

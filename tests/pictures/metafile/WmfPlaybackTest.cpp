@@ -41,6 +41,11 @@ enum : std::uint32_t {
     POLYPOLYGON = 0x0538,
     ROUNDRECT = 0x061C,
     CREATEREGION = 0x06FF,
+    SETPIXEL = 0x041F,
+    BITBLT = 0x0922,
+    SETDIBTODEV = 0x0D33,
+    INVERTREGION = 0x012A,
+    FRAMEREGION = 0x0429,
     ARC = 0x0817,
     PIE = 0x081A,
     EXTTEXTOUT = 0x0A32,
@@ -68,9 +73,9 @@ MetafileRecord Pen(std::uint32_t style, int width, std::uint8_t red, std::uint8_
     return Record(CREATEPENINDIRECT,
                   RecordParams().U16(style).I16(width).I16(0).Color(red, green, blue));
 }
-MetafileRecord Font(int height, const std::string& face) {
+MetafileRecord Font(int height, const std::string& face, int width = 0) {
     RecordParams params;
-    params.I16(height).I16(0).I16(0).I16(0).I16(400).Zeros(8);
+    params.I16(height).I16(width).I16(0).I16(0).I16(400).Zeros(8);
     params.Bytes(std::vector<std::uint8_t>(face.begin(), face.end())).Zeros(1);
     return Record(CREATEFONTINDIRECT, params);
 }
@@ -451,28 +456,73 @@ TEST(WmfPlaybackTest, PatternBrushesAndPatternBlocksPaint) {
     EXPECT_EQ(fills[2].Brush.Color, (TColor{0, 0, 0}));
 }
 
-TEST(WmfPlaybackTest, TextKeepsItsAlignmentAndSpacing) {
-    const auto texts = PlayWmf({Record(SETTEXTALIGN, RecordParams().U16(6 | 24)),
-                                Record(EXTTEXTOUT, RecordParams()
-                                                       .I16(250)
-                                                       .I16(500)
-                                                       .U16(3)
-                                                       .U16(0)
-                                                       .Bytes({'a', 'b', 'c'})
-                                                       .Zeros(1)
-                                                       .I16(100)
-                                                       .I16(200)
-                                                       .I16(100))})
-                           .CallsOf(Kind::TextOut);
+// The records of the first Windows versions and the region ones: pixels, block transfers of
+// device-dependent bitmaps, DIBs set to the device, inverted and framed regions.
+TEST(WmfPlaybackTest, PixelsOldBlockTransfersAndRegionsDraw) {
+    RecordParams bitmap16; // 3 x 2 pixels, one bit each, rows of two bytes
+    bitmap16.U16(0).I16(3).I16(2).U16(2).U8(1).U8(1).Bytes({0x40, 0, 0xA0, 0});
+    const auto canvas = PlayWmf({
+        Record(SETPIXEL, RecordParams().Color(1, 2, 3).I16(250).I16(500)),
+        Record(BITBLT, RecordParams().U32(0xCC0020).I16(0).I16(0).I16(2).I16(3).I16(0).I16(0).Bytes(
+                           bitmap16.Data())),
+        Record(
+            SETDIBTODEV,
+            RecordParams().U16(0).U16(1).U16(0).I16(0).I16(0).I16(1).I16(2).I16(250).I16(500).Bytes(
+                PackedDib())),
+        RegionObject(),
+        Record(INVERTREGION, RecordParams().U16(0)),
+        Record(CREATEBRUSHINDIRECT, RecordParams().U16(0).Color(0, 0, 255).U16(0)),
+        Record(FRAMEREGION, RecordParams().U16(0).U16(1).I16(10).I16(10)),
+    });
+    const auto fills = canvas.Fills();
+    ASSERT_EQ(fills.size(), 3u);
+    EXPECT_TRUE(Near(fills[0].Points[0][0], {48, 24})); // the pixel, one device pixel
+    EXPECT_TRUE(Near(fills[0].Points[0][2], {49, 25}));
+    EXPECT_EQ(fills[0].Brush.Color, (TColor{1, 2, 3}));
+    EXPECT_EQ(fills[1].Mix, TMix::Xor); // the inverted region, in white
+    EXPECT_EQ(fills[1].Brush.Color, (TColor{255, 255, 255}));
+    EXPECT_EQ(fills[2].Brush.Color, (TColor{0, 0, 255})); // the frame: four strips a scan
+    EXPECT_EQ(fills[2].Points.size(), 8u);
+
+    const auto drawn = canvas.CallsOf(Kind::DrawBitmap);
+    ASSERT_EQ(drawn.size(), 2u);
+    ASSERT_EQ(drawn[0].Bitmap->Width(), 3);
+    TBitmap pixels = *drawn[0].Bitmap;
+    pixels.SetPixelFormat(TPixelFormat::pf24bit);
+    EXPECT_EQ(pixels.ScanLine(0)[0], 0);   // 0 bits black,
+    EXPECT_EQ(pixels.ScanLine(0)[3], 255); // 1 bits white
+    EXPECT_EQ(pixels.ScanLine(1)[0], 255); // from the top row down
+    EXPECT_EQ(Placed(drawn[1]), (TRect{48, 24, 48, 24}));
+}
+
+TEST(WmfPlaybackTest, TextKeepsItsAlignmentSpacingAndWidth) {
+    const auto texts =
+        PlayWmf({Font(-200, "Arial", 100), Record(SELECTOBJECT, RecordParams().U16(0)),
+                 Record(SETTEXTALIGN, RecordParams().U16(6 | 24)),
+                 Record(EXTTEXTOUT, RecordParams()
+                                        .I16(250)
+                                        .I16(500)
+                                        .U16(3)
+                                        .U16(0)
+                                        .Bytes({'a', 'b', 'c'})
+                                        .Zeros(1)
+                                        .I16(100)
+                                        .I16(200)
+                                        .I16(100))})
+            .CallsOf(Kind::TextOut);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].Align.Across, TTextAlign::Horizontal::Center);
     EXPECT_EQ(texts[0].Align.Down, TTextAlign::Vertical::Baseline);
     EXPECT_TRUE(Near(texts[0].Origin, {48, 24}));
     ASSERT_EQ(texts[0].Advances.size(), 3u);
     EXPECT_NEAR(texts[0].Advances[1], 19.2, 1e-9);
+    EXPECT_NEAR(texts[0].Font.Height, 19.2, 1e-9);
+    EXPECT_NEAR(texts[0].Font.Width, 9.6, 1e-9);
 }
 
-TEST(WmfPlaybackTest, DamagedRecordsStopThePlaybackAndUnknownOnesAreSkipped) {
+// A record whose size is sound is passed over whatever it holds; only a size that cannot be
+// trusted ends the picture.
+TEST(WmfPlaybackTest, DamagedRecordsAreSkippedAndUnsoundSizesEndThePicture) {
     auto cutDib = PackedDib();
     cutDib.resize(30);
     const struct {
@@ -485,11 +535,11 @@ TEST(WmfPlaybackTest, DamagedRecordsStopThePlaybackAndUnknownOnesAreSkipped) {
         {"size zero", {LINETO, RecordParams().I16(1).I16(1), 0u}, 1},
         {"size below a record header", {LINETO, RecordParams().I16(1).I16(1), 2u}, 1},
         {"size past the end", {LINETO, RecordParams().I16(1).I16(1), 0x7FFFFFF0u}, 1},
-        {"field past the record", {LINETO, RecordParams().I16(1).I16(1), 4u}, 1},
+        {"field past the record", Record(LINETO, RecordParams().I16(1)), 2},
         {"point count past the record", Record(POLYLINE, RecordParams().U16(60000).I16(1).I16(1)),
-         1},
-        {"polygon count past the record", Record(POLYPOLYGON, RecordParams().U16(60000).U16(1)), 1},
-        {"text past the record", Record(TEXTOUT, RecordParams().U16(200).Bytes({'a', 'b'})), 1},
+         2},
+        {"polygon count past the record", Record(POLYPOLYGON, RecordParams().U16(60000).U16(1)), 2},
+        {"text past the record", Record(TEXTOUT, RecordParams().U16(200).Bytes({'a', 'b'})), 2},
         {"bitmap cut short",
          Record(STRETCHDIB, RecordParams().U32(0xCC0020).U16(0).Zeros(16).Bytes(cutDib)), 2},
         {"bitmap that is not one",

@@ -95,7 +95,31 @@ Seeds EmfSeeds() {
     EmfLayout metric;
     metric.Records = {{17, RecordParams().U32(3), std::nullopt},
                       {43, Box(0, 0, 2540, -2540), std::nullopt}};
-    return {WriteEmf(shapes), WriteEmf(metric), WriteEmf(EmfLayout{})};
+    // Pixels, a gradient, small text in a Shift-JIS font, drawn lines of every kind.
+    EmfLayout more;
+    RecordParams gradient;
+    gradient.Zeros(16).U32(2).U32(1).U32(0);
+    gradient.I32(0).I32(0).U16(0xFF00).U16(0).U16(0).U16(0);
+    gradient.I32(40).I32(20).U16(0).U16(0).U16(0xFF00).U16(0).U32(0).U32(1);
+    RecordParams japanese;
+    japanese.U32(4).I32(-12).I32(6).I32(0).I32(0).I32(400).Zeros(3).U8(128).Zeros(4);
+    japanese.Bytes(Utf16Le(u"MS Gothic")).Zeros(64 - 18);
+    RecordParams polyDraw;
+    polyDraw.Zeros(16).U32(5).I32(10).I32(0).I32(10).I32(10).I32(20).I32(10).I32(30).I32(30);
+    polyDraw.I32(5).I32(5).Bytes({2, 6, 4, 4, 4 | 1}).Zeros(3);
+    more.Records = {
+        {15, RecordParams().I32(10).I32(20).Color(1, 2, 3), std::nullopt},
+        {118, gradient, std::nullopt},
+        {82, japanese, std::nullopt},
+        {37, RecordParams().U32(4), std::nullopt},
+        {108,
+         RecordParams().I32(5).I32(6).U32(4).U32(0x300).U32(1).F32(1).F32(1).Bytes(
+             {0x93, 0xFA, 0x96, 0x7B}),
+         std::nullopt},
+        {56, polyDraw, std::nullopt},
+        {41, RecordParams().I32(50).I32(50).U32(10).F32(0).F32(90), std::nullopt},
+    };
+    return {WriteEmf(shapes), WriteEmf(metric), WriteEmf(EmfLayout{}), WriteEmf(more)};
 }
 
 } // namespace quarnel::test

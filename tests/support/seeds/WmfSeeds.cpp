@@ -83,7 +83,37 @@ Seeds WmfSeeds() {
         StretchDib(),
         {0x01F0, RecordParams().U16(0), std::nullopt},
     };
-    return {WriteWmf(shapes), WriteWmf(WmfLayout{})};
+    // Without the placeable header, in a Big5 font, with the records of the first Windows
+    // versions.
+    WmfLayout alone = shapes;
+    alone.Placeable = false;
+    RecordParams bitmap16;
+    bitmap16.U16(0).I16(3).I16(2).U16(2).U8(1).U8(1).Bytes({0x40, 0, 0xA0, 0});
+    alone.Records.insert(
+        alone.Records.end(),
+        {{0x02FB,
+          RecordParams()
+              .I16(-20)
+              .I16(8)
+              .I16(0)
+              .I16(0)
+              .I16(400)
+              .U8(0)
+              .U8(0)
+              .U8(0)
+              .U8(136)
+              .Zeros(4)
+              .Bytes({'P', 'M', 0}),
+          std::nullopt},
+         {0x012D, RecordParams().U16(3), std::nullopt},
+         {0x0521, RecordParams().U16(4).Bytes({0xA4, 0xA4, 0xA4, 0xE5}).I16(40).I16(30),
+          std::nullopt},
+         {0x041F, RecordParams().Color(1, 2, 3).I16(5).I16(5), std::nullopt},
+         {0x0922,
+          RecordParams().U32(0xCC0020).I16(0).I16(0).I16(2).I16(3).I16(9).I16(9).Bytes(
+              bitmap16.Data()),
+          std::nullopt}});
+    return {WriteWmf(shapes), WriteWmf(WmfLayout{}), WriteWmf(alone)};
 }
 
 } // namespace quarnel::test

@@ -363,6 +363,28 @@ TEST(QtCanvasDrawing, GivenAdvancesPlaceEachCharacter) {
     EXPECT_GT(Ink(drawn).right(), 130);
 }
 
+// A font's average character width condenses or widens its letters, as a condensed face would.
+TEST(QtCanvasDrawing, AFontsWidthStretchesItsLetters) {
+    quarnel::TFont font;
+    font.Height = 40;
+    auto inkWidth = [&](double width) {
+        font.Width = width;
+        return Ink(Paint(QSize(600, 80),
+                         [&](QtCanvas& canvas) {
+                             canvas.SetFont(font);
+                             canvas.SetBackground(false, {});
+                             canvas.TextOut({10, 10}, "HOHOHO", {}, {});
+                         }))
+            .width();
+    };
+    const int natural = inkWidth(0);
+    const int narrow = inkWidth(8);
+    const int wide = inkWidth(16);
+    EXPECT_LT(narrow, natural * 0.7);
+    EXPECT_NEAR(narrow * 1.0 / wide, 0.5, 0.05);
+    EXPECT_GT(inkWidth(40), natural * 1.5);
+}
+
 TEST(QtCanvasDrawing, WidePensEndAsTheyAreTold) {
     for (const auto cap :
          {quarnel::TPen::Cap::Round, quarnel::TPen::Cap::Square, quarnel::TPen::Cap::Flat}) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace quarnel;
@@ -54,6 +55,24 @@ Qt::BrushStyle ToQtHatch(int hatch) {
 constexpr double kFarAway = 1e6;
 // Larger text draws nothing readable and takes long to make.
 constexpr int kLargestFontPixels = 5000;
+constexpr int kLargestStretch = 4000; // QFont's own limit
+
+// The average width that fonts made for Windows state: lower-case letters and the space,
+// weighted by how often English uses them. Newer faces average every glyph they hold, which
+// makes a width written for a Windows face come out wrong.
+double AverageCharWidth(const QFont& font) {
+    static constexpr std::array<std::pair<char, int>, 27> kWeights{
+        {{'a', 64}, {'b', 14}, {'c', 27}, {'d', 35}, {'e', 100}, {'f', 20}, {'g', 14},
+         {'h', 42}, {'i', 63}, {'j', 3},  {'k', 6},  {'l', 35},  {'m', 20}, {'n', 56},
+         {'o', 56}, {'p', 17}, {'q', 4},  {'r', 49}, {'s', 56},  {'t', 71}, {'u', 31},
+         {'v', 10}, {'w', 18}, {'x', 3},  {'y', 18}, {'z', 2},   {' ', 166}}};
+    const QFontMetricsF metrics(font);
+    double total = 0;
+    for (const auto& [letter, weight] : kWeights) {
+        total += metrics.horizontalAdvance(QChar(letter)) * weight;
+    }
+    return total / 1000;
+}
 
 QPointF ToQPoint(TPointF p) {
     return {std::clamp(p.X, -kFarAway, kFarAway), std::clamp(p.Y, -kFarAway, kFarAway)};
@@ -306,6 +325,14 @@ void QtCanvas::SetFont(const TFont& font) {
         pixels *= probe / std::max(1.0, metrics.ascent() + metrics.descent());
     }
     qfont.setPixelSize(std::clamp(static_cast<int>(std::lround(pixels)), 1, kLargestFontPixels));
+    if (font.Width > 0) {
+        // The face's own average width at this height, stretched to the one asked for.
+        const double natural = AverageCharWidth(qfont);
+        if (natural > 0) {
+            qfont.setStretch(std::clamp(static_cast<int>(std::lround(100 * font.Width / natural)),
+                                        1, kLargestStretch));
+        }
+    }
     font_ = qfont;
     fontAngle_ = std::isfinite(font.AngleDegrees) ? font.AngleDegrees : 0;
 }
