@@ -29,10 +29,10 @@ struct Program {
 };
 
 struct Format {
-    std::string Name;      // the extension too
-    std::string Mode;      // preview_show's mode
-    std::string Maker;     // a Pillow save call on picture, or empty for ImageMagick
-    bool QtReads = false;  // Qt's own plugins, without the image formats package
+    std::string Name;     // the extension too
+    std::string Mode;     // preview_show's mode
+    std::string Maker;    // a Pillow save call on picture, or empty for ImageMagick
+    bool QtReads = false; // Qt's own plugins, without the image formats package
 };
 
 constexpr const char* kPython = "/usr/bin/python3";
@@ -71,9 +71,11 @@ bool Make(const Format& format, const std::string& bmp, const std::string& out) 
 
 std::vector<Program> Peers(const Format& format, const std::string& folder) {
     std::vector<Program> peers = {
-        {"Pillow", {kPython, "-c", std::string("from PIL import Image\n"
-                                               "Image.MAX_IMAGE_PIXELS = None\n") +
-                                       kPillowThumbnail}},
+        {"Pillow",
+         {kPython, "-c",
+          std::string("from PIL import Image\n"
+                      "Image.MAX_IMAGE_PIXELS = None\n") +
+              kPillowThumbnail}},
         {"vipsthumbnail", {"vipsthumbnail", "-s", "200x150", "-o", folder + "/vips.png"}},
         {"convert", {"/usr/bin/convert", "-thumbnail", "200x150"}},
     };
@@ -95,8 +97,8 @@ struct Medians {
 
 // Every program in turns, so all see the same machine; a peer that cannot read the file is left
 // out. The first row is ours.
-std::vector<Medians> MeasureInTurns(const std::vector<Program>& programs, const std::string& picture,
-                             int rounds) {
+std::vector<Medians> MeasureInTurns(const std::vector<Program>& programs,
+                                    const std::string& picture, int rounds) {
     constexpr std::chrono::seconds kRoundsTime{3};
     std::vector<Program> running;
     for (const Program& program : programs) {
@@ -160,8 +162,8 @@ bool Benchmark(const quarnel::test::TempDir& folder, const Format& format, const
     }
     const std::vector<Medians> rows = MeasureInTurns(programs, picture, rounds);
     const double pixels = static_cast<double>(size.Width) * size.Height;
-    std::printf("%s %d x %d (%.1f MiB, %s preview)\n", format.Name.c_str(), size.Width,
-                size.Height, static_cast<double>(std::filesystem::file_size(picture)) / 1048576.0,
+    std::printf("%s %d x %d (%.1f MiB, %s preview)\n", format.Name.c_str(), size.Width, size.Height,
+                static_cast<double>(std::filesystem::file_size(picture)) / 1048576.0,
                 format.Mode.c_str());
     for (const Medians& row : rows) {
         PrintRow(row);
