@@ -207,7 +207,8 @@ TBitmap DecodePcx(TStream& stream) {
                      : alpha ? TPixelFormat::pf32bit
                              : TPixelFormat::pf24bit);
     const auto palette =
-        Palette(TrailingPalette(stream, fileSize), h, static_cast<int>(bpp * h.Planes));
+        indexed ? Palette(TrailingPalette(stream, fileSize), h, static_cast<int>(bpp * h.Planes))
+                : std::vector<TRGBQuad>{};
     StreamBytes file(stream);
     ScanLineBytes data(file, h.Encoding == kRunLength);
     std::vector<std::uint8_t> line(std::size_t{h.Planes} * h.BytesPerLine);
