@@ -107,8 +107,18 @@ public:
         }
         return {buffer_.data() + begin_, end_ - begin_};
     }
-    // Moves past count bytes of the last Peek.
-    void Skip(std::size_t count) { begin_ += std::min(count, end_ - begin_); }
+    // Moves past count bytes; those beyond the window are skipped in the stream, not read.
+    void Skip(std::uint64_t count) {
+        const std::size_t buffered = end_ - begin_;
+        if (count <= buffered) {
+            begin_ += static_cast<std::size_t>(count);
+            return;
+        }
+        begin_ = end_ = 0;
+        stream_.Seek(stream_.Position() + (count - buffered));
+    }
+    // The bytes from the position to the stream's end.
+    std::uint64_t Remaining() const { return end_ - begin_ + stream_.Remaining(); }
 
 private:
     void Refill(std::size_t count) {
