@@ -368,6 +368,8 @@ TEST(TiffReadErrors, RefusesWhatIsNotAReadableTiff) {
         {"zero width", ClaimedSize(0, 4), "Invalid TIFF file."},
         {"beyond the pixel budget", ClaimedSize(20000, 20000), "TIFF image too large."},
         {"2^32 pixels", ClaimedSize(65536, 65536), "TIFF image too large."},
+        // Uncompressed samples cannot expand: 25 MB of grey from 216 bytes.
+        {"uncompressed beyond the file", ClaimedSize(5000, 5000), "TIFF image too large."},
         {"strip beyond the end", ClaimedSize(64, 64), "Damaged TIFF image data."},
         {"two-sample separated", separatedTwoSamples, "Unsupported TIFF image format."},
     };
