@@ -51,9 +51,13 @@ public:
     void CopyToBitmap(TBitmap& bitmap);
 
 private:
+    const TBitmap& DrawnBitmap(const TRect& rect);
+
     TJPEGSettings settings_;
     TJPEGData data_;
     std::unique_ptr<TBitmap> bitmap_;
+    std::unique_ptr<TBitmap> drawn_; // decoded at drawnScale_ for drawing, before bitmap_ exists
+    TJPEGScale drawnScale_ = TJPEGScale::jsFullSize;
 };
 
 } // namespace quarnel
