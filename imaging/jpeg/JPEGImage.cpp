@@ -66,8 +66,10 @@ const TBitmap& TJPEGImage::DrawnBitmap(const TRect& rect) {
         settings.Scale = scale;
         auto drawn = std::make_unique<TBitmap>();
         bool paletteSet = false;
-        DecodeJpegData(data_.Bytes ? *data_.Bytes : std::vector<std::uint8_t>{}, settings, *drawn,
-                       paletteSet);
+        const std::span<const std::uint8_t> bytes =
+            data_.Bytes ? std::span<const std::uint8_t>(*data_.Bytes)
+                        : std::span<const std::uint8_t>();
+        DecodeJpegData(bytes, settings, *drawn, paletteSet);
         drawn_ = std::move(drawn);
         drawnScale_ = scale;
     }
