@@ -6,6 +6,7 @@
 #include "pictures/formats/GreyPalette.h"
 #include "pictures/formats/PictureLimits.h"
 #include "pictures/formats/ReaderMessages.h"
+#include "pictures/formats/tiff/TiffSamples.h"
 #include "pictures/formats/tiff/TiffStreamFile.h"
 
 #include <cstdarg>
@@ -368,12 +369,20 @@ std::uint64_t MostBytesPerFileByte(TIFF* tiff, std::uint32_t width) {
 
 // A picture the file could not describe is refused before anything is allocated: its decoded
 // samples must fit what the file's bytes expand to under its compression.
-void CheckDescribable(TIFF* tiff, const TIFFRGBAImage& image, std::uint64_t fileBytes) {
-    const std::uint64_t width = image.width;
-    const std::uint64_t height = image.height;
-    const std::uint64_t sampleBits = std::uint64_t{image.samplesperpixel} * image.bitspersample;
-    const std::uint64_t decoded = (width * sampleBits + 7) / 8 * height;
-    const std::uint64_t expansion = MostBytesPerFileByte(tiff, image.width);
+void CheckDescribable(TIFF* tiff, std::uint64_t fileBytes) {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint16_t samples = 1;
+    std::uint16_t bits = 1;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    if (width == 0 || height == 0) {
+        throw EInvalidGraphic(kMessages.Invalid());
+    }
+    const std::uint64_t decoded = (std::uint64_t{width} * samples * bits + 7) / 8 * height;
+    const std::uint64_t expansion = MostBytesPerFileByte(tiff, width);
     const bool fewPixels = height <= kMaxPicturePixels / width;
     const bool describable =
         decoded <= kPixelBytesAllowance || (decoded - kPixelBytesAllowance) / expansion < fileBytes;
@@ -389,7 +398,7 @@ namespace tiff {
 namespace {
 
 // The first image's layout, checked, from an open file.
-void Prepare(TIFF* tiff, RgbaImage& image, std::uint64_t fileBytes) {
+void Prepare(RgbaImage& image) {
     if (TakesStoredSamples(*image)) {
         if (image->isContig != 0) {
             image->put.contig = PutStoredContig;
@@ -400,7 +409,6 @@ void Prepare(TIFF* tiff, RgbaImage& image, std::uint64_t fileBytes) {
     if (image->width == 0 || image->height == 0) {
         throw EInvalidGraphic(kMessages.Invalid());
     }
-    CheckDescribable(tiff, *image, fileBytes);
 }
 
 } // namespace
@@ -414,8 +422,14 @@ void TTIFFGraphic::LoadFromStream(TStream& stream) {
     {
         TiffStreamFile file{stream, start, {}};
         const TiffHandle tiff = Open(file);
+        CheckDescribable(tiff.get(), fileBytes);
+        if (ReadsAnySamples(tiff.get())) {
+            ReadAnySamples(tiff.get(), result);
+            TBitmap::operator=(result);
+            return;
+        }
         RgbaImage image(tiff.get());
-        Prepare(tiff.get(), image, fileBytes);
+        Prepare(image);
         if (ReadsRowByRow(tiff.get(), *image)) {
             ReadRowByRow(tiff.get(), *image, result);
             TBitmap::operator=(result);
@@ -430,7 +444,7 @@ void TTIFFGraphic::LoadFromStream(TStream& stream) {
     TiffStreamFile file{stream, start, {bytes.Data.get(), bytes.Size}};
     const TiffHandle tiff = Open(file);
     RgbaImage image(tiff.get());
-    Prepare(tiff.get(), image, fileBytes);
+    Prepare(image);
     ReadThroughRgba(tiff.get(), image, result);
     TBitmap::operator=(result);
 }
