@@ -88,7 +88,9 @@ void ConvertPixels(TBitmap& bitmap, std::uint16_t mode, std::size_t pixelBytes,
     const std::size_t width = static_cast<std::size_t>(bitmap.Width());
     for (int y = 0; y < bitmap.Height(); ++y) {
         std::uint8_t* out = bitmap.ScanLine(y);
-        const std::uint8_t* k = black.data() + static_cast<std::size_t>(y) * width;
+        // Black only for CMYK.
+        const std::uint8_t* k =
+            black.empty() ? nullptr : black.data() + static_cast<std::size_t>(y) * width;
         for (std::size_t x = 0; x < width; ++x, out += pixelBytes) {
             TColor c{};
             if (mode == kCmyk) {
