@@ -4,72 +4,20 @@
 // converted in a shell loop. Each pair runs in turns, so both see the same machine; the figures are
 // medians: wall time, peak memory and minor page faults, and the ratios to the targets.
 //   convert [pairs]   (at least 11 for each size, more for small ones)
-#include "tests/support/BmpWriter.h"
+#include "bench/ProcessRuns.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-using quarnel::TColor;
-
-struct Measure {
-    double Seconds = 0;
-    double PeakMiB = 0;
-    double Faults = 0; // minor page faults
-};
-
-// One run of a program, started without a shell and with its output discarded.
-Measure Run(const std::vector<std::string>& arguments) {
-    std::vector<std::string> texts = arguments;
-    std::vector<char*> argv;
-    for (std::string& text : texts) {
-        argv.push_back(text.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", argv[0]);
-        std::exit(2);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", argv[0]);
-        std::exit(2);
-    }
-    return {elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024.0,
-            static_cast<double>(usage.ru_minflt)};
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using namespace quarnel::bench;
 
 struct Comparison {
     Measure Ours;
@@ -101,37 +49,11 @@ Comparison Compare(const std::vector<std::string>& ours, const std::vector<std::
         ratios.push_back(a.Seconds / b.Seconds);
     }
     const auto median = [&](int side) {
-        return Measure{Median(times[side]), Median(peaks[side]), Median(faults[side])};
+        return Measure{.Seconds = Median(times[side]),
+                       .PeakMiB = Median(peaks[side]),
+                       .Faults = Median(faults[side])};
     };
     return {median(0), median(1), Median(ratios), static_cast<int>(ratios.size())};
-}
-
-// Smooth shading, soft edges and a little grain, so the encoder works as hard as on a photograph.
-TColor PhotoLike(int x, int y, int width, int height) {
-    const double u = static_cast<double>(x) / width;
-    const double v = static_cast<double>(y) / height;
-    unsigned grain = static_cast<unsigned>(x) * 2654435761u ^ static_cast<unsigned>(y) * 40503u;
-    grain = (grain ^ (grain >> 13)) * 0x5bd1e995u;
-    const double noise = static_cast<double>(grain >> 28) - 7.5;
-    const auto channel = [&](double value) {
-        return static_cast<std::uint8_t>(std::clamp(value + noise, 0.0, 255.0));
-    };
-    const double waves = 40 * std::sin(u * 23 + std::cos(v * 17) * 3) * std::cos(v * 11);
-    return {channel(200 * u + waves + 20), channel(160 * v + waves * 0.7 + 40),
-            channel(220 * (1 - u) * v + 30 - waves * 0.5)};
-}
-
-// A child writes the picture, so this process stays small: each program it starts later would
-// report this one's peak memory if it were higher than its own.
-void WriteInAChild(const std::string& path, int width, int height) {
-    const pid_t child = fork();
-    if (child == 0) {
-        quarnel::test::WriteFile(path, quarnel::test::WriteBmp24(width, height, [&](int x, int y) {
-                                     return PhotoLike(x, y, width, height);
-                                 }));
-        _exit(0);
-    }
-    waitpid(child, nullptr, 0);
 }
 
 std::vector<std::string> Cjpeg(const std::string& bmp, const std::string& jpeg) {
@@ -159,7 +81,7 @@ struct Size {
 
 bool Benchmark(const quarnel::test::TempDir& folder, const Size& size, int runs) {
     const std::string bmp = folder.File("in.bmp");
-    WriteInAChild(bmp, size.Width, size.Height);
+    WritePhotoLikeBmp(bmp, size.Width, size.Height);
     const Comparison c = Compare({QUARNEL_PROGRAM, bmp, folder.File("ours.jpg")},
                                  Cjpeg(bmp, folder.File("cjpeg.jpg")), runs);
     const double bmpMiB = static_cast<double>(std::filesystem::file_size(bmp)) / 1048576.0;
@@ -184,7 +106,7 @@ bool Benchmark(const quarnel::test::TempDir& folder, const Size& size, int runs)
 bool BenchmarkBatch(const quarnel::test::TempDir& folder, int conversions, int runs) {
     constexpr int kFiles = 20;
     for (int i = 0; i < kFiles; ++i) {
-        WriteInAChild(folder.File("batch" + std::to_string(i) + ".bmp"), 640 + i, 480);
+        WritePhotoLikeBmp(folder.File("batch" + std::to_string(i) + ".bmp"), 640 + i, 480);
     }
     const std::string loop = "cd '" + folder.Path().string() + "' && i=0; while [ $i -lt " +
                              std::to_string(conversions) + " ]; do ";

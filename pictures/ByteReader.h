@@ -4,12 +4,15 @@
 #pragma once
 
 #include "imaging/Exceptions.h"
+#include "imaging/Stream.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace quarnel {
 
@@ -87,6 +90,61 @@ private:
     std::span<const std::uint8_t> bytes_;
     std::string truncatedMessage_;
     std::size_t position_ = 0;
+};
+
+// A large file's bytes from the stream's position on, read a window at a time, for decoders that
+// walk it once row by row: memory holds the picture and one window, never the whole file.
+class StreamBytes {
+public:
+    explicit StreamBytes(TStream& stream, std::size_t window = std::size_t{1} << 20)
+        : stream_(stream), buffer_(window) {}
+
+    // At least count bytes from the position on, or every byte left when the stream ends first.
+    // The span stays valid until the next Peek.
+    std::span<const std::uint8_t> Peek(std::size_t count) {
+        if (end_ - begin_ < count && !ended_) {
+            Refill(count);
+        }
+        return {buffer_.data() + begin_, end_ - begin_};
+    }
+    // Moves past count bytes; those beyond the window are skipped in the stream, not read.
+    void Skip(std::uint64_t count) {
+        const std::size_t buffered = end_ - begin_;
+        if (count <= buffered) {
+            begin_ += static_cast<std::size_t>(count);
+            return;
+        }
+        begin_ = end_ = 0;
+        stream_.Seek(stream_.Position() + (count - buffered));
+    }
+    // The bytes from the position to the stream's end.
+    std::uint64_t Remaining() const { return end_ - begin_ + stream_.Remaining(); }
+
+private:
+    void Refill(std::size_t count) {
+        const std::size_t kept = end_ - begin_;
+        std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_),
+                  buffer_.begin() + static_cast<std::ptrdiff_t>(end_), buffer_.begin());
+        begin_ = 0;
+        end_ = kept;
+        if (buffer_.size() < count) {
+            buffer_.resize(count);
+        }
+        while (end_ < buffer_.size()) {
+            const std::size_t read = stream_.Read(buffer_.data() + end_, buffer_.size() - end_);
+            if (read == 0) {
+                ended_ = true;
+                return;
+            }
+            end_ += read;
+        }
+    }
+
+    TStream& stream_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool ended_ = false;
 };
 
 } // namespace quarnel

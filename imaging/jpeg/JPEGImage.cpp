@@ -17,6 +17,20 @@ int ScaledSize(int size, TJPEGScale scale) {
     const int divisor = 1 << static_cast<int>(scale);
     return (size + divisor - 1) / divisor;
 }
+
+// The smallest of libjpeg's scales (down to 1/8, from least on) whose picture still covers the
+// rectangle.
+TJPEGScale CoveringScale(int width, int height, const TRect& rect, TJPEGScale least) {
+    auto scale = least;
+    while (scale != TJPEGScale::jsEighth) {
+        const auto next = static_cast<TJPEGScale>(static_cast<int>(scale) + 1);
+        if (ScaledSize(width, next) < rect.Width() || ScaledSize(height, next) < rect.Height()) {
+            break;
+        }
+        scale = next;
+    }
+    return scale;
+}
 } // namespace
 
 TJPEGImage::TJPEGImage() : settings_(JpegDefaultSettings) {}
@@ -34,16 +48,40 @@ void TJPEGImage::LoadFromStream(TStream& stream) {
 }
 
 void TJPEGImage::Draw(Canvas& canvas, const TRect& rect) {
-    const TBitmap& bitmap = DecodedBitmap();
+    const TBitmap& bitmap = bitmap_ ? *bitmap_ : DrawnBitmap(rect);
     if (!bitmap.Empty()) {
         canvas.StretchDraw(rect, bitmap);
     }
+}
+
+// Drawn well below its size, the picture is decoded only as large as the drawing needs, which
+// libjpeg does at a fraction of the work and memory, and kept for the next drawing at that size;
+// the picture itself is decoded in full when it is asked for.
+const TBitmap& TJPEGImage::DrawnBitmap(const TRect& rect) {
+    const TJPEGScale scale = CoveringScale(data_.Width, data_.Height, rect, settings_.Scale);
+    if (scale == settings_.Scale) {
+        return DecodedBitmap();
+    }
+    if (!drawn_ || drawnScale_ != scale) {
+        TJPEGSettings settings = settings_;
+        settings.Scale = scale;
+        auto drawn = std::make_unique<TBitmap>();
+        bool paletteSet = false;
+        const std::span<const std::uint8_t> bytes =
+            data_.Bytes ? std::span<const std::uint8_t>(*data_.Bytes)
+                        : std::span<const std::uint8_t>();
+        DecodeJpegData(bytes, settings, *drawn, paletteSet);
+        drawn_ = std::move(drawn);
+        drawnScale_ = scale;
+    }
+    return *drawn_;
 }
 
 void TJPEGImage::Assign(const TGraphic& source) {
     if (const auto* jpeg = dynamic_cast<const TJPEGImage*>(&source)) {
         data_ = jpeg->data_;
         bitmap_ = jpeg->bitmap_ ? std::make_unique<TBitmap>(*jpeg->bitmap_) : nullptr;
+        drawn_.reset();
     } else if (const auto* bitmap = dynamic_cast<const TBitmap*>(&source)) {
         AssignBitmap(*bitmap);
     } else {
@@ -56,6 +94,7 @@ void TJPEGImage::Assign(const TGraphic& source) {
 void TJPEGImage::AssignBitmap(const TBitmap& bitmap) {
     data_ = TJPEGData();
     bitmap_ = std::make_unique<TBitmap>(bitmap);
+    drawn_.reset();
 }
 
 void TJPEGImage::EncodeJpeg() {
@@ -86,6 +125,7 @@ void TJPEGImage::SaveJpegFile(const std::string& path) {
 void TJPEGImage::LoadJpegStream(TStream& stream) {
     data_ = TJPEGData();
     bitmap_.reset();
+    drawn_.reset();
     const std::vector<std::uint8_t>& bytes = data_.Bytes.emplace(stream.ReadRest());
     if (!bytes.empty()) {
         const JpegHeader header = ReadJpegHeader(bytes);

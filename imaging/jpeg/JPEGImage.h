@@ -53,10 +53,13 @@ public:
 
 private:
     const std::vector<std::uint8_t>& EncodedBytes();
+    const TBitmap& DrawnBitmap(const TRect& rect);
 
     TJPEGSettings settings_;
     TJPEGData data_;
     std::unique_ptr<TBitmap> bitmap_;
+    std::unique_ptr<TBitmap> drawn_; // decoded at drawnScale_ for drawing, before bitmap_ exists
+    TJPEGScale drawnScale_ = TJPEGScale::jsFullSize;
 };
 
 } // namespace quarnel

@@ -68,20 +68,46 @@ std::vector<TRGBQuad> IndexedPalette(std::span<const std::uint8_t> modeData) {
     return colors;
 }
 
-TColor PixelColor(std::uint16_t mode, const std::vector<Plane>& planes, std::size_t i) {
-    switch (mode) {
-    case kCmyk:
-        return CmykToRgb(planes[0][i], planes[1][i], planes[2][i], planes[3][i]);
-    case kLab:
-        return LabToRgb(planes[0][i], planes[1][i], planes[2][i]);
-    case kRgb:
-        return {planes[0][i], planes[1][i], planes[2][i]};
-    default:
-        return {planes[0][i], planes[0][i], planes[0][i]};
+// Where a channel's samples go in a picture of more than one byte a pixel: red, green and blue in
+// their places, the colour channels of CMYK and Lab in the first three bytes until the pixels are
+// converted (black waits in a plane of its own), transparency in the fourth; grey in the first
+// byte until it is spread.
+std::ptrdiff_t Slot(std::uint16_t mode, int channel, int colorChannels) {
+    if (channel == colorChannels) {
+        return 3;
+    }
+    if (mode == kRgb) {
+        return 2 - channel;
+    }
+    return mode == kCmyk && channel == 3 ? -1 : channel;
+}
+
+// The pixels whose channels are stored in their slots, in the picture's colours.
+void ConvertPixels(TBitmap& bitmap, std::uint16_t mode, std::size_t pixelBytes,
+                   const std::vector<std::uint8_t>& black) {
+    const std::size_t width = static_cast<std::size_t>(bitmap.Width());
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        std::uint8_t* out = bitmap.ScanLine(y);
+        // Black only for CMYK.
+        const std::uint8_t* k =
+            black.empty() ? nullptr : black.data() + static_cast<std::size_t>(y) * width;
+        for (std::size_t x = 0; x < width; ++x, out += pixelBytes) {
+            TColor c{};
+            if (mode == kCmyk) {
+                c = CmykToRgb(out[0], out[1], out[2], k[x]);
+            } else if (mode == kLab) {
+                c = LabToRgb(out[0], out[1], out[2]);
+            } else {
+                c = {out[0], out[0], out[0]};
+            }
+            out[0] = c.Blue;
+            out[1] = c.Green;
+            out[2] = c.Red;
+        }
     }
 }
 
-TBitmap Compose(const Header& h, const std::vector<Plane>& planes, bool alpha,
+TBitmap Compose(const Header& h, StreamBytes& file, int colorChannels, bool alpha,
                 std::span<const std::uint8_t> modeData) {
     const int width = static_cast<int>(h.Width);
     const int height = static_cast<int>(h.Height);
@@ -98,35 +124,38 @@ TBitmap Compose(const Header& h, const std::vector<Plane>& planes, bool alpha,
     } else {
         bitmap.NewImage(width, height, alpha ? TPixelFormat::pf32bit : TPixelFormat::pf24bit);
     }
-    const int pixelBytes = indexed ? 1 : alpha ? 4 : 3;
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = bitmap.ScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const std::size_t i =
-                static_cast<std::size_t>(y) * h.Width + static_cast<std::size_t>(x);
-            std::uint8_t* out = row + static_cast<std::size_t>(x) * pixelBytes;
-            if (indexed) {
-                out[0] = planes[0][i];
-                continue;
-            }
-            const TColor c = PixelColor(h.Mode, planes, i);
-            out[0] = c.Blue;
-            out[1] = c.Green;
-            out[2] = c.Red;
-            if (alpha) {
-                out[3] = planes.back()[i];
-            }
-        }
+    const std::size_t pixelBytes = indexed ? 1 : alpha ? 4 : 3;
+    std::vector<std::uint8_t> black(h.Mode == kCmyk ? std::size_t{h.Width} * h.Height : 0);
+    ReadChannels(file, h, colorChannels + (alpha ? 1 : 0),
+                 [&](int c, std::uint32_t y, const std::uint8_t* samples) {
+                     const std::ptrdiff_t slot = Slot(h.Mode, c, colorChannels);
+                     if (slot < 0) {
+                         std::copy_n(samples, h.Width, &black[std::size_t{y} * h.Width]);
+                         return;
+                     }
+                     std::uint8_t* out = bitmap.ScanLine(static_cast<int>(y)) + slot;
+                     for (std::size_t x = 0; x < h.Width; ++x, out += pixelBytes) {
+                         *out = samples[x];
+                     }
+                 });
+    if (!indexed && h.Mode != kRgb) {
+        ConvertPixels(bitmap, h.Mode, pixelBytes, black);
     }
     return bitmap;
 }
 
-TBitmap DecodePsd(std::span<const std::uint8_t> bytes) {
-    ByteReader in(bytes, kMessages.Truncated());
-    if (in.Remaining() < kHeaderSize) {
+std::uint64_t TakeLength(StreamBytes& file, bool large) {
+    ByteReader in(Take(file, large ? 8 : 4), kMessages.Truncated());
+    return ReadLength(in, large);
+}
+
+TBitmap DecodePsd(TStream& stream) {
+    StreamBytes file(stream);
+    if (file.Remaining() < kHeaderSize) {
         throw EInvalidGraphic(kMessages.Invalid());
     }
-    const Header h = ReadHeader(in);
+    ByteReader headerBytes(Take(file, kHeaderSize), kMessages.Truncated());
+    const Header h = ReadHeader(headerBytes);
     if (h.Signature != kSignature || (h.Version != kVersionPsd && h.Version != kVersionPsb)) {
         throw EInvalidGraphic(kMessages.Invalid());
     }
@@ -140,28 +169,33 @@ TBitmap DecodePsd(std::span<const std::uint8_t> bytes) {
         throw EInvalidGraphic(kMessages.Invalid());
     }
 
-    const auto modeData = in.Bytes(in.U32BE());
-    in.Skip(in.U32BE()); // image resources
-    const std::uint64_t layerLength = ReadLength(in, h.Large());
-    if (layerLength > in.Remaining()) {
-        in.Fail();
+    const auto modeBytes = Take(file, TakeLength(file, false));
+    const std::vector<std::uint8_t> modeData(modeBytes.begin(), modeBytes.end());
+    const std::uint64_t resources = TakeLength(file, false);
+    if (resources > file.Remaining()) {
+        throw EInvalidGraphic(kMessages.Truncated());
     }
-    const auto layerSection = in.Bytes(static_cast<std::size_t>(layerLength));
+    file.Skip(resources);
+    const std::uint64_t layerLength = TakeLength(file, h.Large());
+    if (layerLength > file.Remaining()) {
+        throw EInvalidGraphic(kMessages.Truncated());
+    }
+    // Only the start of the layer section tells about the merged picture.
+    const auto layerStart = file.Peek(16).first(std::min<std::uint64_t>(layerLength, 16));
     const bool alpha = h.Mode != kBitmap && h.Mode != kIndexed && h.Channels > colorChannels &&
-                       MergedAlpha(layerSection, h.Large());
+                       MergedAlpha(layerStart, h.Large());
+    file.Skip(layerLength);
 
     const std::uint16_t outputBits = alpha ? 32 : (colorChannels == 1 ? 8 : 24);
-    CheckPictureSize(h.Width, h.Height, outputBits, in.Remaining(), kMessages.TooLarge());
-    const auto planes = ReadPlanes(in, h, colorChannels + (alpha ? 1 : 0));
-    return Compose(h, planes, alpha, modeData);
+    CheckPictureSize(h.Width, h.Height, outputBits, file.Remaining(), kMessages.TooLarge());
+    return Compose(h, file, colorChannels, alpha, modeData);
 }
 
 } // namespace
 } // namespace psd
 
 void TPSDGraphic::LoadFromStream(TStream& stream) {
-    const std::vector<std::uint8_t> bytes = stream.ReadRest();
-    TBitmap::operator=(psd::DecodePsd(bytes));
+    TBitmap::operator=(psd::DecodePsd(stream));
 }
 
 } // namespace quarnel

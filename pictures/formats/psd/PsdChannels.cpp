@@ -54,50 +54,63 @@ void UnpackBits(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& row
 
 } // namespace
 
-std::vector<Plane> ReadPlanes(ByteReader& in, const Header& h, int count) {
-    const std::uint16_t compression = in.U16BE();
+// The next count bytes of the file, which must hold them.
+std::span<const std::uint8_t> Take(StreamBytes& file, std::uint64_t count) {
+    if (count > file.Remaining()) {
+        throw EInvalidGraphic(kMessages.Truncated());
+    }
+    const auto bytes = file.Peek(static_cast<std::size_t>(count)).first(count);
+    file.Skip(count);
+    return bytes;
+}
+
+void ReadChannels(StreamBytes& file, const Header& h, int count, const ChannelRow& row) {
+    ByteReader start(Take(file, 2), kMessages.Truncated());
+    const std::uint16_t compression = start.U16BE();
     if (compression != kRaw && compression != kPackBits) {
         throw EInvalidGraphic(kMessages.Unsupported("compression"));
     }
-    const std::size_t width = h.Width;
     const std::size_t height = h.Height;
     const std::size_t rowBytes = RowBytes(h);
 
-    std::vector<std::uint64_t> rowLengths;
+    std::vector<std::uint32_t> rowLengths;
     if (compression == kPackBits) {
         // Every channel's row lengths come first, also for channels that are not read.
-        const std::size_t rows = std::size_t{h.Channels} * height;
-        if (rows > in.Remaining() / (h.Large() ? 4 : 2)) {
-            in.Fail();
+        const std::size_t lengthBytes = h.Large() ? 4 : 2;
+        const std::uint64_t rows = std::uint64_t{h.Channels} * height;
+        if (rows > file.Remaining() / lengthBytes) {
+            throw EInvalidGraphic(kMessages.Truncated());
         }
-        rowLengths.reserve(rows);
-        for (std::size_t r = 0; r < rows; ++r) {
-            rowLengths.push_back(h.Large() ? in.U32BE() : in.U16BE());
+        const std::size_t read = static_cast<std::size_t>(count) * height;
+        const auto lengths = Take(file, read * lengthBytes);
+        rowLengths.resize(read);
+        for (std::size_t r = 0; r < read; ++r) {
+            const std::uint8_t* at = &lengths[r * lengthBytes];
+            rowLengths[r] = h.Large() ? std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 |
+                                            std::uint32_t{at[2]} << 8 | at[3]
+                                      : std::uint32_t{at[0]} << 8 | at[1];
         }
-    } else if (std::uint64_t{rowBytes} * height * static_cast<unsigned>(count) > in.Remaining()) {
-        in.Fail();
+        file.Skip((rows - read) * lengthBytes);
+    } else if (std::uint64_t{rowBytes} * height * static_cast<unsigned>(count) > file.Remaining()) {
+        throw EInvalidGraphic(kMessages.Truncated());
     }
 
-    std::vector<Plane> planes;
-    std::vector<std::uint8_t> row(rowBytes);
+    std::vector<std::uint8_t> packed(compression == kPackBits ? rowBytes : 0);
+    std::vector<std::uint8_t> samples(h.Width);
     for (int c = 0; c < count; ++c) {
-        Plane& plane = planes.emplace_back(width * height);
         for (std::size_t y = 0; y < height; ++y) {
             const std::uint8_t* stored = nullptr;
             if (compression == kPackBits) {
-                const std::uint64_t length = rowLengths[static_cast<std::size_t>(c) * height + y];
-                if (length > in.Remaining()) {
-                    in.Fail();
-                }
-                UnpackBits(in.Bytes(static_cast<std::size_t>(length)), row);
-                stored = row.data();
+                UnpackBits(Take(file, rowLengths[static_cast<std::size_t>(c) * height + y]),
+                           packed);
+                stored = packed.data();
             } else {
-                stored = in.Bytes(rowBytes).data();
+                stored = Take(file, rowBytes).data();
             }
-            Unpack(h, stored, plane.data() + y * width);
+            Unpack(h, stored, samples.data());
+            row(c, static_cast<std::uint32_t>(y), samples.data());
         }
     }
-    return planes;
 }
 
 } // namespace quarnel::psd

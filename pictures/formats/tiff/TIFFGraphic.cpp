@@ -6,7 +6,8 @@
 #include "pictures/formats/GreyPalette.h"
 #include "pictures/formats/PictureLimits.h"
 #include "pictures/formats/ReaderMessages.h"
-#include "pictures/formats/tiff/TiffMemoryFile.h"
+#include "pictures/formats/tiff/TiffSamples.h"
+#include "pictures/formats/tiff/TiffStreamFile.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -34,7 +35,7 @@ struct TiffClose {
 };
 using TiffHandle = std::unique_ptr<TIFF, TiffClose>;
 
-TiffHandle Open(TiffMemoryFile& file) {
+TiffHandle Open(TiffStreamFile& file) {
     // Messages that reach libtiff's process-wide printers are dropped too.
     static std::once_flag silenced;
     std::call_once(silenced, [] {
@@ -45,7 +46,7 @@ TiffHandle Open(TiffMemoryFile& file) {
     TIFFOpenOptionsSetErrorHandlerExtR(options, IgnoreMessage, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, IgnoreMessage, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxLibraryAllocation);
-    TiffHandle tiff(OpenTiffInMemory(file, options));
+    TiffHandle tiff(OpenTiffStream(file, options));
     TIFFOpenOptionsFree(options);
     if (!tiff) {
         throw EInvalidGraphic(kMessages.Invalid());
@@ -170,53 +171,55 @@ std::uint32_t Packed(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return std::uint32_t{red} | std::uint32_t{green} << 8 | std::uint32_t{blue} << 16;
 }
 
-// How the raster, rows as stored, is walked to show the picture upright: the raster index of the
-// top-left pixel shown and the steps to the next pixel right and down. The Orientation tag (274)
-// names the sides of the picture seen where the 0th row and the 0th column lie.
-struct RasterWalk {
-    std::int64_t Start;
-    std::int64_t Right;
-    std::int64_t Down;
-};
-
 bool Transposed(std::uint16_t orientation) {
     return orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT;
 }
 
-RasterWalk UprightWalk(std::uint16_t orientation, std::int64_t width, std::int64_t height) {
-    const std::int64_t lastColumn = width - 1;
-    const std::int64_t lastRow = (height - 1) * width;
+// Where the stored pixels go in the upright picture: the address of the stored top-left pixel and
+// the steps to the next stored pixel right and down. The Orientation tag (274) names the sides of
+// the picture seen where the 0th row and the 0th column lie.
+struct StoredWalk {
+    std::uint8_t* Start;
+    std::ptrdiff_t Right;
+    std::ptrdiff_t Down;
+};
+
+StoredWalk UprightPlaces(TBitmap& bitmap, std::uint16_t orientation, std::ptrdiff_t pixelBytes) {
+    std::uint8_t* top = bitmap.ScanLine(0);
+    const auto rowBytes = static_cast<std::ptrdiff_t>(bitmap.Image()->RowBytes);
+    const std::ptrdiff_t lastX = (bitmap.Width() - 1) * pixelBytes;
+    const std::ptrdiff_t lastY = (bitmap.Height() - 1) * rowBytes;
     switch (orientation) {
     case ORIENTATION_TOPRIGHT:
-        return {lastColumn, -1, width};
+        return {top + lastX, -pixelBytes, rowBytes};
     case ORIENTATION_BOTRIGHT:
-        return {lastRow + lastColumn, -1, -width};
+        return {top + lastY + lastX, -pixelBytes, -rowBytes};
     case ORIENTATION_BOTLEFT:
-        return {lastRow, 1, -width};
+        return {top + lastY, pixelBytes, -rowBytes};
     case ORIENTATION_LEFTTOP:
-        return {0, width, 1};
+        return {top, rowBytes, pixelBytes};
     case ORIENTATION_RIGHTTOP:
-        return {lastRow, -width, 1};
+        return {top + lastX, rowBytes, -pixelBytes};
     case ORIENTATION_RIGHTBOT:
-        return {lastRow + lastColumn, -width, -1};
+        return {top + lastY + lastX, -rowBytes, -pixelBytes};
     case ORIENTATION_LEFTBOT:
-        return {lastColumn, width, -1};
+        return {top + lastY, -rowBytes, pixelBytes};
     default:
-        return {0, 1, width};
+        return {top, pixelBytes, rowBytes};
     }
 }
 
-// The raster holds rows of packed R, G, B, A (red lowest) as stored, top row first.
-void FillBitmap(TBitmap& bitmap, TIFFRGBAImage& image, const std::uint32_t* raster) {
+// The picture for the image: grey and palette images 8-bit with their colours, images with alpha
+// 32-bit, the rest 24-bit. Fills the index of each palette colour.
+void NewPicture(TBitmap& bitmap, const TIFFRGBAImage& image,
+                std::unordered_map<std::uint32_t, std::uint8_t>& paletteIndex) {
     const bool transposed = Transposed(image.orientation);
     const int width = static_cast<int>(transposed ? image.height : image.width);
     const int height = static_cast<int>(transposed ? image.width : image.height);
-    const RasterWalk walk = UprightWalk(image.orientation, image.width, image.height);
     const bool grey = (image.photometric == PHOTOMETRIC_MINISBLACK ||
                        image.photometric == PHOTOMETRIC_MINISWHITE) &&
                       image.samplesperpixel == 1;
     const bool palette = image.photometric == PHOTOMETRIC_PALETTE && image.samplesperpixel == 1;
-
     if (image.alpha != 0) {
         bitmap.NewImage(width, height, TPixelFormat::pf32bit);
     } else if (grey || palette) {
@@ -224,8 +227,6 @@ void FillBitmap(TBitmap& bitmap, TIFFRGBAImage& image, const std::uint32_t* rast
     } else {
         bitmap.NewImage(width, height, TPixelFormat::pf24bit);
     }
-
-    std::unordered_map<std::uint32_t, std::uint8_t> paletteIndex;
     if (grey) {
         bitmap.SetColors(GreyPalette(256));
     } else if (palette) {
@@ -241,36 +242,172 @@ void FillBitmap(TBitmap& bitmap, TIFFRGBAImage& image, const std::uint32_t* rast
         }
         bitmap.SetColors(std::move(colors));
     }
+}
 
+// A band of stored rows from the RGBA raster (packed R, G, B, A, red lowest) into their upright
+// places.
+void PutBand(const StoredWalk& walk, const TIFFRGBAImage& image, std::uint32_t firstRow,
+             std::uint32_t rows, const std::uint32_t* raster,
+             const std::unordered_map<std::uint32_t, std::uint8_t>& paletteIndex, int pixelBytes) {
     // Associated alpha comes premultiplied, as stored; the picture keeps straight alpha.
     const bool premultiplied = image.alpha == EXTRASAMPLE_ASSOCALPHA;
-    for (int y = 0; y < height; ++y) {
-        const std::uint32_t* source = raster + walk.Start + y * walk.Down;
-        std::uint8_t* row = bitmap.ScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t pixel = source[x * walk.Right];
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        std::uint8_t* out = walk.Start + (firstRow + r) * walk.Down;
+        const std::uint32_t* source = raster + std::size_t{r} * image.width;
+        for (std::uint32_t c = 0; c < image.width; ++c, out += walk.Right) {
+            const std::uint32_t pixel = source[c];
             const auto red = static_cast<std::uint8_t>(TIFFGetR(pixel));
             const auto green = static_cast<std::uint8_t>(TIFFGetG(pixel));
             const auto blue = static_cast<std::uint8_t>(TIFFGetB(pixel));
-            if (image.alpha != 0) {
+            if (pixelBytes == 4) {
                 const std::uint32_t alpha = TIFFGetA(pixel);
-                std::uint8_t* out = row + std::size_t{4} * x;
                 out[0] = premultiplied ? Unpremultiply(blue, alpha) : blue;
                 out[1] = premultiplied ? Unpremultiply(green, alpha) : green;
                 out[2] = premultiplied ? Unpremultiply(red, alpha) : red;
                 out[3] = static_cast<std::uint8_t>(alpha);
-            } else if (grey) {
-                row[x] = red;
-            } else if (palette) {
-                const auto found = paletteIndex.find(Packed(red, green, blue));
-                row[x] = found == paletteIndex.end() ? 0 : found->second;
-            } else {
-                std::uint8_t* out = row + std::size_t{3} * x;
+            } else if (pixelBytes == 3) {
                 out[0] = blue;
                 out[1] = green;
                 out[2] = red;
+            } else if (paletteIndex.empty()) {
+                out[0] = red; // grey
+            } else {
+                const auto found = paletteIndex.find(Packed(red, green, blue));
+                out[0] = found == paletteIndex.end() ? 0 : found->second;
             }
         }
+    }
+}
+
+// The rows a strip or a row of tiles holds: libtiff's RGBA routines decode a band of them at a
+// time into a raster of that many rows.
+std::uint32_t BandRows(TIFF* tiff, std::uint32_t height) {
+    std::uint32_t rows = 0;
+    if (TIFFIsTiled(tiff) != 0) {
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &rows);
+    } else {
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+    }
+    return rows == 0 || rows > height ? height : rows;
+}
+
+// Any layout libtiff turns into RGBA, a band of rows at a time.
+void ReadThroughRgba(TIFF* tiff, RgbaImage& image, TBitmap& picture) {
+    std::unordered_map<std::uint32_t, std::uint8_t> paletteIndex;
+    NewPicture(picture, *image, paletteIndex);
+    const int pixelBytes = picture.Image()->BitCount / 8;
+    const StoredWalk walk = UprightPlaces(picture, image->orientation, pixelBytes);
+    const std::uint32_t bandRows = BandRows(tiff, image->height);
+    TPixelBuffer raster =
+        TPixelBuffer::Zeroed(std::size_t{image->width} * bandRows * sizeof(std::uint32_t));
+    auto* band = reinterpret_cast<std::uint32_t*>(raster.Data.get());
+    for (std::uint32_t row = 0; row < image->height; row += bandRows) {
+        const std::uint32_t rows = std::min(bandRows, image->height - row);
+        image->row_offset = static_cast<int>(row);
+        if (TIFFRGBAImageGet(&*image, band, image->width, rows) == 0) {
+            throw EInvalidGraphic(kMessages.Damaged());
+        }
+        PutBand(walk, *image, row, rows, band, paletteIndex, pixelBytes);
+    }
+}
+
+// Eight-bit RGB or black-is-zero grey in strips, stored upright: each row decoded by libtiff's
+// scanline interface straight into the picture's row.
+bool ReadsRowByRow(TIFF* tiff, const TIFFRGBAImage& image) {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    const bool rgb = image.photometric == PHOTOMETRIC_RGB && image.samplesperpixel == 3;
+    const bool grey = image.photometric == PHOTOMETRIC_MINISBLACK && image.samplesperpixel == 1;
+    return TIFFIsTiled(tiff) == 0 && image.isContig != 0 && image.bitspersample == 8 &&
+           image.orientation == ORIENTATION_TOPLEFT && (rgb || grey) &&
+           compression != COMPRESSION_JPEG && compression != COMPRESSION_OJPEG;
+}
+
+void ReadRowByRow(TIFF* tiff, const TIFFRGBAImage& image, TBitmap& picture) {
+    const bool rgb = image.samplesperpixel == 3;
+    picture.NewImage(static_cast<int>(image.width), static_cast<int>(image.height),
+                     rgb ? TPixelFormat::pf24bit : TPixelFormat::pf8bit);
+    if (!rgb) {
+        picture.SetColors(GreyPalette(256));
+    }
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        std::uint8_t* row = picture.ScanLine(static_cast<int>(y));
+        if (TIFFReadScanline(tiff, row, y, 0) < 0) {
+            throw EInvalidGraphic(kMessages.Damaged());
+        }
+        if (rgb) {
+            for (std::uint8_t* pixel = row; pixel < row + 3 * std::size_t{image.width};
+                 pixel += 3) {
+                std::swap(pixel[0], pixel[2]);
+            }
+        }
+    }
+}
+
+// The most bytes of decoded samples one byte of the file can hold under the compression: a
+// PackBits run gives 128 bytes for 2, an LZW code of 9 bits or more at most 4,096 bytes, and a
+// fax code of one bit may end a whole line of pixels.
+std::uint64_t MostBytesPerFileByte(TIFF* tiff, std::uint32_t width) {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return 1;
+    case COMPRESSION_PACKBITS:
+        return 64;
+    case COMPRESSION_LZW:
+        return 4096 * 8 / 9 + 1;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+        return 8 * ((std::uint64_t{width} + 7) / 8);
+    default:
+        return kMaxBytesPerFileByte;
+    }
+}
+
+// A picture the file could not describe is refused before anything is allocated: its decoded
+// samples must fit what the file's bytes expand to under its compression.
+void CheckDescribable(TIFF* tiff, std::uint64_t fileBytes) {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint16_t samples = 1;
+    std::uint16_t bits = 1;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    if (width == 0 || height == 0) {
+        throw EInvalidGraphic(kMessages.Invalid());
+    }
+    const std::uint64_t decoded = (std::uint64_t{width} * samples * bits + 7) / 8 * height;
+    const std::uint64_t expansion = MostBytesPerFileByte(tiff, width);
+    const bool fewPixels = height <= kMaxPicturePixels / width;
+    const bool describable =
+        decoded <= kPixelBytesAllowance || (decoded - kPixelBytesAllowance) / expansion < fileBytes;
+    if (!fewPixels || !describable) {
+        throw EInvalidGraphic(kMessages.TooLarge());
+    }
+}
+
+} // namespace
+} // namespace tiff
+
+namespace tiff {
+namespace {
+
+// The first image's layout, checked, from an open file.
+void Prepare(RgbaImage& image) {
+    if (TakesStoredSamples(*image)) {
+        if (image->isContig != 0) {
+            image->put.contig = PutStoredContig;
+        } else {
+            image->put.separate = PutStoredSeparate;
+        }
+    }
+    if (image->width == 0 || image->height == 0) {
+        throw EInvalidGraphic(kMessages.Invalid());
     }
 }
 
@@ -279,33 +416,36 @@ void FillBitmap(TBitmap& bitmap, TIFFRGBAImage& image, const std::uint32_t* rast
 
 void TTIFFGraphic::LoadFromStream(TStream& stream) {
     using namespace tiff;
-    const std::vector<std::uint8_t> bytes = stream.ReadRest();
-    TiffMemoryFile file{bytes, 0};
-    const TiffHandle tiff = Open(file);
-    RgbaImage image(tiff.get());
-    if (TakesStoredSamples(*image)) {
-        if (image->isContig != 0) {
-            image->put.contig = PutStoredContig;
-        } else {
-            image->put.separate = PutStoredSeparate;
+    const std::uint64_t start = stream.Position();
+    const std::uint64_t fileBytes = stream.Remaining();
+    TBitmap result;
+    {
+        TiffStreamFile file{stream, start, {}};
+        const TiffHandle tiff = Open(file);
+        CheckDescribable(tiff.get(), fileBytes);
+        if (ReadsAnySamples(tiff.get())) {
+            ReadAnySamples(tiff.get(), result);
+            TBitmap::operator=(result);
+            return;
+        }
+        RgbaImage image(tiff.get());
+        Prepare(image);
+        if (ReadsRowByRow(tiff.get(), *image)) {
+            ReadRowByRow(tiff.get(), *image, result);
+            TBitmap::operator=(result);
+            return;
         }
     }
-
-    if (image->width == 0 || image->height == 0) {
-        throw EInvalidGraphic(kMessages.Invalid());
-    }
-    // The RGBA raster is the largest block this reader allocates.
-    CheckPictureSize(image->width, image->height, 32, bytes.size(), kMessages.TooLarge());
-    const std::uint64_t pixels = std::uint64_t{image->width} * image->height;
-
-    TPixelBuffer raster = TPixelBuffer::Zeroed(pixels * sizeof(std::uint32_t));
-    auto* pixelsOut = reinterpret_cast<std::uint32_t*>(raster.Data.get());
-    if (TIFFRGBAImageGet(&*image, pixelsOut, image->width, image->height) == 0) {
-        throw EInvalidGraphic(kMessages.Damaged());
-    }
-
-    TBitmap result;
-    FillBitmap(result, *image, pixelsOut);
+    // libtiff's RGBA routines read the other layouts, from the file in memory: they read strips
+    // and tiles whose stored sizes are off (as some writers give them) only through a mapping.
+    stream.Seek(start);
+    TPixelBuffer bytes = TPixelBuffer::Zeroed(static_cast<std::size_t>(fileBytes));
+    stream.ReadBuffer(bytes.Data.get(), bytes.Size);
+    TiffStreamFile file{stream, start, {bytes.Data.get(), bytes.Size}};
+    const TiffHandle tiff = Open(file);
+    RgbaImage image(tiff.get());
+    Prepare(image);
+    ReadThroughRgba(tiff.get(), image, result);
     TBitmap::operator=(result);
 }
 

@@ -439,6 +439,38 @@ TEST(JpegGraphic, DrawsTheDecodedPictureStretched) {
     EXPECT_EQ(canvas.Drawn[0].second, jpeg->DecodedBitmap().Image());
 }
 
+// A preview far smaller than the picture gets libjpeg's smallest scale that still covers it; the
+// picture keeps its size and decodes in full when asked for.
+TEST(JpegGraphic, DrawsSmallAtTheSmallestScaleThatCoversTheRectangle) {
+    const auto jpeg = Loaded(Encode(MakeBitmap(64, 48, Pattern)));
+    struct Case {
+        TRect Rect;
+        int DecodedWidth;
+        int DecodedHeight;
+    };
+    const Case cases[] = {
+        {{0, 0, 8, 6}, 8, 6},       {{0, 0, 9, 6}, 16, 12},   {{0, 0, 8, 7}, 16, 12},
+        {{0, 0, 16, 12}, 16, 12},   {{0, 0, 17, 12}, 32, 24}, {{0, 0, 33, 24}, 64, 48},
+        {{3, 4, 200, 150}, 64, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Rect.Width() << " x " << c.Rect.Height());
+        DrawRecorder canvas;
+        jpeg->Draw(canvas, c.Rect);
+        ASSERT_EQ(canvas.Drawn.size(), 1u);
+        EXPECT_EQ(canvas.Drawn[0].first, c.Rect);
+        EXPECT_EQ(canvas.Drawn[0].second->Width, c.DecodedWidth);
+        EXPECT_EQ(std::abs(canvas.Drawn[0].second->Height), c.DecodedHeight);
+        EXPECT_EQ(jpeg->Width(), 64);
+        EXPECT_EQ(jpeg->Height(), 48);
+    }
+    EXPECT_EQ(jpeg->DecodedBitmap().Width(), 64);
+    // Once decoded in full, the picture itself is drawn at every size.
+    DrawRecorder canvas;
+    jpeg->Draw(canvas, {0, 0, 8, 6});
+    EXPECT_EQ(canvas.Drawn.at(0).second, jpeg->DecodedBitmap().Image());
+}
+
 TEST(JpegGraphic, AssignTakesAnotherImagesDataOrABitmap) {
     const auto source = Loaded(SmallFile());
     TJPEGImage copy;

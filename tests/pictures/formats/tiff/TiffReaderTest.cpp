@@ -266,6 +266,48 @@ TEST_P(TiffRead, GivesTheWrittenPicture) {
 INSTANTIATE_TEST_SUITE_P(Layouts, TiffRead, testing::ValuesIn(kCases),
                          [](const auto& param) { return std::string(param.param.Name); });
 
+// Depths libtiff's RGBA routines do not take: each sample is scaled to 8 bits, rounded.
+TEST(TiffRead, ScalesSamplesOfAnyDepthToEightBits) {
+    struct DepthCase {
+        const char* Name;
+        TiffLayout Layout;
+        bool Alpha;
+    };
+    const DepthCase cases[] = {
+        {"RGB at 2 bits", Layout(PHOTOMETRIC_RGB, 2, 3), false},
+        {"RGB at 12 bits in planes", Planar(Layout(PHOTOMETRIC_RGB, 12, 3, COMPRESSION_LZW)),
+         false},
+        {"grey at 6 bits", Layout(PHOTOMETRIC_MINISBLACK, 6, 1), false},
+        {"white-is-zero at 14 bits", Layout(PHOTOMETRIC_MINISWHITE, 14, 1), false},
+        {"grey and alpha at 4 bits",
+         WithAlpha(Layout(PHOTOMETRIC_MINISBLACK, 4, 2), EXTRASAMPLE_UNASSALPHA), true},
+    };
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::uint32_t max = (1u << c.Layout.BitsPerSample) - 1;
+        const auto sample = [max](int x, int y, int channel) {
+            return (static_cast<std::uint32_t>(x * 7 + y * 3) + 5u * channel) % (max + 1);
+        };
+        const auto level = [max](std::uint32_t value) {
+            return static_cast<std::uint8_t>((value * 255 + max / 2) / max);
+        };
+        TMemoryStream stream(test::WriteTiff(c.Layout, kWidth, kHeight, sample));
+        TTIFFGraphic graphic;
+        graphic.LoadFromStream(stream);
+        const bool white = c.Layout.Photometric == PHOTOMETRIC_MINISWHITE;
+        EXPECT_TRUE(test::PixelsMatch(graphic, [&](int x, int y) {
+            if (c.Layout.Photometric == PHOTOMETRIC_RGB) {
+                return TRGBQuad{level(sample(x, y, 2)), level(sample(x, y, 1)),
+                                level(sample(x, y, 0)), 255};
+            }
+            const std::uint8_t grey = level(sample(x, y, 0));
+            TRGBQuad pixel = Grey(white ? static_cast<std::uint8_t>(255 - grey) : grey);
+            pixel.Reserved = c.Alpha ? level(sample(x, y, 1)) : 255;
+            return pixel;
+        }));
+    }
+}
+
 TEST(TiffOrientation, ShowsEveryOrientationUpright) {
     // The picture as it is to be seen, three wide and two high: a b c over d e f.
     const auto colour = [](char letter) {
@@ -368,6 +410,8 @@ TEST(TiffReadErrors, RefusesWhatIsNotAReadableTiff) {
         {"zero width", ClaimedSize(0, 4), "Invalid TIFF file."},
         {"beyond the pixel budget", ClaimedSize(20000, 20000), "TIFF image too large."},
         {"2^32 pixels", ClaimedSize(65536, 65536), "TIFF image too large."},
+        // Uncompressed samples cannot expand: 25 MB of grey from 216 bytes.
+        {"uncompressed beyond the file", ClaimedSize(5000, 5000), "TIFF image too large."},
         {"strip beyond the end", ClaimedSize(64, 64), "Damaged TIFF image data."},
         {"two-sample separated", separatedTwoSamples, "Unsupported TIFF image format."},
     };

@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: MIT
+#include "pictures/formats/tiff/TiffSamples.h"
+
+#include "imaging/Exceptions.h"
+#include "pictures/formats/GreyPalette.h"
+#include "pictures/formats/ReaderMessages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace quarnel::tiff {
+
+namespace {
+
+constexpr ReaderMessages kSampleMessages("TIFF");
+
+struct Layout {
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    std::uint16_t Photometric = 0;
+    std::uint16_t SamplesPerPixel = 1;
+    std::uint16_t BitsPerSample = 1;
+    std::uint16_t SampleFormat = SAMPLEFORMAT_UINT;
+    std::uint16_t Planar = PLANARCONFIG_CONTIG;
+    int Colours = 1;
+    bool Alpha = false;
+    bool Premultiplied = false;
+};
+
+Layout LayoutOf(TIFF* tiff) {
+    Layout l;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &l.Width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &l.Height);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PHOTOMETRIC, &l.Photometric);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &l.SamplesPerPixel);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &l.BitsPerSample);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &l.SampleFormat);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &l.Planar);
+    l.Colours = l.Photometric == PHOTOMETRIC_RGB ? 3 : 1;
+    std::uint16_t extraCount = 0;
+    std::uint16_t* extra = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) != 0 && extraCount > 0 &&
+        l.SamplesPerPixel > l.Colours) {
+        l.Alpha = extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA;
+        l.Premultiplied = extra[0] == EXTRASAMPLE_ASSOCALPHA;
+    }
+    return l;
+}
+
+bool SupportedSamples(const Layout& l) {
+    switch (l.SampleFormat) {
+    case SAMPLEFORMAT_UINT:
+    case SAMPLEFORMAT_INT:
+        return l.BitsPerSample >= 1 && l.BitsPerSample <= 32;
+    case SAMPLEFORMAT_IEEEFP:
+        return l.BitsPerSample == 32 || l.BitsPerSample == 64;
+    default:
+        return false;
+    }
+}
+
+// What libtiff's RGBA routines already show as stored: unsigned 8 and 16 bits, and grey of 1, 2
+// or 4 bits without alpha.
+bool ReadByRgbaRoutines(const Layout& l) {
+    if (l.SampleFormat != SAMPLEFORMAT_UINT) {
+        return false;
+    }
+    const int bits = l.BitsPerSample;
+    return bits == 8 || bits == 16 ||
+           (l.Colours == 1 && !l.Alpha && (bits == 1 || bits == 2 || bits == 4));
+}
+
+// Sample index of a row, in host order as libtiff gives it; packed samples most significant bit
+// first.
+std::uint64_t RawSample(const std::uint8_t* row, std::size_t index, int bits) {
+    switch (bits) {
+    case 8:
+        return row[index];
+    case 16: {
+        std::uint16_t value = 0;
+        std::memcpy(&value, row + 2 * index, sizeof value);
+        return value;
+    }
+    case 24: // in host order, as libtiff leaves it: little-endian here
+        return row[3 * index] | std::uint64_t{row[3 * index + 1]} << 8 |
+               std::uint64_t{row[3 * index + 2]} << 16;
+    case 32: {
+        std::uint32_t value = 0;
+        std::memcpy(&value, row + 4 * index, sizeof value);
+        return value;
+    }
+    case 64: {
+        std::uint64_t value = 0;
+        std::memcpy(&value, row + 8 * index, sizeof value);
+        return value;
+    }
+    default:
+        break;
+    }
+    std::uint64_t value = 0;
+    std::size_t bit = index * static_cast<std::size_t>(bits);
+    for (int i = 0; i < bits; ++i, ++bit) {
+        value = value << 1 | ((row[bit / 8] >> (7 - bit % 8)) & 1u);
+    }
+    return value;
+}
+
+std::uint8_t Clamped(double value) {
+    if (!(value > 0)) { // NaN too
+        return 0;
+    }
+    return value >= 1 ? 255 : static_cast<std::uint8_t>(value * 255 + 0.5);
+}
+
+// One sample scaled to 8 bits.
+std::uint8_t Scaled(const Layout& l, std::uint64_t raw) {
+    const int bits = l.BitsPerSample;
+    if (l.SampleFormat == SAMPLEFORMAT_IEEEFP) {
+        if (bits == 32) {
+            float value = 0;
+            const auto narrow = static_cast<std::uint32_t>(raw);
+            std::memcpy(&value, &narrow, sizeof value);
+            return Clamped(value);
+        }
+        double value = 0;
+        std::memcpy(&value, &raw, sizeof value);
+        return Clamped(value);
+    }
+    const std::uint64_t max = (std::uint64_t{1} << bits) - 1;
+    if (l.SampleFormat == SAMPLEFORMAT_INT) {
+        raw = (raw + (std::uint64_t{1} << (bits - 1))) & max; // two's complement, lowest first
+    }
+    return static_cast<std::uint8_t>((raw * 255 + max / 2) / max);
+}
+
+std::uint8_t Unpremultiplied(std::uint8_t channel, std::uint8_t alpha) {
+    if (alpha == 0) {
+        return 0;
+    }
+    return static_cast<std::uint8_t>(std::min(255, (channel * 255 + alpha / 2) / alpha));
+}
+
+// Where sample s of a pixel goes: red, green and blue in their places (grey first, spread later),
+// alpha last; other extra samples nowhere.
+int Slot(const Layout& l, int sample) {
+    if (sample < l.Colours) {
+        return l.Colours == 3 ? 2 - sample : 0;
+    }
+    return sample == l.Colours && l.Alpha ? 3 : -1;
+}
+
+} // namespace
+
+bool ReadsAnySamples(TIFF* tiff) {
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    const Layout l = LayoutOf(tiff);
+    const bool colours = l.Photometric == PHOTOMETRIC_MINISBLACK ||
+                         l.Photometric == PHOTOMETRIC_MINISWHITE ||
+                         (l.Photometric == PHOTOMETRIC_RGB && l.SamplesPerPixel >= 3);
+    return TIFFIsTiled(tiff) == 0 && orientation == ORIENTATION_TOPLEFT && colours && l.Width > 0 &&
+           l.Height > 0 && SupportedSamples(l) && !ReadByRgbaRoutines(l);
+}
+
+void ReadAnySamples(TIFF* tiff, TBitmap& picture) {
+    const Layout l = LayoutOf(tiff);
+    const bool grey = l.Colours == 1;
+    picture.NewImage(static_cast<int>(l.Width), static_cast<int>(l.Height),
+                     l.Alpha ? TPixelFormat::pf32bit
+                     : grey  ? TPixelFormat::pf8bit
+                             : TPixelFormat::pf24bit);
+    const std::size_t pixelBytes = l.Alpha ? 4 : grey ? 1 : 3;
+    const bool contig = l.Planar == PLANARCONFIG_CONTIG;
+    const int planes = contig ? 1 : l.SamplesPerPixel;
+    const int samplesInRow = contig ? l.SamplesPerPixel : 1;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize64(tiff)));
+    // Plane by plane: libtiff decodes each plane's strips in order.
+    for (int plane = 0; plane < planes; ++plane) {
+        for (std::uint32_t y = 0; y < l.Height; ++y) {
+            if (TIFFReadScanline(tiff, row.data(), y, static_cast<std::uint16_t>(plane)) < 0) {
+                throw EInvalidGraphic(kSampleMessages.Damaged());
+            }
+            std::uint8_t* out = picture.ScanLine(static_cast<int>(y));
+            for (int s = 0; s < samplesInRow; ++s) {
+                const int slot = Slot(l, contig ? s : plane);
+                if (slot < 0) {
+                    continue;
+                }
+                for (std::size_t x = 0; x < l.Width; ++x) {
+                    std::uint8_t value =
+                        Scaled(l, RawSample(row.data(), x * samplesInRow + s, l.BitsPerSample));
+                    if (slot != 3 && l.Photometric == PHOTOMETRIC_MINISWHITE) {
+                        value = static_cast<std::uint8_t>(255 - value);
+                    }
+                    out[x * pixelBytes + slot] = value;
+                }
+            }
+        }
+    }
+    if ((grey && l.Alpha) || l.Premultiplied) {
+        for (std::uint32_t y = 0; y < l.Height; ++y) {
+            std::uint8_t* pixel = picture.ScanLine(static_cast<int>(y));
+            for (std::size_t x = 0; x < l.Width; ++x, pixel += 4) {
+                if (grey) {
+                    pixel[1] = pixel[2] = pixel[0];
+                }
+                if (l.Premultiplied) {
+                    for (int c = 0; c < 3; ++c) {
+                        pixel[c] = Unpremultiplied(pixel[c], pixel[3]);
+                    }
+                }
+            }
+        }
+    }
+    if (grey && !l.Alpha) {
+        picture.SetColors(GreyPalette(256));
+    }
+}
+
+} // namespace quarnel::tiff
