@@ -231,7 +231,8 @@ TBitmap Gradient(TColor from, TColor to, bool vertical) {
         return static_cast<std::uint8_t>((a * (kSteps - 1 - i) + b * i) / (kSteps - 1));
     };
     for (int i = 0; i < kSteps; ++i) {
-        std::uint8_t* pixel = vertical ? out.ScanLine(i) : out.ScanLine(0) + 3 * i;
+        std::uint8_t* pixel =
+            vertical ? out.ScanLine(i) : out.ScanLine(0) + 3 * static_cast<std::ptrdiff_t>(i);
         pixel[0] = mix(from.Blue, to.Blue, i);
         pixel[1] = mix(from.Green, to.Green, i);
         pixel[2] = mix(from.Red, to.Red, i);

@@ -91,7 +91,10 @@ public:
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
-    bool Valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+    // (iconv_t)-1 is how iconv_open fails.
+    bool Valid() const {
+        return handle_ != reinterpret_cast<iconv_t>(-1); // NOLINT(performance-no-int-to-ptr)
+    }
 
     // The character that the bytes make, or nothing when they make none or more than one.
     std::optional<char32_t> Character(std::span<const std::uint8_t> bytes) {
