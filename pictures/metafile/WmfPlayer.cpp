@@ -108,6 +108,34 @@ TPointF ReadReversedPoint(ByteReader& reader) {
     return {static_cast<double>(I16(reader)), y};
 }
 
+// Where a bit-block transfer takes its bitmap from and puts it, stored backwards: the source's
+// size (only where it may differ from the destination's), its place, then the destination's
+// size and place.
+struct BltPlacement {
+    TSourceRect Source;
+    double Width;
+    double Height;
+    TPointF Dest;
+};
+
+BltPlacement ReadBlt(ByteReader& reader, bool withSourceSize) {
+    BltPlacement blt{};
+    if (withSourceSize) {
+        blt.Source.Height = I16(reader);
+        blt.Source.Width = I16(reader);
+    }
+    blt.Source.Y = I16(reader);
+    blt.Source.X = I16(reader);
+    blt.Height = I16(reader);
+    blt.Width = I16(reader);
+    blt.Dest = ReadReversedPoint(reader);
+    if (!withSourceSize) {
+        blt.Source.Width = blt.Width;
+        blt.Source.Height = blt.Height;
+    }
+    return blt;
+}
+
 class WmfPlayer {
 public:
     WmfPlayer(const TMetafileHeader& header, Canvas& canvas, const TRect& target)
@@ -470,21 +498,8 @@ void WmfPlayer::Dib(ByteReader& reader, std::uint16_t function) {
     if (function == META_STRETCHDIB) {
         reader.Skip(2); // colour use
     }
-    TSourceRect source;
+    auto [source, width, height, dest] = ReadBlt(reader, function != META_DIBBITBLT);
     source.FromBottom = function == META_STRETCHDIB;
-    if (function != META_DIBBITBLT) {
-        source.Height = I16(reader);
-        source.Width = I16(reader);
-    }
-    source.Y = I16(reader);
-    source.X = I16(reader);
-    const double height = I16(reader);
-    const double width = I16(reader);
-    const TPointF dest = ReadReversedPoint(reader);
-    if (function == META_DIBBITBLT) {
-        source.Width = width;
-        source.Height = height;
-    }
     // The rest is the packed bitmap.
     if (const auto bitmap = ReadPackedDib(reader.Bytes(reader.Remaining()))) {
         if (const auto part = SourcePart(*bitmap, source)) {
@@ -495,20 +510,7 @@ void WmfPlayer::Dib(ByteReader& reader, std::uint16_t function) {
 
 void WmfPlayer::OldBlt(ByteReader& reader, bool stretch) {
     const std::uint32_t rop = reader.U32LE();
-    TSourceRect source;
-    if (stretch) {
-        source.Height = I16(reader);
-        source.Width = I16(reader);
-    }
-    source.Y = I16(reader);
-    source.X = I16(reader);
-    const double height = I16(reader);
-    const double width = I16(reader);
-    const TPointF dest = ReadReversedPoint(reader);
-    if (!stretch) {
-        source.Width = width;
-        source.Height = height;
-    }
+    const auto [source, width, height, dest] = ReadBlt(reader, stretch);
     if (reader.Remaining() == 0) {
         // No bitmap: the record paints with the brush, or black or white.
         if (const auto brush = PaintOf(rop, dc_.State().Brush)) {
