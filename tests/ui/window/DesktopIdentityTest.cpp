@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QMap>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,13 +29,14 @@ QMap<QString, QString> DesktopEntryKeys(const QString& path) {
     return keys;
 }
 
-TEST(DesktopIdentity, TheApplicationIconComesInTheSizesOfTheInstalledIcons) {
+// The sizes a desktop shows a window's icon at, and no more: every size is decoded and sent to
+// the display for every window. Larger ones come from the installed theme icons.
+TEST(DesktopIdentity, TheWindowIconComesInTheSizesDesktopsShowIt) {
     const QIcon icon = QApplication::windowIcon();
     ASSERT_FALSE(icon.isNull());
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        SCOPED_TRACE(size);
-        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
-    }
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}}));
 }
 
 TEST(DesktopIdentity, EveryWindowShowsTheApplicationIcon) {

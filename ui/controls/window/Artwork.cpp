@@ -22,7 +22,9 @@ std::unique_ptr<quarnel::TBitmap> LoadResourceBitmap(const QString& path) {
 
 QIcon ApplicationIcon() {
     QIcon icon(QPixmap::fromImage(BitmapToImage(*LoadResourceBitmap(":/resources/icon.bmp"))));
-    for (const int size : {16, 24, 48, 64, 128, 256}) {
+    // The sizes desktops show a window's icon at: each is sent to the display for every window.
+    // The theme icons installed with the program hold the larger ones.
+    for (const int size : {16, 24, 48}) {
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     }
     return icon;
