@@ -158,7 +158,7 @@ bool DepthSupported(int imageType, int depth) {
 }
 
 // The largest header, image ID and colour map a file can have.
-constexpr std::size_t kMostHeaderBytes = kHeaderSize + 255 + 65535 * 4;
+constexpr std::size_t kMostHeaderBytes = kHeaderSize + 255 + std::size_t{65535} * 4;
 
 // One file row into a picture row, from left to right or mirrored.
 void StoreRow(const std::uint8_t* src, std::uint8_t* row, std::size_t width, std::size_t pixelBytes,

@@ -111,15 +111,18 @@ std::uint32_t Reduced(const unsigned char* sample, int bytes) {
 }
 
 // Without an alpha sample the pixel is opaque.
+std::uint32_t Opacity(const unsigned char* alpha, int bytes) {
+    return alpha != nullptr ? Reduced(alpha, bytes) : 255;
+}
+
 std::uint32_t StoredPixel(const TIFFRGBAImage& image, const unsigned char* red,
                           const unsigned char* green, const unsigned char* blue,
-                          const unsigned char* alpha) {
+                          std::uint32_t opacity) {
     const int bytes = image.bitspersample / 8;
     const auto colour = [&](const unsigned char* sample) {
         const std::uint32_t value = Reduced(sample, bytes);
         return image.photometric == PHOTOMETRIC_MINISWHITE ? 255 - value : value;
     };
-    const std::uint32_t opacity = alpha != nullptr ? Reduced(alpha, bytes) : 255;
     return colour(red) | colour(green) << 8 | colour(blue) << 16 | opacity << 24;
 }
 
@@ -135,7 +138,7 @@ void PutStoredContig(TIFFRGBAImage* image, std::uint32_t* out, std::uint32_t, st
     for (; rows > 0; --rows) {
         for (std::uint32_t x = 0; x < width; ++x, in += pixelBytes) {
             *out++ = StoredPixel(*image, in, in + green, in + 2 * green,
-                                 holdsAlpha ? in + alpha : nullptr);
+                                 holdsAlpha ? Reduced(in + alpha, bytes) : 255);
         }
         in += fromSkew * pixelBytes;
         out += toSkew;
@@ -152,7 +155,7 @@ void PutStoredSeparate(TIFFRGBAImage* image, std::uint32_t* out, std::uint32_t, 
     for (; rows > 0; --rows) {
         for (std::uint32_t x = 0; x < width; ++x, at += bytes) {
             *out++ = StoredPixel(*image, red + at, green + at, blue + at,
-                                 alpha != nullptr ? alpha + at : nullptr);
+                                 Opacity(alpha != nullptr ? alpha + at : nullptr, bytes));
         }
         at += std::ptrdiff_t{fromSkew} * bytes;
         out += toSkew;

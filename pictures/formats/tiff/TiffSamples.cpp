@@ -111,7 +111,7 @@ std::uint8_t Clamped(double value) {
     if (!(value > 0)) { // NaN too
         return 0;
     }
-    return value >= 1 ? 255 : static_cast<std::uint8_t>(value * 255 + 0.5);
+    return value >= 1 ? 255 : static_cast<std::uint8_t>(std::lround(value * 255));
 }
 
 // One sample scaled to 8 bits.
@@ -127,6 +127,10 @@ std::uint8_t Scaled(const Layout& l, std::uint64_t raw) {
         double value = 0;
         std::memcpy(&value, &raw, sizeof value);
         return Clamped(value);
+    }
+    // Whole samples are 1 to 32 bits wide (the layout is refused otherwise).
+    if (bits < 1 || bits > 32) {
+        return 0;
     }
     const std::uint64_t max = (std::uint64_t{1} << bits) - 1;
     if (l.SampleFormat == SAMPLEFORMAT_INT) {
