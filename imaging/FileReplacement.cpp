@@ -5,11 +5,11 @@
 #include "imaging/Stream.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <memory>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -153,19 +153,24 @@ private:
     int error_ = 0;
 };
 
-// The file itself, through symbolic links, with the folder that holds it ("/" included).
+// The file that was opened, through symbolic links, with the folder that holds it ("/" included):
+// one system call where /proc names open files, one for each part of the name otherwise.
 struct ResolvedPath {
     std::string File;
     std::string Folder;
 };
 
-bool Resolve(const std::string& fileName, ResolvedPath& resolved) {
-    const std::unique_ptr<char, decltype(&std::free)> path(::realpath(fileName.c_str(), nullptr),
-                                                           &std::free);
-    if (!path) {
+bool Resolve(int fd, const std::string& fileName, ResolvedPath& resolved) {
+    char path[PATH_MAX];
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(self.c_str(), path, sizeof path);
+    if (length > 0 && length < static_cast<ssize_t>(sizeof path) && path[0] == '/') {
+        resolved.File.assign(path, static_cast<std::size_t>(length));
+    } else if (::realpath(fileName.c_str(), path) != nullptr) {
+        resolved.File = path;
+    } else {
         return false;
     }
-    resolved.File = path.get();
     resolved.Folder = resolved.File.substr(0, resolved.File.rfind('/') + 1);
     return true;
 }
@@ -199,7 +204,7 @@ void TFileReplacement::Write(std::span<const std::uint8_t> bytes) {
 
 bool TFileReplacement::WriteBeside(std::span<const std::uint8_t> bytes) {
     ResolvedPath target;
-    if (!Resolve(fileName_, target)) {
+    if (!Resolve(fd_, fileName_, target)) {
         return false;
     }
     NewFile file(target.Folder);
