@@ -69,10 +69,26 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes, bool positioned) {
     return 0;
 }
 
-// The old file's owner where the program may set it, otherwise its group where it may.
-bool KeepOwner(int fd, const struct stat& info) {
-    return ::fchown(fd, info.st_uid, info.st_gid) == 0 ||
-           ::fchown(fd, static_cast<uid_t>(-1), info.st_gid) == 0;
+// The old file's owner where the program may set it, otherwise its group where it may; then its
+// permissions (changing the owner clears the set-user-ID and set-group-ID bits). Only what differs
+// is changed: a new file usually has them already, and each change is a write to the disk.
+int KeepOwnerAndPermissions(int fd, const struct stat& old) {
+    struct stat created {};
+    if (::fstat(fd, &created) != 0) {
+        return errno;
+    }
+    if (created.st_uid != old.st_uid || created.st_gid != old.st_gid) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Not allowed: the file is the program's own, as any new file would be.
+        }
+        created.st_mode = 0; // whatever the change left
+    }
+    const mode_t permissions = old.st_mode & 07777;
+    if ((created.st_mode & 07777) != permissions && ::fchmod(fd, permissions) != 0) {
+        return errno;
+    }
+    return 0;
 }
 
 void Empty(int fd) {
@@ -90,8 +106,9 @@ bool FolderRefuses(int error) {
 // otherwise a hidden name that a failure removes.
 class NewFile {
 public:
-    explicit NewFile(const std::string& folder) : folder_(folder) {
-        fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // The permissions asked for are what the umask leaves of them.
+    NewFile(const std::string& folder, mode_t permissions) : folder_(folder) {
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions);
         if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
             name_ = folder + ".quarnel-XXXXXX";
             fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
@@ -196,8 +213,10 @@ void TFileReplacement::Write(std::span<const std::uint8_t> bytes) {
         return;
     }
     const HeldSignals held;
-    // Replacing a file with other names would part it from them.
-    if (info_.st_nlink > 1 || !WriteBeside(bytes)) {
+    // Replacing a file with other names would part it from them. An empty file, such as the one
+    // just created for this save, has nothing to lose: writing it in place spares a small
+    // picture's save the new file and the rename, which would be most of its cost.
+    if (info_.st_nlink > 1 || info_.st_size == 0 || !WriteBeside(bytes)) {
         WriteInPlace(bytes);
     }
 }
@@ -207,16 +226,14 @@ bool TFileReplacement::WriteBeside(std::span<const std::uint8_t> bytes) {
     if (!Resolve(fd_, fileName_, target)) {
         return false;
     }
-    NewFile file(target.Folder);
+    NewFile file(target.Folder, info_.st_mode & 0777);
     if (file.Descriptor() < 0) {
         if (FolderRefuses(file.Error())) {
             return false;
         }
         throw WriteError(fileName_, file.Error());
     }
-    // The owner first: changing it clears the set-user-ID and set-group-ID bits.
-    KeepOwner(file.Descriptor(), info_);
-    int error = ::fchmod(file.Descriptor(), info_.st_mode & 07777) != 0 ? errno : 0;
+    int error = KeepOwnerAndPermissions(file.Descriptor(), info_);
     if (error == 0) {
         error = WriteAll(file.Descriptor(), bytes, true);
     }

@@ -88,18 +88,24 @@ TEST(FileReplacement, ANewFileIsCreatedBeforeTheContentIsReady) {
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"new.jpg"});
 }
 
+// Permissions that the umask would cut from a new file, as well as those it leaves.
 TEST(FileReplacement, AnExistingFileIsReplacedWithItsPermissionsKept) {
-    const TempDir folder;
-    const std::string path = folder.File("old.jpg");
-    WriteFile(path, kOld);
-    ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
-    const ino_t oldInode = Status(path).st_ino;
-    Save(path, NewContent(5000));
-    EXPECT_EQ(ReadFile(path), NewContent(5000));
-    const struct stat info = Status(path);
-    EXPECT_NE(info.st_ino, oldInode) << "written in place";
-    EXPECT_EQ(info.st_mode & 07777, 0604u);
-    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"old.jpg"});
+    const mode_t umaskBefore = ::umask(022);
+    for (const mode_t permissions : {0604u, 0666u, 0600u, 02755u}) {
+        SCOPED_TRACE(testing::Message() << std::oct << permissions);
+        const TempDir folder;
+        const std::string path = folder.File("old.jpg");
+        WriteFile(path, kOld);
+        ASSERT_EQ(::chmod(path.c_str(), permissions), 0);
+        const ino_t oldInode = Status(path).st_ino;
+        Save(path, NewContent(5000));
+        EXPECT_EQ(ReadFile(path), NewContent(5000));
+        const struct stat info = Status(path);
+        EXPECT_NE(info.st_ino, oldInode) << "written in place";
+        EXPECT_EQ(info.st_mode & 07777, permissions);
+        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"old.jpg"});
+    }
+    ::umask(umaskBefore);
 }
 
 TEST(FileReplacement, ASymbolicLinkStaysALinkAndItsTargetIsReplaced) {
