@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The program run from the command line with two parameters, as a user's shell would start it.
 #include "quarnel/Version.h"
-#include "tests/app/RunProcess.h"
 #include "tests/imaging/jpeg/JpegTestTools.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/FakeDisplayServer.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 #include <chrono>
@@ -296,18 +296,9 @@ TEST_F(CommandLineConversion, TheWindowProgramReportsAsTheProgram) {
 // The window program takes the process over: same process, same parameters.
 TEST_F(CommandLineConversion, TheWindowProgramReplacesTheProgram) {
     const std::vector<std::string> parameters{"one", "", "two words", "three"};
-    std::vector<std::string> texts{QUARNEL_PROGRAM};
-    texts.insert(texts.end(), parameters.begin(), parameters.end());
-    std::vector<char*> argv;
-    for (std::string& text : texts) {
-        argv.push_back(text.data());
-    }
-    argv.push_back(nullptr);
-    std::string platform = "QT_QPA_PLATFORM=offscreen";
-    std::string home = "HOME=" + Folder();
-    char* environment[] = {platform.data(), home.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, QUARNEL_PROGRAM, nullptr, nullptr, argv.data(), environment), 0);
+    ProgramSetting setting;
+    setting.Environment = {{"QT_QPA_PLATFORM", "offscreen"}, {"HOME", Folder()}};
+    const pid_t child = StartProcess(QUARNEL_PROGRAM, parameters, setting);
 
     const std::string proc = "/proc/" + std::to_string(child);
     std::error_code error;

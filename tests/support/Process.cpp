@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/app/RunProcess.h"
+#include "tests/support/Process.h"
 
 #include "tests/support/TempDir.h"
 
@@ -107,14 +107,10 @@ std::string ReadText(const std::string& path) {
     return {bytes.begin(), bytes.end()};
 }
 
-} // namespace
-
-ProgramRun RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                      const ProgramSetting& setting) {
-    TempDir capture;
-    const std::string output = capture.File("stdout");
-    const std::string errors = capture.File("stderr");
-
+// Starts the child with its standard output and error going to the files named.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
+            const ProgramSetting& setting, const std::string& output, const std::string& errors,
+            const Terminal* terminal) {
     std::vector<std::string> argvTexts{program};
     argvTexts.insert(argvTexts.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environmentTexts = ChildEnvironment(setting);
@@ -125,10 +121,6 @@ ProgramRun RunProcess(const std::string& program, const std::vector<std::string>
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT, 0600);
-    std::optional<Terminal> terminal;
-    if (setting.ErrorsOnTerminal) {
-        terminal.emplace();
-    }
     posix_spawn_file_actions_addopen(&actions, 2,
                                      terminal ? terminal->Name().c_str() : errors.c_str(),
                                      terminal ? O_RDWR | O_NOCTTY : O_WRONLY | O_CREAT, 0600);
@@ -147,17 +139,38 @@ ProgramRun RunProcess(const std::string& program, const std::vector<std::string>
     {
         const FileSizeLimitForChild limit(setting.FileSizeLimit);
         failed =
-            posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+            posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
         throw std::runtime_error("cannot start " + program);
     }
+    return child;
+}
+
+} // namespace
+
+ProgramRun RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                      const ProgramSetting& setting) {
+    TempDir capture;
+    const std::string output = capture.File("stdout");
+    const std::string errors = capture.File("stderr");
+    std::optional<Terminal> terminal;
+    if (setting.ErrorsOnTerminal) {
+        terminal.emplace();
+    }
+    const pid_t child =
+        Spawn(program, arguments, setting, output, errors, terminal ? &*terminal : nullptr);
     int status = 0;
     waitpid(child, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(output),
             terminal ? terminal->Written() : ReadText(errors)};
+}
+
+pid_t StartProcess(const std::string& program, const std::vector<std::string>& arguments,
+                   const ProgramSetting& setting) {
+    return Spawn(program, arguments, setting, "/dev/null", "/dev/null", nullptr);
 }
 
 } // namespace quarnel::test

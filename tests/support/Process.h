@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Runs the built program as a child process, the way a user's shell would.
+// Runs programs as child processes, the way a user's shell would: the built programs and the
+// reference tools (cjpeg, djpeg) alike. A name without a slash is looked for in PATH.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace quarnel::test {
@@ -26,7 +28,13 @@ struct ProgramSetting {
     bool ErrorsOnTerminal = false;
 };
 
+// Runs the program to its end, with what it wrote.
 ProgramRun RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                      const ProgramSetting& setting);
+                      const ProgramSetting& setting = {});
+
+// Starts the program with its output thrown away, for a test that watches it run; the test waits
+// for it (waitpid).
+pid_t StartProcess(const std::string& program, const std::vector<std::string>& arguments,
+                   const ProgramSetting& setting = {});
 
 } // namespace quarnel::test

@@ -3,13 +3,10 @@
 
 #include "imaging/Stream.h"
 #include "imaging/jpeg/JPEGImage.h"
+#include "tests/support/Process.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace quarnel::test {
 
@@ -51,30 +48,14 @@ TColor ColourAt(const TBitmap& bitmap, int x, int y) {
     return TColor{row[x * 3 + 2], row[x * 3 + 1], row[x * 3]};
 }
 
-int RunProgram(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
-
 std::vector<std::uint8_t> ReferenceEncode(const TempDir& folder,
                                           const std::vector<std::uint8_t>& bmp) {
     const std::string input = folder.File("reference.bmp");
     const std::string output = folder.File("reference.jpg");
     WriteFile(input, bmp);
-    EXPECT_EQ(RunProgram({"cjpeg", "-quality", "90", "-dct", "float", "-sample", "2x2", "-baseline",
-                          "-outfile", output, input}),
+    EXPECT_EQ(RunProcess("cjpeg", {"-quality", "90", "-dct", "float", "-sample", "2x2", "-baseline",
+                                   "-outfile", output, input})
+                  .ExitCode,
               0);
     return ReadFile(output);
 }
@@ -88,7 +69,9 @@ RgbPicture ReferenceDecode(const TempDir& folder, const std::vector<std::uint8_t
     const std::string input = folder.File("reference-in.jpg");
     const std::string output = folder.File("reference.ppm");
     WriteFile(input, jpeg);
-    EXPECT_EQ(RunProgram({"djpeg", "-dct", "float", "-rgb", "-ppm", "-outfile", output, input}), 0);
+    EXPECT_EQ(
+        RunProcess("djpeg", {"-dct", "float", "-rgb", "-ppm", "-outfile", output, input}).ExitCode,
+        0);
     const std::vector<std::uint8_t> ppm = ReadFile(output);
     // "P6", width, height and maximum as text, one whitespace byte, then the samples.
     std::istringstream header(

@@ -26,9 +26,6 @@ std::vector<std::uint8_t> Encode(const TBitmap& bitmap, const TJPEGSettings& set
 // The colour a Bitmap of 8 or 24 bits shows at (x, y).
 TColor ColourAt(const TBitmap& bitmap, int x, int y);
 
-// Runs a program found on the PATH with exactly these arguments (no shell); its exit status.
-int RunProgram(const std::vector<std::string>& arguments);
-
 // cjpeg's file for the BMP file, made with the program's fixed settings.
 std::vector<std::uint8_t> ReferenceEncode(const TempDir& folder,
                                           const std::vector<std::uint8_t>& bmp);
