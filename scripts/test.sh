@@ -22,10 +22,6 @@ test_jobs=$((2 * $(nproc)))
 fuzz_seconds=${QUARNEL_FUZZ_SECONDS:-3}
 stages=("$@")
 ((${#stages[@]} > 0)) || stages=(quick tidy window sanitize fuzz package)
-# The window stage's tests: geometry with the installed fonts, names that are not UTF-8, names
-# typed with quotes and blanks.
-window_programs=(ui_desktop_tests ui_desktop_dpi_tests ui_browser_tests ui_dialog_tests)
-window_tests='OnScreen*:*NotUtf8*:TypedNames*:DialogHabits*'
 
 "$root/scripts/setup.sh"
 
@@ -58,16 +54,6 @@ on_x_server() {
     return "$status"
 }
 
-# The window stage's tests, each program on its own, with a home folder of the build's.
-run_window_tests() {
-    local program
-    mkdir -p "$root/build/ci/window-home"
-    for program in "${window_programs[@]}"; do
-        HOME="$root/build/ci/window-home" "$root/build/ci/$program" --gtest_filter="$window_tests" \
-            --gtest_brief=1 || return 1
-    done
-}
-
 configure_sanitize() {
     cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE= \
         -DQUARNEL_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -88,9 +74,12 @@ for stage in "${stages[@]}"; do
     window)
         echo "== Window tests on an X server"
         configure_quick
-        cmake --build "$root/build/ci" --target "${window_programs[@]}"
-        # One at a time: windows of tests running side by side would cover each other's pixels.
-        on_x_server run_window_tests
+        cmake --build "$root/build/ci"
+        # The programs labelled on_screen: geometry with the installed fonts, names that are not
+        # UTF-8, typed names, the dialogs' keyboard habits. One at a time: windows of tests running
+        # side by side would cover each other's pixels.
+        on_x_server ctest --test-dir "$root/build/ci" --output-on-failure -L on_screen \
+            --no-tests=error -j 1
         ;;
     sanitize)
         echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -5,6 +5,7 @@
 #include "tests/platform/ScopedEnvironment.h"
 #include "tests/ui/dialogs/WindowCommandsFixture.h"
 #include "ui/controls/dialogs/FolderEntries.h"
+#include "ui/controls/dialogs/PictureDialogs.h"
 #include "ui/controls/dialogs/PictureFileDialog.h"
 #include "ui/controls/dialogs/PicturePreviewPane.h"
 #include "ui/files/FileNames.h"
