@@ -21,9 +21,6 @@ public:
     std::string Unsupported(std::string_view what) const {
         return "Unsupported " + Format() + " " + std::string(what) + ".";
     }
-    // The GIF reader's own wording of Invalid, and a file without a picture in it.
-    std::string NotValid() const { return "Not a valid " + Format() + " file."; }
-    std::string WithoutImage() const { return Format() + " file without an image."; }
 
 private:
     std::string Format() const { return std::string(format_); }

@@ -21,6 +21,9 @@ namespace gif {
 namespace {
 
 constexpr ReaderMessages kMessages("GIF");
+// The GIF reader's own wording where a file is not a GIF at all or holds no picture.
+constexpr const char* kNotValid = "Not a valid GIF file.";
+constexpr const char* kWithoutImage = "GIF file without an image.";
 
 constexpr std::uint8_t kExtension = 0x21;
 constexpr std::uint8_t kImage = 0x2C;
@@ -57,7 +60,7 @@ struct Screen {
 
 // The header and logical screen descriptor with the global colour table.
 Screen ReadScreen(std::span<const std::uint8_t> bytes, std::size_t& position) {
-    ByteReader reader(bytes, kMessages.NotValid());
+    ByteReader reader(bytes, kNotValid);
     const auto signature = reader.Bytes(6);
     if (signature[0] != 'G' || signature[1] != 'I' || signature[2] != 'F') {
         reader.Fail();
@@ -88,7 +91,7 @@ FirstImage ReadFirstImage(ByteReader& reader) {
     for (;;) {
         const std::uint8_t record = reader.U8();
         if (record == kTrailer) {
-            throw EInvalidGraphic(kMessages.WithoutImage());
+            throw EInvalidGraphic(kWithoutImage);
         }
         if (record == kImage) {
             break;
@@ -183,7 +186,7 @@ void TGIFGraphic::LoadFromStream(TStream& stream) {
     reader.Seek(position);
     const FirstImage image = ReadFirstImage(reader);
     if (image.Width <= 0 || image.Height <= 0) {
-        throw EInvalidGraphic(kMessages.NotValid());
+        throw EInvalidGraphic(kNotValid);
     }
     const int minimumCodeSize = reader.U8();
     if (minimumCodeSize < 1 || minimumCodeSize > LzwDecoder::kMaxMinimumCodeSize) {
