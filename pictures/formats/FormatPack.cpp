@@ -2,56 +2,57 @@
 #include "pictures/formats/FormatPack.h"
 
 #include "imaging/Bitmap.h"
-#include "pictures/formats/autodesk/AutodeskGraphic.h"
-#include "pictures/formats/cut/CUTGraphic.h"
-#include "pictures/formats/gif/GIFGraphic.h"
-#include "pictures/formats/pcd/PCDGraphic.h"
-#include "pictures/formats/pcx/PCXGraphic.h"
-#include "pictures/formats/ppm/PPMGraphic.h"
-#include "pictures/formats/psd/PSDGraphic.h"
-#include "pictures/formats/rla/RLAGraphic.h"
-#include "pictures/formats/sgi/SGIGraphic.h"
-#include "pictures/formats/targa/TargaGraphic.h"
-#include "pictures/formats/tiff/TIFFGraphic.h"
+#include "pictures/formats/FormatDeclaration.h"
+#include "pictures/formats/PackFormats.h"
 #include "pictures/picture/FileFormats.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 namespace quarnel {
 
+namespace {
+
+// The pack also registers the bitmap reader under the bitmap file's other two extensions.
+constexpr TFormatExtension kBitmapExtensions[] = {{"rle", "Windows bitmap"},
+                                                  {"dib", "Windows bitmap"}};
+const TFormatDeclaration kBitmap{kBitmapExtensions, TBitmap::Class};
+
+// The order the dialogs have always listed the pack's extensions in; a format added later comes
+// after these, in the order of the list of formats.
+constexpr std::string_view kRegistrationOrder[] = {
+    "win", "vst",  "vda", "tiff", "tif", "tga", "sgi", "scr", "rpf", "rle",
+    "rla", "rgba", "rgb", "psd",  "ppm", "pgm", "pbm", "pic", "pcx", "pdd",
+    "pcd", "pcc",  "icb", "gif",  "dib", "cut", "cel", "bw"};
+
+std::size_t Rank(std::string_view extension) {
+    return static_cast<std::size_t>(std::distance(
+        std::begin(kRegistrationOrder), std::ranges::find(kRegistrationOrder, extension)));
+}
+
+} // namespace
+
 void RegisterFormatPack(TFileFormatsList& list) {
-    constexpr const char* truevision = "Truevision images";
-    constexpr const char* sgi = "SGI true color images";
-    constexpr const char* wavefront = "SGI Wavefront images";
-    constexpr const char* photoshop = "Photoshop images";
-    constexpr const char* autodesk = "Autodesk images";
-    constexpr const char* windowsBitmap = "Windows bitmap";
-    list.Add("win", truevision, TTargaGraphic::Class);
-    list.Add("vst", truevision, TTargaGraphic::Class);
-    list.Add("vda", truevision, TTargaGraphic::Class);
-    list.Add("tiff", "TIFF images", TTIFFGraphic::Class);
-    list.Add("tif", "TIFF images", TTIFFGraphic::Class);
-    list.Add("tga", truevision, TTargaGraphic::Class);
-    list.Add("sgi", sgi, TSGIGraphic::Class);
-    list.Add("scr", "Word 5.x screen capture images", TPCXGraphic::Class);
-    list.Add("rpf", wavefront, TRLAGraphic::Class);
-    list.Add("rle", windowsBitmap, TBitmap::Class);
-    list.Add("rla", wavefront, TRLAGraphic::Class);
-    list.Add("rgba", sgi, TSGIGraphic::Class);
-    list.Add("rgb", sgi, TSGIGraphic::Class);
-    list.Add("psd", photoshop, TPSDGraphic::Class);
-    list.Add("ppm", "Portable pixel map images", TPPMGraphic::Class);
-    list.Add("pgm", "Portable grayscale images", TPPMGraphic::Class);
-    list.Add("pbm", "Portable b&w images", TPPMGraphic::Class);
-    list.Add("pic", autodesk, TAutodeskGraphic::Class);
-    list.Add("pcx", "ZSoft PCX images", TPCXGraphic::Class);
-    list.Add("pdd", photoshop, TPSDGraphic::Class);
-    list.Add("pcd", "Kodak Photo-CD images", TPCDGraphic::Class);
-    list.Add("pcc", "ZSoft PCC images", TPCXGraphic::Class);
-    list.Add("icb", truevision, TTargaGraphic::Class);
-    list.Add("gif", "CompuServe images", TGIFGraphic::Class);
-    list.Add("dib", windowsBitmap, TBitmap::Class);
-    list.Add("cut", "Dr. Halo images", TCUTGraphic::Class);
-    list.Add("cel", autodesk, TAutodeskGraphic::Class);
-    list.Add("bw", "SGI black/white images", TSGIGraphic::Class);
+    struct Row {
+        const TFormatExtension* Extension;
+        const TGraphicClass* GraphicClass;
+    };
+    std::vector<Row> rows;
+    for (const TFormatDeclaration* format : kPackFormats) {
+        for (const TFormatExtension& extension : format->Extensions) {
+            rows.push_back({&extension, &format->GraphicClass});
+        }
+    }
+    for (const TFormatExtension& extension : kBitmap.Extensions) {
+        rows.push_back({&extension, &kBitmap.GraphicClass});
+    }
+    std::ranges::stable_sort(rows, {},
+                             [](const Row& row) { return Rank(row.Extension->Extension); });
+    for (const Row& row : rows) {
+        list.Add(row.Extension->Extension, row.Extension->Description, *row.GraphicClass);
+    }
 }
 
 } // namespace quarnel
