@@ -7,22 +7,11 @@
 #include "tests/support/BmpWriter.h"
 #include "tests/support/IconWriter.h"
 #include "tests/support/MetafileWriter.h"
-#include "tests/support/formats/AutodeskWriter.h"
+#include "tests/support/PackFixtures.h"
+#include "tests/support/PictureCaseMaking.h"
 #include "tests/support/formats/BitmapPixels.h"
-#include "tests/support/formats/CutWriter.h"
-#include "tests/support/formats/GifWriter.h"
-#include "tests/support/formats/PcdWriter.h"
-#include "tests/support/formats/PcxWriter.h"
-#include "tests/support/formats/PpmWriter.h"
-#include "tests/support/formats/PsdWriter.h"
 #include "tests/support/formats/ReaderChecks.h"
-#include "tests/support/formats/RlaWriter.h"
-#include "tests/support/formats/SgiWriter.h"
-#include "tests/support/formats/TargaWriter.h"
-#include "tests/support/formats/TiffWriter.h"
 #include "tests/support/seeds/JpegSeeds.h"
-
-#include <tiffio.h>
 
 #include <algorithm>
 #include <array>
@@ -32,24 +21,6 @@ namespace quarnel::test {
 namespace {
 
 using Outcome = PictureOutcome;
-
-std::uint8_t Byte(int value) {
-    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-}
-
-TRGBQuad Quad(TColor colour) {
-    return {colour.Blue, colour.Green, colour.Red, 255};
-}
-
-KnownPicture Filled(int width, int height, const std::function<TRGBQuad(int x, int y)>& colour) {
-    KnownPicture picture(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            picture.At(x, y) = colour(x, y);
-        }
-    }
-    return picture;
-}
 
 // Colours that change slowly, which a JPEG file keeps closely.
 KnownPicture Gradient(int width, int height) {
@@ -63,14 +34,6 @@ KnownPicture Gradient(int width, int height) {
 KnownPicture Greys(KnownPicture picture) {
     for (TRGBQuad& pixel : picture.Pixels) {
         pixel.Blue = pixel.Green = pixel.Red;
-    }
-    return picture;
-}
-
-// Alpha that varies from pixel to pixel, 0 included: a picture shows opaque whatever it holds.
-KnownPicture WithAlpha(KnownPicture picture) {
-    for (std::size_t i = 0; i < picture.Pixels.size(); ++i) {
-        picture.Pixels[i].Reserved = static_cast<std::uint8_t>(i * 37 % 256);
     }
     return picture;
 }
@@ -132,16 +95,6 @@ std::vector<std::uint8_t> FourColour(const KnownPicture& picture, bool adobe) {
                                    const TRGBQuad& c = picture.At(x, y);
                                    return std::array<std::uint8_t, 4>{c.Red, c.Green, c.Blue, 255};
                                });
-}
-
-PictureCase Shown(std::string fileName, std::vector<std::uint8_t> bytes, KnownPicture picture,
-                  int tolerance = 0) {
-    PictureCase row;
-    row.FileName = std::move(fileName);
-    row.Bytes = std::move(bytes);
-    row.Picture = std::move(picture);
-    row.Tolerance = tolerance;
-    return row;
 }
 
 PictureCase Failing(std::string fileName, std::vector<std::uint8_t> bytes, Outcome outcome,
@@ -370,270 +323,6 @@ PictureCase Emf() {
     return Shown("picture.emf", WriteEmf(layout), Halves(96, 96));
 }
 
-TargaOptions Targa(int type, int depth, int alphaBits = 0) {
-    TargaOptions o;
-    o.ImageType = type;
-    o.PixelDepth = depth;
-    o.AlphaBits = alphaBits;
-    o.TopToBottom = depth == 32;
-    return o;
-}
-
-std::vector<PictureCaseRow> TargaRows() {
-    return {
-        {"Tga",
-         [] {
-             const KnownPicture colours = ColorPattern(40, 30);
-             return Shown("picture.tga", WriteTarga(Targa(2, 24), colours), colours);
-         }},
-        {"Win",
-         [] {
-             const KnownPicture alpha = WithAlpha(ColorPattern(40, 30));
-             return Shown("picture.win", WriteTarga(Targa(10, 32, 8), alpha), alpha);
-         }},
-        {"Vst",
-         [] {
-             const KnownPicture coarse = ColorPattern(40, 30, false, 8);
-             return Shown("picture.vst", WriteTarga(Targa(10, 16), coarse), coarse, 7);
-         }},
-        {"Vda",
-         [] {
-             const KnownPicture greys = GreyPattern(40, 30);
-             return Shown("picture.vda", WriteTarga(Targa(3, 8), greys), greys);
-         }},
-        {"Icb",
-         [] {
-             const IndexedPicture indexed = IndexedPattern(40, 30, 40);
-             return Shown("picture.icb", WriteTarga(Targa(1, 8), indexed), indexed.Colors());
-         }},
-    };
-}
-
-PictureCase RgbTiff() {
-    const KnownPicture colours = ColorPattern(40, 30);
-    TiffLayout rgb;
-    rgb.Compression = COMPRESSION_LZW;
-    return Shown("picture.tif",
-                 WriteTiff(rgb, 40, 30,
-                           [&](int x, int y, int c) -> std::uint32_t {
-                               const TRGBQuad& p = colours.At(x, y);
-                               return c == 0 ? p.Red : c == 1 ? p.Green : p.Blue;
-                           }),
-                 colours);
-}
-
-PictureCase PaletteTiff() {
-    const IndexedPicture indexed = IndexedPattern(40, 30, 16);
-    TiffLayout palette;
-    palette.Photometric = PHOTOMETRIC_PALETTE;
-    palette.BitsPerSample = 4;
-    palette.SamplesPerPixel = 1;
-    palette.Compression = COMPRESSION_PACKBITS;
-    for (const auto component : {&TRGBQuad::Red, &TRGBQuad::Green, &TRGBQuad::Blue}) {
-        for (const TRGBQuad& entry : indexed.Palette) {
-            palette.ColorMap.push_back(static_cast<std::uint16_t>(entry.*component * 257));
-        }
-    }
-    return Shown("picture.tiff",
-                 WriteTiff(palette, 40, 30, [&](int x, int y, int) { return indexed.Index(x, y); }),
-                 indexed.Colors());
-}
-
-std::vector<PictureCaseRow> SgiRows() {
-    return {
-        {"Sgi",
-         [] {
-             const KnownPicture colours = ColorPattern(40, 30);
-             return Shown("picture.sgi", WriteSgi({true, 1, 3, 3}, colours), colours);
-         }},
-        {"Rgb",
-         [] {
-             const KnownPicture colours = ColorPattern(40, 30);
-             return Shown("picture.rgb", WriteSgi({false, 1, 3, 3}, colours), colours);
-         }},
-        {"Rgba",
-         [] {
-             const KnownPicture alpha = WithAlpha(ColorPattern(40, 30));
-             return Shown("picture.rgba", WriteSgi({true, 1, 4, 3}, alpha), alpha);
-         }},
-        {"Bw",
-         [] {
-             const KnownPicture greys = GreyPattern(40, 30);
-             return Shown("picture.bw", WriteSgi({false, 1, 1, 2}, greys), greys);
-         }},
-    };
-}
-
-PcxOptions Pcx(int bitsPerPixel, int planes) {
-    PcxOptions o;
-    o.BitsPerPixel = bitsPerPixel;
-    o.Planes = planes;
-    return o;
-}
-
-std::vector<PictureCaseRow> PcxRows() {
-    return {
-        {"Pcx",
-         [] {
-             const IndexedPicture indexed = IndexedPattern(40, 30, 256);
-             return Shown("picture.pcx", WritePcx(Pcx(8, 1), indexed), indexed.Colors());
-         }},
-        {"Pcc",
-         [] {
-             const KnownPicture colours = ColorPattern(40, 30);
-             return Shown("picture.pcc", WritePcx(Pcx(8, 3), colours), colours);
-         }},
-        {"Scr",
-         [] {
-             const IndexedPicture sixteen = IndexedPattern(40, 30, 16);
-             return Shown("picture.scr", WritePcx(Pcx(1, 4), sixteen), sixteen.Colors());
-         }},
-    };
-}
-
-std::uint32_t Channel(const KnownPicture& picture, int c, int x, int y) {
-    const TRGBQuad& p = picture.At(x, y);
-    const std::uint8_t channels[] = {p.Red, p.Green, p.Blue, p.Reserved};
-    return channels[c];
-}
-
-RlaLayout Rla40x30() {
-    RlaLayout layout;
-    layout.Right = 39;
-    layout.Top = 29;
-    return layout;
-}
-
-std::vector<PictureCaseRow> RlaRows() {
-    return {
-        {"Rla",
-         [] {
-             const KnownPicture colours = ColorPattern(40, 30);
-             return Shown("picture.rla",
-                          WriteRla(Rla40x30(),
-                                   [&](int c, int x, int y) { return Channel(colours, c, x, y); }),
-                          colours);
-         }},
-        {"Rpf",
-         [] {
-             const KnownPicture alpha = WithAlpha(ColorPattern(40, 30));
-             RlaLayout matte = Rla40x30();
-             matte.MatteChannels = 1;
-             return Shown(
-                 "picture.rpf",
-                 WriteRla(matte, [&](int c, int x, int y) { return Channel(alpha, c, x, y); }),
-                 alpha);
-         }},
-    };
-}
-
-PsdLayout Psd40x30() {
-    PsdLayout layout;
-    layout.Width = 40;
-    layout.Height = 30;
-    return layout;
-}
-
-std::vector<PictureCaseRow> PsdRows() {
-    return {
-        {"Psd",
-         [] {
-             const KnownPicture colours = ColorPattern(40, 30);
-             PsdLayout rgb = Psd40x30();
-             rgb.Compression = 1;
-             return Shown(
-                 "picture.psd",
-                 WritePsd(rgb, [&](int c, int x, int y) { return Channel(colours, c, x, y); }),
-                 colours);
-         }},
-        {"Pdd",
-         [] {
-             const KnownPicture greys = GreyPattern(40, 30);
-             PsdLayout grey = Psd40x30();
-             grey.Mode = 1;
-             grey.Channels = 1;
-             return Shown(
-                 "picture.pdd",
-                 WritePsd(grey, [&](int c, int x, int y) { return Channel(greys, c, x, y); }),
-                 greys);
-         }},
-    };
-}
-
-std::vector<PictureCaseRow> PnmRows() {
-    return {
-        {"Ppm",
-         [] {
-             const KnownPicture colours = ColorPattern(40, 30);
-             return Shown("picture.ppm", WritePnm({6, 255, false}, colours), colours);
-         }},
-        {"Pgm",
-         [] {
-             const KnownPicture greys = GreyPattern(40, 30);
-             return Shown("picture.pgm", WritePnm({5, 255, false}, greys), greys);
-         }},
-        {"Pbm",
-         [] {
-             const KnownPicture colours = ColorPattern(40, 30);
-             const KnownPicture blackAndWhite = Filled(40, 30, [&](int x, int y) {
-                 return colours.At(x, y).Red < 128 ? Quad({0, 0, 0}) : Quad({255, 255, 255});
-             });
-             return Shown("picture.pbm", WritePnm({4, 255, false}, colours), blackAndWhite);
-         }},
-    };
-}
-
-// Six bits a component, as the files store them; shown scaled to eight.
-PictureCase Autodesk(std::string fileName) {
-    IndexedPicture picture = IndexedPattern(40, 30, 64);
-    IndexedPicture shown = picture;
-    for (std::size_t i = 0; i < picture.Palette.size(); ++i) {
-        TRGBQuad& c = picture.Palette[i];
-        c = {Byte(c.Blue & 63), Byte(c.Green & 63), Byte(c.Red & 63), 0};
-        const auto eight = [](int six) { return Byte((six * 255 + 31) / 63); };
-        shown.Palette[i] = {eight(c.Blue), eight(c.Green), eight(c.Red), 0};
-    }
-    return Shown(std::move(fileName), WriteAutodesk(picture), shown.Colors());
-}
-
-// Luma 100 throughout; the left half's blue chroma raised: Kodak's equations give the colours.
-PictureCase Pcd() {
-    constexpr std::uint8_t kNeutral1 = 156;
-    constexpr std::uint8_t kNeutral2 = 137;
-    const KnownPicture shown = Filled(768, 512, [](int x, int) {
-        return x < 384 ? TRGBQuad{225, 119, 136, 255} : TRGBQuad{136, 136, 136, 255};
-    });
-    return Shown("picture.pcd",
-                 WritePcd([](int, int) { return std::uint8_t{100}; },
-                          [](int x, int) { return x < 192 ? std::uint8_t{196} : kNeutral1; },
-                          [](int, int) { return kNeutral2; }),
-                 shown);
-}
-
-PictureCase Gif() {
-    const IndexedPicture picture = IndexedPattern(40, 30, 16);
-    GifLayout layout;
-    layout.Width = 40;
-    layout.Height = 30;
-    for (const TRGBQuad& c : picture.Palette) {
-        layout.GlobalColors.push_back({c.Red, c.Green, c.Blue});
-    }
-    return Shown("picture.gif", WriteGif(layout, [&](int x, int y) { return picture.Index(x, y); }),
-                 picture.Colors());
-}
-
-// Without a palette file beside it a cut shows greys, black to white at its highest index.
-PictureCase Cut() {
-    IndexedPicture picture = IndexedPattern(40, 30, 16);
-    const int highest = *std::max_element(picture.Indices.begin(), picture.Indices.end());
-    IndexedPicture shown = picture;
-    for (int i = 0; i <= highest; ++i) {
-        const auto grey = Byte((i * 255 + highest / 2) / highest);
-        shown.Palette[static_cast<std::size_t>(i)] = {grey, grey, grey, 0};
-    }
-    return Shown("picture.cut", WriteCut(picture), shown.Colors());
-}
-
 // Files that fail ------------------------------------------------------------------------------
 
 std::vector<std::uint8_t> NotAPicture() {
@@ -678,8 +367,8 @@ std::vector<PictureCaseRow> FailingRows() {
          [] { return Failing("empty.tga", {}, Outcome::FailsLoading, "Truncated Targa file."); }},
         {"TruncatedGif",
          [] {
-             return Failing("truncated.gif", Truncated(Gif().Bytes, 30), Outcome::FailsLoading,
-                            "Not a valid GIF file.");
+             return Failing("truncated.gif", Truncated(GifCases().front().Make().Bytes, 30),
+                            Outcome::FailsLoading, "Not a valid GIF file.");
          }},
         {"UnknownExtension",
          [] {
@@ -699,16 +388,9 @@ std::vector<PictureCaseRow> PictureCaseRows() {
     add(BitmapRows());
     add(JpegRows());
     add({{"Ico", Icon}, {"Wmf", Wmf}, {"Emf", Emf}});
-    add(TargaRows());
-    add({{"Tif", RgbTiff}, {"Tiff", PaletteTiff}});
-    add(SgiRows());
-    add(PcxRows());
-    add(RlaRows());
-    add(PsdRows());
-    add(PnmRows());
-    add({{"Pic", [] { return Autodesk("picture.pic"); }},
-         {"Cel", [] { return Autodesk("picture.cel"); }}});
-    add({{"Pcd", Pcd}, {"Gif", Gif}, {"Cut", Cut}});
+    for (const PackFixtures& format : kPackFixtures) {
+        add(format.Cases());
+    }
     add(FailingRows());
     return rows;
 }

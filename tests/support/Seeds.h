@@ -14,22 +14,11 @@ using Seeds = std::vector<std::vector<std::uint8_t>>;
 // Target name (the extension it reads, or "bmp_to_jpeg") to its seeds.
 std::map<std::string, Seeds> AllSeeds();
 
-// Each reader's tests provide their own.
+// Each reader's tests provide their own; the pack's formats theirs in PackFixtures.h.
 Seeds BmpSeeds();
 Seeds JpegSeeds();
 Seeds IconSeeds();
 Seeds WmfSeeds();
 Seeds EmfSeeds();
-Seeds TargaSeeds();
-Seeds TiffSeeds();
-Seeds SgiSeeds();
-Seeds PcxSeeds();
-Seeds RlaSeeds();
-Seeds PsdSeeds();
-Seeds PpmSeeds();
-Seeds AutodeskSeeds();
-Seeds PcdSeeds();
-Seeds GifSeeds();
-Seeds CutSeeds();
 
 } // namespace quarnel::test

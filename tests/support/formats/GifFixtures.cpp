@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "tests/support/PictureCaseMaking.h"
 #include "tests/support/Seeds.h"
 #include "tests/support/formats/GifWriter.h"
 
@@ -32,6 +33,26 @@ Seeds GifSeeds() {
         0,   3,   0,   1,   0,   0,   11, 6, 0x00, 0x18, 0x00, 0x02, 0x18, 0x80, 0, 0x3B};
     return {WriteGif(plain, index), WriteGif(interlaced, index), WriteGif(local, index),
             WriteGif(transparent, index), wideCodes};
+}
+
+namespace {
+
+PictureCase Gif() {
+    const IndexedPicture picture = IndexedPattern(40, 30, 16);
+    GifLayout layout;
+    layout.Width = 40;
+    layout.Height = 30;
+    for (const TRGBQuad& c : picture.Palette) {
+        layout.GlobalColors.push_back({c.Red, c.Green, c.Blue});
+    }
+    return Shown("picture.gif", WriteGif(layout, [&](int x, int y) { return picture.Index(x, y); }),
+                 picture.Colors());
+}
+
+} // namespace
+
+std::vector<PictureCaseRow> GifCases() {
+    return {{"Gif", Gif}};
 }
 
 } // namespace quarnel::test

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "tests/support/PictureCaseMaking.h"
 #include "tests/support/Seeds.h"
 #include "tests/support/formats/PsdWriter.h"
 
@@ -32,6 +33,43 @@ Seeds PsdSeeds() {
         WritePsd(alpha, samples),
         WritePsd(layout(9, 8, 3, 0), samples),
         WritePsd(large, samples),
+    };
+}
+
+namespace {
+
+PsdLayout Psd40x30() {
+    PsdLayout layout;
+    layout.Width = 40;
+    layout.Height = 30;
+    return layout;
+}
+
+} // namespace
+
+std::vector<PictureCaseRow> PsdCases() {
+    return {
+        {"Psd",
+         [] {
+             const KnownPicture colours = ColorPattern(40, 30);
+             PsdLayout rgb = Psd40x30();
+             rgb.Compression = 1;
+             return Shown(
+                 "picture.psd",
+                 WritePsd(rgb, [&](int c, int x, int y) { return Channel(colours, c, x, y); }),
+                 colours);
+         }},
+        {"Pdd",
+         [] {
+             const KnownPicture greys = GreyPattern(40, 30);
+             PsdLayout grey = Psd40x30();
+             grey.Mode = 1;
+             grey.Channels = 1;
+             return Shown(
+                 "picture.pdd",
+                 WritePsd(grey, [&](int c, int x, int y) { return Channel(greys, c, x, y); }),
+                 greys);
+         }},
     };
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "tests/support/PictureCaseMaking.h"
 #include "tests/support/Seeds.h"
 #include "tests/support/formats/RlaWriter.h"
 
@@ -19,6 +20,40 @@ Seeds RlaSeeds() {
     };
     return {WriteRla(layout(3, 0, 8), samples), WriteRla(layout(3, 1, 16), samples),
             WriteRla(layout(1, 0, 8), samples)};
+}
+
+namespace {
+
+RlaLayout Rla40x30() {
+    RlaLayout layout;
+    layout.Right = 39;
+    layout.Top = 29;
+    return layout;
+}
+
+} // namespace
+
+std::vector<PictureCaseRow> RlaCases() {
+    return {
+        {"Rla",
+         [] {
+             const KnownPicture colours = ColorPattern(40, 30);
+             return Shown("picture.rla",
+                          WriteRla(Rla40x30(),
+                                   [&](int c, int x, int y) { return Channel(colours, c, x, y); }),
+                          colours);
+         }},
+        {"Rpf",
+         [] {
+             const KnownPicture alpha = WithAlpha(ColorPattern(40, 30));
+             RlaLayout matte = Rla40x30();
+             matte.MatteChannels = 1;
+             return Shown(
+                 "picture.rpf",
+                 WriteRla(matte, [&](int c, int x, int y) { return Channel(alpha, c, x, y); }),
+                 alpha);
+         }},
+    };
 }
 
 } // namespace quarnel::test

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "tests/support/PictureCaseMaking.h"
 #include "tests/support/Seeds.h"
 #include "tests/support/formats/TiffWriter.h"
 
@@ -53,6 +54,44 @@ Seeds TiffSeeds() {
         WriteTiff(grey16Tiles, 20, 18, samples),
         WriteTiff(turned, 8, 6, samples),
     };
+}
+
+namespace {
+
+PictureCase RgbTiff() {
+    const KnownPicture colours = ColorPattern(40, 30);
+    TiffLayout rgb;
+    rgb.Compression = COMPRESSION_LZW;
+    return Shown("picture.tif",
+                 WriteTiff(rgb, 40, 30,
+                           [&](int x, int y, int c) -> std::uint32_t {
+                               const TRGBQuad& p = colours.At(x, y);
+                               return c == 0 ? p.Red : c == 1 ? p.Green : p.Blue;
+                           }),
+                 colours);
+}
+
+PictureCase PaletteTiff() {
+    const IndexedPicture indexed = IndexedPattern(40, 30, 16);
+    TiffLayout palette;
+    palette.Photometric = PHOTOMETRIC_PALETTE;
+    palette.BitsPerSample = 4;
+    palette.SamplesPerPixel = 1;
+    palette.Compression = COMPRESSION_PACKBITS;
+    for (const auto component : {&TRGBQuad::Red, &TRGBQuad::Green, &TRGBQuad::Blue}) {
+        for (const TRGBQuad& entry : indexed.Palette) {
+            palette.ColorMap.push_back(static_cast<std::uint16_t>(entry.*component * 257));
+        }
+    }
+    return Shown("picture.tiff",
+                 WriteTiff(palette, 40, 30, [&](int x, int y, int) { return indexed.Index(x, y); }),
+                 indexed.Colors());
+}
+
+} // namespace
+
+std::vector<PictureCaseRow> TiffCases() {
+    return {{"Tif", RgbTiff}, {"Tiff", PaletteTiff}};
 }
 
 } // namespace quarnel::test

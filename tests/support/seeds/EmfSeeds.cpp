@@ -28,7 +28,7 @@ MetafileRecord PolyPoly(std::uint32_t type, bool small) {
     return {type, params, std::nullopt};
 }
 
-MetafileRecord StretchDib() {
+MetafileRecord EmfStretchDib() {
     const auto file = WriteBmp24(2, 2, [](int x, int y) {
         return TColor{255, std::uint8_t(x * 255), std::uint8_t(y * 255)};
     });
@@ -89,7 +89,7 @@ Seeds EmfSeeds() {
         {35, RecordParams().F32(1).F32(0).F32(0).F32(1).F32(5).F32(5), std::nullopt},
         Text(),
         {34, RecordParams().I32(-1), std::nullopt},
-        StretchDib(),
+        EmfStretchDib(),
         {40, RecordParams().U32(1), std::nullopt},
     };
     EmfLayout metric;

@@ -15,7 +15,7 @@ RecordParams Points(std::initializer_list<int> values) {
     return params;
 }
 
-MetafileRecord StretchDib() {
+MetafileRecord WmfStretchDib() {
     const auto file = WriteBmp24(2, 2, [](int x, int) {
         return TColor{std::uint8_t(x * 255), 0, 0};
     });
@@ -80,7 +80,7 @@ Seeds WmfSeeds() {
         {0x0102, RecordParams().U16(1), std::nullopt},
         {0x0521, text, std::nullopt},
         {0x0A32, RecordParams().I16(10).I16(10).U16(2).U16(0).Bytes({'O', 'K'}), std::nullopt},
-        StretchDib(),
+        WmfStretchDib(),
         {0x01F0, RecordParams().U16(0), std::nullopt},
     };
     // Without the placeable header, in a Big5 font, with the records of the first Windows
