@@ -15,16 +15,9 @@ rm -rf "$work/seeds" "$work/logs"
 mkdir -p "$work/logs" "$work/corpus" "$work/findings"
 "$build/make_fuzz_seeds" "$work/seeds"
 
-# The dictionary of each target's format family, if it has one.
+# The dictionary of each target's format family, if it has one, as the build lists them.
 dictionary() {
-    case $1 in
-    bmp | bmp_to_jpeg) echo bmp ;;
-    jpg) echo jpeg ;;
-    tif) echo tiff ;;
-    wmf | emf) echo metafile ;;
-    ico) echo icon ;;
-    gif | psd) echo "$1" ;;
-    esac
+    awk -v target="$1" '$1 == target { print $2 }' "$build/fuzz_dictionaries.txt"
 }
 
 run_one() {
@@ -34,7 +27,7 @@ run_one() {
     local dict
     dict=$(dictionary "$name")
     if [[ -n $dict ]]; then
-        options+=("-dict=$fuzz/dictionaries/$dict.dict")
+        options+=("-dict=$dict")
     fi
     local sources=("$corpus")
     for folder in "$work/seeds/$name" "$fuzz/regressions/$name"; do

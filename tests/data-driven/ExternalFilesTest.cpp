@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace quarnel::test {
 namespace {
@@ -22,9 +24,17 @@ namespace fs = std::filesystem;
 
 const fs::path kData = QUARNEL_TEST_DATA_DIR;
 
-// One folder per reader.
-const char* const kFolders[] = {"autodesk", "bmp", "cut", "gif", "icon", "jpeg",  "pcd",
-                                "pcx",      "ppm", "psd", "rla", "sgi",  "targa", "tiff"};
+// One folder per reader: each that lists what its files show.
+std::vector<std::string> ReaderFolders() {
+    std::vector<std::string> folders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kData)) {
+        if (fs::exists(entry.path() / "EXPECTED")) {
+            folders.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
 
 std::string Describe(const Expectation& row) {
     switch (row.Kind) {
@@ -76,7 +86,7 @@ std::vector<std::string> PictureFiles(const fs::path& folder) {
     return files;
 }
 
-class ExternalFiles : public testing::TestWithParam<const char*> {};
+class ExternalFiles : public testing::TestWithParam<std::string> {};
 
 TEST_P(ExternalFiles, EveryFileIsDescribedAndExpected) {
     const fs::path folder = kData / GetParam();
@@ -101,8 +111,8 @@ TEST_P(ExternalFiles, EachLoadsAsExpected) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, ExternalFiles, testing::ValuesIn(kFolders),
-                         [](const auto& folder) { return std::string(folder.param); });
+INSTANTIATE_TEST_SUITE_P(Folders, ExternalFiles, testing::ValuesIn(ReaderFolders()),
+                         [](const auto& folder) { return folder.param; });
 
 } // namespace
 } // namespace quarnel::test
