@@ -4,9 +4,9 @@
 #include "imaging/Exceptions.h"
 #include "pictures/formats/GreyPalette.h"
 #include "pictures/formats/ReaderMessages.h"
+#include "pictures/formats/UnitFloat.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -107,13 +107,6 @@ std::uint64_t RawSample(const std::uint8_t* row, std::size_t index, int bits) {
     return value;
 }
 
-std::uint8_t Clamped(double value) {
-    if (!(value > 0)) { // NaN too
-        return 0;
-    }
-    return value >= 1 ? 255 : static_cast<std::uint8_t>(std::lround(value * 255));
-}
-
 // One sample scaled to 8 bits.
 std::uint8_t Scaled(const Layout& l, std::uint64_t raw) {
     const int bits = l.BitsPerSample;
@@ -122,11 +115,11 @@ std::uint8_t Scaled(const Layout& l, std::uint64_t raw) {
             float value = 0;
             const auto narrow = static_cast<std::uint32_t>(raw);
             std::memcpy(&value, &narrow, sizeof value);
-            return Clamped(value);
+            return UnitFloatTo8(value);
         }
         double value = 0;
         std::memcpy(&value, &raw, sizeof value);
-        return Clamped(value);
+        return UnitFloatTo8(value);
     }
     // Whole samples are 1 to 32 bits wide (the layout is refused otherwise).
     if (bits < 1 || bits > 32) {
