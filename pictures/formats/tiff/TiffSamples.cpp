@@ -3,6 +3,7 @@
 
 #include "imaging/Exceptions.h"
 #include "pictures/formats/GreyPalette.h"
+#include "pictures/formats/LabColour.h"
 #include "pictures/formats/ReaderMessages.h"
 #include "pictures/formats/UnitFloat.h"
 
@@ -25,6 +26,7 @@ struct Layout {
     std::uint16_t SampleFormat = SAMPLEFORMAT_UINT;
     std::uint16_t Planar = PLANARCONFIG_CONTIG;
     int Colours = 1;
+    bool Lab = false;
     bool Alpha = false;
     bool Premultiplied = false;
 };
@@ -38,7 +40,8 @@ Layout LayoutOf(TIFF* tiff) {
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &l.BitsPerSample);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &l.SampleFormat);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &l.Planar);
-    l.Colours = l.Photometric == PHOTOMETRIC_RGB ? 3 : 1;
+    l.Lab = l.Photometric == PHOTOMETRIC_CIELAB || l.Photometric == PHOTOMETRIC_ICCLAB;
+    l.Colours = l.Photometric == PHOTOMETRIC_RGB || l.Lab ? 3 : 1;
     std::uint16_t extraCount = 0;
     std::uint16_t* extra = nullptr;
     if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) != 0 && extraCount > 0 &&
@@ -148,6 +151,60 @@ int Slot(const Layout& l, int sample) {
     return sample == l.Colours && l.Alpha ? 3 : -1;
 }
 
+// Lab of 8 or 16 bits a sample, interleaved: libtiff's RGBA routines take its white for D65's.
+bool ReadsAsLab(const Layout& l) {
+    return l.Lab && l.SamplesPerPixel >= 3 && l.Planar == PLANARCONFIG_CONTIG &&
+           l.SampleFormat == SAMPLEFORMAT_UINT && (l.BitsPerSample == 8 || l.BitsPerSample == 16);
+}
+
+LabToSrgb LabConversion(TIFF* tiff) {
+    float* white = nullptr;
+    if (TIFFGetFieldDefaulted(tiff, TIFFTAG_WHITEPOINT, &white) == 0 || white == nullptr) {
+        return LabToSrgb(WhiteXyz{});
+    }
+    return LabToSrgb(WhiteOfChromaticity(white[0], white[1]));
+}
+
+// L* of 0 to 100 over the whole range; a* and b* signed in CIE Lab, offset by 128 in ICC Lab;
+// 16-bit a* and b* in 256ths.
+void ReadLab(TIFF* tiff, const Layout& l, TBitmap& picture) {
+    const LabToSrgb toSrgb = LabConversion(tiff);
+    picture.NewImage(static_cast<int>(l.Width), static_cast<int>(l.Height),
+                     l.Alpha ? TPixelFormat::pf32bit : TPixelFormat::pf24bit);
+    const std::size_t pixelBytes = l.Alpha ? 4 : 3;
+    const int bits = l.BitsPerSample;
+    const double lScale = 100.0 / ((1 << bits) - 1);
+    const double abScale = bits == 16 ? 1.0 / 256 : 1.0;
+    const auto chroma = [&](std::uint64_t raw) {
+        const auto value = static_cast<double>(raw);
+        if (l.Photometric == PHOTOMETRIC_ICCLAB) {
+            return value * abScale - 128;
+        }
+        const double half = bits == 16 ? 32768 : 128;
+        return (value >= half ? value - 2 * half : value) * abScale;
+    };
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize64(tiff)));
+    for (std::uint32_t y = 0; y < l.Height; ++y) {
+        if (TIFFReadScanline(tiff, row.data(), y, 0) < 0) {
+            throw EInvalidGraphic(kSampleMessages.Damaged());
+        }
+        std::uint8_t* out = picture.ScanLine(static_cast<int>(y));
+        for (std::size_t x = 0; x < l.Width; ++x, out += pixelBytes) {
+            const std::size_t first = x * l.SamplesPerPixel;
+            const TColor c =
+                toSrgb(static_cast<double>(RawSample(row.data(), first, bits)) * lScale,
+                       chroma(RawSample(row.data(), first + 1, bits)),
+                       chroma(RawSample(row.data(), first + 2, bits)));
+            out[0] = c.Blue;
+            out[1] = c.Green;
+            out[2] = c.Red;
+            if (l.Alpha) {
+                out[3] = Scaled(l, RawSample(row.data(), first + 3, bits));
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool ReadsAnySamples(TIFF* tiff) {
@@ -157,12 +214,17 @@ bool ReadsAnySamples(TIFF* tiff) {
     const bool colours = l.Photometric == PHOTOMETRIC_MINISBLACK ||
                          l.Photometric == PHOTOMETRIC_MINISWHITE ||
                          (l.Photometric == PHOTOMETRIC_RGB && l.SamplesPerPixel >= 3);
-    return TIFFIsTiled(tiff) == 0 && orientation == ORIENTATION_TOPLEFT && colours && l.Width > 0 &&
-           l.Height > 0 && SupportedSamples(l) && !ReadByRgbaRoutines(l);
+    return TIFFIsTiled(tiff) == 0 && orientation == ORIENTATION_TOPLEFT && l.Width > 0 &&
+           l.Height > 0 &&
+           (ReadsAsLab(l) || (colours && SupportedSamples(l) && !ReadByRgbaRoutines(l)));
 }
 
 void ReadAnySamples(TIFF* tiff, TBitmap& picture) {
     const Layout l = LayoutOf(tiff);
+    if (ReadsAsLab(l)) {
+        ReadLab(tiff, l, picture);
+        return;
+    }
     const bool grey = l.Colours == 1;
     picture.NewImage(static_cast<int>(l.Width), static_cast<int>(l.Height),
                      l.Alpha ? TPixelFormat::pf32bit

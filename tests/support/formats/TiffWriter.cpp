@@ -143,6 +143,9 @@ std::vector<std::uint8_t> WriteTiff(const TiffLayout& layout, int width, int hei
         const std::uint16_t extra[] = {layout.ExtraSample};
         TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
     }
+    if (layout.WhitePoint.size() == 2) {
+        TIFFSetField(tiff, TIFFTAG_WHITEPOINT, layout.WhitePoint.data());
+    }
     if (!layout.ColorMap.empty()) {
         const std::size_t n = layout.ColorMap.size() / 3;
         TIFFSetField(tiff, TIFFTAG_COLORMAP, layout.ColorMap.data(), layout.ColorMap.data() + n,

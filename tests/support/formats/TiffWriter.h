@@ -19,6 +19,7 @@ struct TiffLayout {
     std::uint32_t RowsPerStrip = 3;
     std::uint16_t Orientation = 1;       // ORIENTATION_*: how the stored rows are to be shown
     std::vector<std::uint16_t> ColorMap; // red, then green, then blue entries, for palettes
+    std::vector<float> WhitePoint;       // x and y chromaticity, for Lab
     bool SecondPage = false;             // a 2 × 2 grey page after the picture
 };
 

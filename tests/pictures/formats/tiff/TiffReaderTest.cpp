@@ -308,6 +308,63 @@ TEST(TiffRead, ScalesSamplesOfAnyDepthToEightBits) {
     }
 }
 
+// Lab relative to the file's white point (D50 without one): its white shows white whatever the
+// white point, and colours come through it to sRGB.
+TEST(TiffRead, LabShowsThroughItsWhitePoint) {
+    struct LabCase {
+        const char* Name;
+        std::uint16_t Photometric;
+        std::uint16_t Bits;
+        std::vector<float> WhitePoint;
+        std::uint32_t Samples[4][3];
+        TRGBQuad Expected[4];
+        int Tolerance; // 8-bit L* steps by 0.4, which moves dark sRGB levels far
+    };
+    constexpr TRGBQuad kWhite{255, 255, 255, 255};
+    constexpr TRGBQuad kRed{0, 0, 255, 255};
+    constexpr TRGBQuad kGreen{0, 255, 0, 255};
+    constexpr TRGBQuad kBlue{255, 0, 0, 255};
+    constexpr TRGBQuad kGrey{128, 128, 128, 255};
+    const LabCase cases[] = {
+        // a* and b* signed; sRGB's primaries as Lab under D50.
+        {"CIE Lab, 8 bits, D50",
+         PHOTOMETRIC_CIELAB,
+         8,
+         {},
+         {{138, 81, 70}, {224, 177, 81}, {75, 68, 144}, {255, 0, 0}},
+         {kRed, kGreen, kBlue, kWhite},
+         12},
+        // a* and b* in 256ths; the primaries under D65.
+        {"CIE Lab, 16 bits, D65",
+         PHOTOMETRIC_CIELAB,
+         16,
+         {0.3127f, 0.3290f},
+         {{34891, 20504, 17204}, {57497, 43473, 21294}, {21166, 20272, 37924}, {35117, 0, 0}},
+         {kRed, kGreen, kBlue, kGrey},
+         1},
+        // a* and b* offset by 128.
+        {"ICC Lab, 8 bits, illuminant A",
+         PHOTOMETRIC_ICCLAB,
+         8,
+         {0.4476f, 0.4074f},
+         {{255, 128, 128}, {0, 128, 128}, {137, 128, 128}, {255, 128, 128}},
+         {kWhite, {0, 0, 0, 255}, kGrey, kWhite},
+         1},
+    };
+    for (const LabCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TiffLayout layout = Layout(c.Photometric, c.Bits, 3);
+        layout.WhitePoint = c.WhitePoint;
+        TMemoryStream stream(test::WriteTiff(
+            layout, 4, 1, [&c](int x, int, int channel) { return c.Samples[x][channel]; }));
+        TTIFFGraphic graphic;
+        graphic.LoadFromStream(stream);
+        EXPECT_EQ(graphic.PixelFormat(), TPixelFormat::pf24bit);
+        EXPECT_TRUE(test::PixelsMatch(
+            graphic, [&c](int x, int) { return c.Expected[x]; }, c.Tolerance));
+    }
+}
+
 TEST(TiffOrientation, ShowsEveryOrientationUpright) {
     // The picture as it is to be seen, three wide and two high: a b c over d e f.
     const auto colour = [](char letter) {
