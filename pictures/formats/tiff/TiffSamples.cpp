@@ -165,13 +165,35 @@ LabToSrgb LabConversion(TIFF* tiff) {
     return LabToSrgb(WhiteOfChromaticity(white[0], white[1]));
 }
 
+// Each pixel's colour from its colour samples, alpha scaled after them, row by row.
+template <typename PixelColour>
+void ReadColourPixels(TIFF* tiff, const Layout& l, TBitmap& picture, PixelColour colourAt) {
+    picture.NewImage(static_cast<int>(l.Width), static_cast<int>(l.Height),
+                     l.Alpha ? TPixelFormat::pf32bit : TPixelFormat::pf24bit);
+    const std::size_t pixelBytes = l.Alpha ? 4 : 3;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize64(tiff)));
+    for (std::uint32_t y = 0; y < l.Height; ++y) {
+        if (TIFFReadScanline(tiff, row.data(), y, 0) < 0) {
+            throw EInvalidGraphic(kSampleMessages.Damaged());
+        }
+        std::uint8_t* out = picture.ScanLine(static_cast<int>(y));
+        for (std::size_t x = 0; x < l.Width; ++x, out += pixelBytes) {
+            const std::size_t first = x * l.SamplesPerPixel;
+            const TColor c = colourAt(row.data(), first);
+            out[0] = c.Blue;
+            out[1] = c.Green;
+            out[2] = c.Red;
+            if (l.Alpha) {
+                out[3] = Scaled(l, RawSample(row.data(), first + l.Colours, l.BitsPerSample));
+            }
+        }
+    }
+}
+
 // L* of 0 to 100 over the whole range; a* and b* signed in CIE Lab, offset by 128 in ICC Lab;
 // 16-bit a* and b* in 256ths.
 void ReadLab(TIFF* tiff, const Layout& l, TBitmap& picture) {
     const LabToSrgb toSrgb = LabConversion(tiff);
-    picture.NewImage(static_cast<int>(l.Width), static_cast<int>(l.Height),
-                     l.Alpha ? TPixelFormat::pf32bit : TPixelFormat::pf24bit);
-    const std::size_t pixelBytes = l.Alpha ? 4 : 3;
     const int bits = l.BitsPerSample;
     const double lScale = 100.0 / ((1 << bits) - 1);
     const double abScale = bits == 16 ? 1.0 / 256 : 1.0;
@@ -183,26 +205,40 @@ void ReadLab(TIFF* tiff, const Layout& l, TBitmap& picture) {
         const double half = bits == 16 ? 32768 : 128;
         return (value >= half ? value - 2 * half : value) * abScale;
     };
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize64(tiff)));
-    for (std::uint32_t y = 0; y < l.Height; ++y) {
-        if (TIFFReadScanline(tiff, row.data(), y, 0) < 0) {
-            throw EInvalidGraphic(kSampleMessages.Damaged());
-        }
-        std::uint8_t* out = picture.ScanLine(static_cast<int>(y));
-        for (std::size_t x = 0; x < l.Width; ++x, out += pixelBytes) {
-            const std::size_t first = x * l.SamplesPerPixel;
-            const TColor c =
-                toSrgb(static_cast<double>(RawSample(row.data(), first, bits)) * lScale,
-                       chroma(RawSample(row.data(), first + 1, bits)),
-                       chroma(RawSample(row.data(), first + 2, bits)));
-            out[0] = c.Blue;
-            out[1] = c.Green;
-            out[2] = c.Red;
-            if (l.Alpha) {
-                out[3] = Scaled(l, RawSample(row.data(), first + 3, bits));
-            }
-        }
+    ReadColourPixels(tiff, l, picture, [&](const std::uint8_t* row, std::size_t first) {
+        return toSrgb(static_cast<double>(RawSample(row, first, bits)) * lScale,
+                      chroma(RawSample(row, first + 1, bits)),
+                      chroma(RawSample(row, first + 2, bits)));
+    });
+}
+
+// Indices of 16 bits into a colour map of 65,536 entries (libtiff refuses the directory where the
+// map is shorter), which the RGBA routines do not take.
+bool ReadsAsPalette16(const Layout& l) {
+    return l.Photometric == PHOTOMETRIC_PALETTE && l.BitsPerSample == 16 &&
+           l.SampleFormat == SAMPLEFORMAT_UINT &&
+           (l.SamplesPerPixel == 1 || l.Planar == PLANARCONFIG_CONTIG);
+}
+
+void ReadPalette16(TIFF* tiff, const Layout& l, TBitmap& picture) {
+    std::uint16_t* red = nullptr;
+    std::uint16_t* green = nullptr;
+    std::uint16_t* blue = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue) == 0) {
+        throw EInvalidGraphic(kSampleMessages.Invalid());
     }
+    constexpr std::size_t kEntries = 65536;
+    // Some writers put 8-bit colours in the map: where none is above 255, they are taken as such.
+    const bool eightBit = std::all_of(red, red + kEntries, [](auto v) { return v < 256; }) &&
+                          std::all_of(green, green + kEntries, [](auto v) { return v < 256; }) &&
+                          std::all_of(blue, blue + kEntries, [](auto v) { return v < 256; });
+    const int shift = eightBit ? 0 : 8;
+    ReadColourPixels(tiff, l, picture, [&](const std::uint8_t* row, std::size_t first) {
+        const auto i = static_cast<std::size_t>(RawSample(row, first, 16));
+        return TColor{static_cast<std::uint8_t>(red[i] >> shift),
+                      static_cast<std::uint8_t>(green[i] >> shift),
+                      static_cast<std::uint8_t>(blue[i] >> shift)};
+    });
 }
 
 } // namespace
@@ -216,13 +252,18 @@ bool ReadsAnySamples(TIFF* tiff) {
                          (l.Photometric == PHOTOMETRIC_RGB && l.SamplesPerPixel >= 3);
     return TIFFIsTiled(tiff) == 0 && orientation == ORIENTATION_TOPLEFT && l.Width > 0 &&
            l.Height > 0 &&
-           (ReadsAsLab(l) || (colours && SupportedSamples(l) && !ReadByRgbaRoutines(l)));
+           (ReadsAsLab(l) || ReadsAsPalette16(l) ||
+            (colours && SupportedSamples(l) && !ReadByRgbaRoutines(l)));
 }
 
 void ReadAnySamples(TIFF* tiff, TBitmap& picture) {
     const Layout l = LayoutOf(tiff);
     if (ReadsAsLab(l)) {
         ReadLab(tiff, l, picture);
+        return;
+    }
+    if (ReadsAsPalette16(l)) {
+        ReadPalette16(tiff, l, picture);
         return;
     }
     const bool grey = l.Colours == 1;

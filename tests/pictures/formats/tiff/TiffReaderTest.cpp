@@ -73,10 +73,15 @@ struct TiffCase {
     int Tolerance = 0;
 };
 
+// Spread over the whole colour map, past the first 256 entries at 16 bits.
+int PaletteIndex(const TiffCase& c, int x, int y) {
+    const int step = c.Layout.BitsPerSample == 16 ? 2053 : 1;
+    return (x * 3 + y) * step % (1 << c.Layout.BitsPerSample);
+}
+
 std::uint32_t Sample(const TiffCase& c, int x, int y, int channel) {
     const TRGBQuad p = Source(x, y);
     const int rgba[] = {p.Red, p.Green, p.Blue, p.Reserved};
-    const int paletteSize = 1 << c.Layout.BitsPerSample;
     const std::uint32_t scale = c.Layout.BitsPerSample == 16 ? 257 : 1;
     const bool minIsWhite = c.Layout.Photometric == PHOTOMETRIC_MINISWHITE;
     switch (c.Kind) {
@@ -89,7 +94,7 @@ std::uint32_t Sample(const TiffCase& c, int x, int y, int channel) {
     case Content::Grey16:
         return Level(x, y) * 257u;
     case Content::Palette:
-        return static_cast<std::uint32_t>((x * 3 + y) % paletteSize);
+        return static_cast<std::uint32_t>(PaletteIndex(c, x, y));
     case Content::GreyUnassociated:
         return scale * (channel == 1 ? StraightAlpha(x, y)
                         : minIsWhite ? 255u - Level(x, y)
@@ -123,7 +128,7 @@ TRGBQuad Expected(const TiffCase& c, int x, int y) {
     case Content::Bilevel:
         return Grey(Level(x, y) >= 128 ? 255 : 0);
     case Content::Palette:
-        return PaletteColour((x * 3 + y) % (1 << c.Layout.BitsPerSample));
+        return PaletteColour(PaletteIndex(c, x, y));
     case Content::GreyUnassociated:
         return {Level(x, y), Level(x, y), Level(x, y), StraightAlpha(x, y)};
     case Content::GreyAssociated:
@@ -189,6 +194,8 @@ const TiffCase kCases[] = {
      WithPalette(Layout(PHOTOMETRIC_PALETTE, 8, 1, COMPRESSION_LZW)), TPixelFormat::pf8bit},
     {"Palette4Tiles", Content::Palette, Tiled(WithPalette(Layout(PHOTOMETRIC_PALETTE, 4, 1))),
      TPixelFormat::pf8bit},
+    {"Palette16", Content::Palette, WithPalette(Layout(PHOTOMETRIC_PALETTE, 16, 1)),
+     TPixelFormat::pf24bit},
     {"RgbChunkyStrips", Content::Rgb, Layout(PHOTOMETRIC_RGB, 8, 3), TPixelFormat::pf24bit},
     {"RgbPlanarPackBits", Content::Rgb, Planar(Layout(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_PACKBITS)),
      TPixelFormat::pf24bit},
@@ -257,7 +264,7 @@ TEST_P(TiffRead, GivesTheWrittenPicture) {
     EXPECT_EQ(graphic.PixelFormat(), c.Format);
     EXPECT_TRUE(test::PixelsMatch(
         graphic, [&c](int x, int y) { return Expected(c, x, y); }, c.Tolerance));
-    if (c.Kind == Content::Palette) {
+    if (c.Kind == Content::Palette && c.Format == TPixelFormat::pf8bit) {
         EXPECT_EQ(graphic.Colors().size(), std::size_t{1} << c.Layout.BitsPerSample);
         EXPECT_EQ(graphic.ScanLine(2)[5], (5 * 3 + 2) % (1 << c.Layout.BitsPerSample));
     }
