@@ -8,6 +8,7 @@
 #include "pictures/formats/UnitFloat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct Layout {
     std::uint16_t Planar = PLANARCONFIG_CONTIG;
     int Colours = 1;
     bool Lab = false;
+    bool Cmyk = false;
     bool Alpha = false;
     bool Premultiplied = false;
 };
@@ -41,7 +43,11 @@ Layout LayoutOf(TIFF* tiff) {
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &l.SampleFormat);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &l.Planar);
     l.Lab = l.Photometric == PHOTOMETRIC_CIELAB || l.Photometric == PHOTOMETRIC_ICCLAB;
-    l.Colours = l.Photometric == PHOTOMETRIC_RGB || l.Lab ? 3 : 1;
+    std::uint16_t inks = INKSET_CMYK;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inks);
+    l.Cmyk =
+        l.Photometric == PHOTOMETRIC_SEPARATED && inks == INKSET_CMYK && l.SamplesPerPixel >= 4;
+    l.Colours = l.Cmyk ? 4 : l.Photometric == PHOTOMETRIC_RGB || l.Lab ? 3 : 1;
     std::uint16_t extraCount = 0;
     std::uint16_t* extra = nullptr;
     if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) != 0 && extraCount > 0 &&
@@ -58,7 +64,7 @@ bool SupportedSamples(const Layout& l) {
     case SAMPLEFORMAT_INT:
         return l.BitsPerSample >= 1 && l.BitsPerSample <= 32;
     case SAMPLEFORMAT_IEEEFP:
-        return l.BitsPerSample == 32 || l.BitsPerSample == 64;
+        return l.BitsPerSample == 16 || l.BitsPerSample == 32 || l.BitsPerSample == 64;
     default:
         return false;
     }
@@ -110,10 +116,28 @@ std::uint64_t RawSample(const std::uint8_t* row, std::size_t index, int bits) {
     return value;
 }
 
+// IEEE half precision: sign, 5 exponent bits, 10 fraction bits.
+double HalfFloat(std::uint16_t bits) {
+    const int exponent = bits >> 10 & 0x1F;
+    const int fraction = bits & 0x3FF;
+    double value = 0;
+    if (exponent == 0) {
+        value = std::ldexp(fraction, -24);
+    } else if (exponent == 31) {
+        value = fraction == 0 ? HUGE_VAL : std::nan("");
+    } else {
+        value = std::ldexp(fraction + 1024, exponent - 25);
+    }
+    return (bits & 0x8000) != 0 ? -value : value;
+}
+
 // One sample scaled to 8 bits.
 std::uint8_t Scaled(const Layout& l, std::uint64_t raw) {
     const int bits = l.BitsPerSample;
     if (l.SampleFormat == SAMPLEFORMAT_IEEEFP) {
+        if (bits == 16) {
+            return UnitFloatTo8(HalfFloat(static_cast<std::uint16_t>(raw)));
+        }
         if (bits == 32) {
             float value = 0;
             const auto narrow = static_cast<std::uint32_t>(raw);
@@ -212,6 +236,25 @@ void ReadLab(TIFF* tiff, const Layout& l, TBitmap& picture) {
     });
 }
 
+// Inks of any depth but 8 bits, which the RGBA routines read, interleaved.
+bool ReadsAsCmyk(const Layout& l) {
+    return l.Cmyk && l.Planar == PLANARCONFIG_CONTIG && SupportedSamples(l) &&
+           !(l.SampleFormat == SAMPLEFORMAT_UINT && l.BitsPerSample == 8);
+}
+
+// Each ink takes its share of the light that black leaves.
+void ReadCmyk(TIFF* tiff, const Layout& l, TBitmap& picture) {
+    const int bits = l.BitsPerSample;
+    ReadColourPixels(tiff, l, picture, [&](const std::uint8_t* row, std::size_t first) {
+        const unsigned light = 255u - Scaled(l, RawSample(row, first + 3, bits));
+        const auto lit = [&](std::size_t ink) {
+            const unsigned left = 255u - Scaled(l, RawSample(row, first + ink, bits));
+            return static_cast<std::uint8_t>((left * light + 127) / 255);
+        };
+        return TColor{lit(0), lit(1), lit(2)};
+    });
+}
+
 // Indices of 16 bits into a colour map of 65,536 entries (libtiff refuses the directory where the
 // map is shorter), which the RGBA routines do not take.
 bool ReadsAsPalette16(const Layout& l) {
@@ -252,7 +295,7 @@ bool ReadsAnySamples(TIFF* tiff) {
                          (l.Photometric == PHOTOMETRIC_RGB && l.SamplesPerPixel >= 3);
     return TIFFIsTiled(tiff) == 0 && orientation == ORIENTATION_TOPLEFT && l.Width > 0 &&
            l.Height > 0 &&
-           (ReadsAsLab(l) || ReadsAsPalette16(l) ||
+           (ReadsAsLab(l) || ReadsAsPalette16(l) || ReadsAsCmyk(l) ||
             (colours && SupportedSamples(l) && !ReadByRgbaRoutines(l)));
 }
 
@@ -264,6 +307,10 @@ void ReadAnySamples(TIFF* tiff, TBitmap& picture) {
     }
     if (ReadsAsPalette16(l)) {
         ReadPalette16(tiff, l, picture);
+        return;
+    }
+    if (ReadsAsCmyk(l)) {
+        ReadCmyk(tiff, l, picture);
         return;
     }
     const bool grey = l.Colours == 1;

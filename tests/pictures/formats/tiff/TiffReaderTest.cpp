@@ -113,7 +113,7 @@ std::uint32_t Sample(const TiffCase& c, int x, int y, int channel) {
         return channel == 3 ? p.Reserved
                             : static_cast<std::uint32_t>((rgba[channel] * p.Reserved + 127) / 255);
     case Content::Cmyk:
-        return channel == 3 ? 0u : 255u - static_cast<std::uint32_t>(rgba[channel]);
+        return channel == 3 ? 0u : scale * (255u - static_cast<std::uint32_t>(rgba[channel]));
     }
     return 0;
 }
@@ -242,6 +242,8 @@ const TiffCase kCases[] = {
      Planar(WithAlpha(Layout(PHOTOMETRIC_RGB, 8, 4), EXTRASAMPLE_ASSOCALPHA)),
      TPixelFormat::pf32bit, 2},
     {"Cmyk8", Content::Cmyk, Layout(PHOTOMETRIC_SEPARATED, 8, 4), TPixelFormat::pf24bit},
+    {"Cmyk16Lzw", Content::Cmyk, Layout(PHOTOMETRIC_SEPARATED, 16, 4, COMPRESSION_LZW),
+     TPixelFormat::pf24bit},
     {"FirstOfTwoPages", Content::Rgb, WithSecondPage(Layout(PHOTOMETRIC_RGB, 8, 3)),
      TPixelFormat::pf24bit},
     {"YCbCrJpeg", Content::Rgb, Jpeg(Layout(PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_JPEG)),
