@@ -28,10 +28,15 @@ int ColorChannels(const Header& h) {
     case kIndexed:
         depthOk = h.Depth == 8;
         break;
-    case kGrayscale:
     case kDuotone:
         break;
+    case kGrayscale: // and 32-bit floats in grey and RGB, as Photoshop writes them
+        depthOk = depth8or16 || h.Depth == 32;
+        break;
     case kRgb:
+        depthOk = depth8or16 || h.Depth == 32;
+        channels = 3;
+        break;
     case kLab:
         channels = 3;
         break;
@@ -155,7 +160,7 @@ TBitmap DecodePsd(TStream& stream) {
         throw EInvalidGraphic(kMessages.Invalid());
     }
     ByteReader headerBytes(Take(file, kHeaderSize), kMessages.Truncated());
-    const Header h = ReadHeader(headerBytes);
+    Header h = ReadHeader(headerBytes);
     if (h.Signature != kSignature || (h.Version != kVersionPsd && h.Version != kVersionPsb)) {
         throw EInvalidGraphic(kMessages.Invalid());
     }
@@ -163,6 +168,11 @@ TBitmap DecodePsd(TStream& stream) {
     if (h.Channels < 1 || h.Channels > 56 || h.Width == 0 || h.Height == 0 || h.Width > maxSide ||
         h.Height > maxSide) {
         throw EInvalidGraphic(kMessages.Invalid());
+    }
+    // Multichannel files hold spot channels with no merged colour: shown as RGB from the first
+    // three, as a file converted from RGB looks, or grey from the first.
+    if (h.Mode == kMultichannel) {
+        h.Mode = h.Channels >= 3 ? kRgb : kGrayscale;
     }
     const int colorChannels = ColorChannels(h);
     if (h.Channels < colorChannels) {

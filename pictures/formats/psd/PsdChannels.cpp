@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "pictures/formats/psd/PsdChannels.h"
 
+#include "pictures/formats/UnitFloat.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace quarnel::psd {
 
@@ -21,6 +24,15 @@ void Unpack(const Header& h, const std::uint8_t* row, std::uint8_t* out) {
         case 16: {
             const unsigned value = static_cast<unsigned>(row[2 * x]) << 8 | row[2 * x + 1];
             out[x] = static_cast<std::uint8_t>((value * 255 + 32767) / 65535);
+            break;
+        }
+        case 32: { // a float
+            const std::uint8_t* at = row + 4 * x;
+            const std::uint32_t bits = std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 |
+                                       std::uint32_t{at[2]} << 8 | at[3];
+            float value = 0;
+            std::memcpy(&value, &bits, sizeof value);
+            out[x] = UnitFloatTo8(value);
             break;
         }
         default:

@@ -15,7 +15,7 @@ namespace quarnel::psd {
 std::span<const std::uint8_t> Take(StreamBytes& file, std::uint64_t count);
 
 // Receives row y of channel c, one byte a pixel: 0 or 1 at 1 bit, the value scaled to 8 bits at
-// 16.
+// 16, and at 32 the float clamped to 0..1 and scaled.
 using ChannelRow = std::function<void(int c, std::uint32_t y, const std::uint8_t* samples)>;
 
 // Reads the first count channels of the image data section, which starts at the file's position,

@@ -400,8 +400,20 @@ void CheckDescribable(TIFF* tiff, std::uint64_t fileBytes) {
 namespace tiff {
 namespace {
 
+// libtiff takes an unspecified extra sample after RGB for associated alpha; it is other data, and
+// the picture shows opaque, as stored.
+bool ExtraSampleUnspecified(TIFF* tiff) {
+    std::uint16_t count = 0;
+    std::uint16_t* kinds = nullptr;
+    return TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) != 0 && count > 0 &&
+           kinds[0] == EXTRASAMPLE_UNSPECIFIED;
+}
+
 // The first image's layout, checked, from an open file.
 void Prepare(RgbaImage& image) {
+    if (ExtraSampleUnspecified(image->tif)) {
+        image->alpha = 0;
+    }
     if (TakesStoredSamples(*image)) {
         if (image->isContig != 0) {
             image->put.contig = PutStoredContig;

@@ -3,7 +3,9 @@
 
 #include "imaging/Exceptions.h"
 #include "pictures/formats/GreyPalette.h"
+#include "pictures/formats/LabColour.h"
 #include "pictures/formats/ReaderMessages.h"
+#include "pictures/formats/UnitFloat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,8 @@ struct Layout {
     std::uint16_t SampleFormat = SAMPLEFORMAT_UINT;
     std::uint16_t Planar = PLANARCONFIG_CONTIG;
     int Colours = 1;
+    bool Lab = false;
+    bool Cmyk = false;
     bool Alpha = false;
     bool Premultiplied = false;
 };
@@ -38,7 +42,12 @@ Layout LayoutOf(TIFF* tiff) {
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &l.BitsPerSample);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &l.SampleFormat);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &l.Planar);
-    l.Colours = l.Photometric == PHOTOMETRIC_RGB ? 3 : 1;
+    l.Lab = l.Photometric == PHOTOMETRIC_CIELAB || l.Photometric == PHOTOMETRIC_ICCLAB;
+    std::uint16_t inks = INKSET_CMYK;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inks);
+    l.Cmyk =
+        l.Photometric == PHOTOMETRIC_SEPARATED && inks == INKSET_CMYK && l.SamplesPerPixel >= 4;
+    l.Colours = l.Cmyk ? 4 : l.Photometric == PHOTOMETRIC_RGB || l.Lab ? 3 : 1;
     std::uint16_t extraCount = 0;
     std::uint16_t* extra = nullptr;
     if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) != 0 && extraCount > 0 &&
@@ -55,7 +64,7 @@ bool SupportedSamples(const Layout& l) {
     case SAMPLEFORMAT_INT:
         return l.BitsPerSample >= 1 && l.BitsPerSample <= 32;
     case SAMPLEFORMAT_IEEEFP:
-        return l.BitsPerSample == 32 || l.BitsPerSample == 64;
+        return l.BitsPerSample == 16 || l.BitsPerSample == 32 || l.BitsPerSample == 64;
     default:
         return false;
     }
@@ -107,26 +116,37 @@ std::uint64_t RawSample(const std::uint8_t* row, std::size_t index, int bits) {
     return value;
 }
 
-std::uint8_t Clamped(double value) {
-    if (!(value > 0)) { // NaN too
-        return 0;
+// IEEE half precision: sign, 5 exponent bits, 10 fraction bits.
+double HalfFloat(std::uint16_t bits) {
+    const int exponent = bits >> 10 & 0x1F;
+    const int fraction = bits & 0x3FF;
+    double value = 0;
+    if (exponent == 0) {
+        value = std::ldexp(fraction, -24);
+    } else if (exponent == 31) {
+        value = fraction == 0 ? HUGE_VAL : std::nan("");
+    } else {
+        value = std::ldexp(fraction + 1024, exponent - 25);
     }
-    return value >= 1 ? 255 : static_cast<std::uint8_t>(std::lround(value * 255));
+    return (bits & 0x8000) != 0 ? -value : value;
 }
 
 // One sample scaled to 8 bits.
 std::uint8_t Scaled(const Layout& l, std::uint64_t raw) {
     const int bits = l.BitsPerSample;
     if (l.SampleFormat == SAMPLEFORMAT_IEEEFP) {
+        if (bits == 16) {
+            return UnitFloatTo8(HalfFloat(static_cast<std::uint16_t>(raw)));
+        }
         if (bits == 32) {
             float value = 0;
             const auto narrow = static_cast<std::uint32_t>(raw);
             std::memcpy(&value, &narrow, sizeof value);
-            return Clamped(value);
+            return UnitFloatTo8(value);
         }
         double value = 0;
         std::memcpy(&value, &raw, sizeof value);
-        return Clamped(value);
+        return UnitFloatTo8(value);
     }
     // Whole samples are 1 to 32 bits wide (the layout is refused otherwise).
     if (bits < 1 || bits > 32) {
@@ -155,6 +175,115 @@ int Slot(const Layout& l, int sample) {
     return sample == l.Colours && l.Alpha ? 3 : -1;
 }
 
+// Lab of 8 or 16 bits a sample, interleaved: libtiff's RGBA routines take its white for D65's.
+bool ReadsAsLab(const Layout& l) {
+    return l.Lab && l.SamplesPerPixel >= 3 && l.Planar == PLANARCONFIG_CONTIG &&
+           l.SampleFormat == SAMPLEFORMAT_UINT && (l.BitsPerSample == 8 || l.BitsPerSample == 16);
+}
+
+LabToSrgb LabConversion(TIFF* tiff) {
+    float* white = nullptr;
+    if (TIFFGetFieldDefaulted(tiff, TIFFTAG_WHITEPOINT, &white) == 0 || white == nullptr) {
+        return LabToSrgb(WhiteXyz{});
+    }
+    return LabToSrgb(WhiteOfChromaticity(white[0], white[1]));
+}
+
+// Each pixel's colour from its colour samples, alpha scaled after them, row by row.
+template <typename PixelColour>
+void ReadColourPixels(TIFF* tiff, const Layout& l, TBitmap& picture, PixelColour colourAt) {
+    picture.NewImage(static_cast<int>(l.Width), static_cast<int>(l.Height),
+                     l.Alpha ? TPixelFormat::pf32bit : TPixelFormat::pf24bit);
+    const std::size_t pixelBytes = l.Alpha ? 4 : 3;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize64(tiff)));
+    for (std::uint32_t y = 0; y < l.Height; ++y) {
+        if (TIFFReadScanline(tiff, row.data(), y, 0) < 0) {
+            throw EInvalidGraphic(kSampleMessages.Damaged());
+        }
+        std::uint8_t* out = picture.ScanLine(static_cast<int>(y));
+        for (std::size_t x = 0; x < l.Width; ++x, out += pixelBytes) {
+            const std::size_t first = x * l.SamplesPerPixel;
+            const TColor c = colourAt(row.data(), first);
+            out[0] = c.Blue;
+            out[1] = c.Green;
+            out[2] = c.Red;
+            if (l.Alpha) {
+                out[3] = Scaled(l, RawSample(row.data(), first + l.Colours, l.BitsPerSample));
+            }
+        }
+    }
+}
+
+// L* of 0 to 100 over the whole range; a* and b* signed in CIE Lab, offset by 128 in ICC Lab;
+// 16-bit a* and b* in 256ths.
+void ReadLab(TIFF* tiff, const Layout& l, TBitmap& picture) {
+    const LabToSrgb toSrgb = LabConversion(tiff);
+    const int bits = l.BitsPerSample;
+    const double lScale = 100.0 / ((1 << bits) - 1);
+    const double abScale = bits == 16 ? 1.0 / 256 : 1.0;
+    const auto chroma = [&](std::uint64_t raw) {
+        const auto value = static_cast<double>(raw);
+        if (l.Photometric == PHOTOMETRIC_ICCLAB) {
+            return value * abScale - 128;
+        }
+        const double half = bits == 16 ? 32768 : 128;
+        return (value >= half ? value - 2 * half : value) * abScale;
+    };
+    ReadColourPixels(tiff, l, picture, [&](const std::uint8_t* row, std::size_t first) {
+        return toSrgb(static_cast<double>(RawSample(row, first, bits)) * lScale,
+                      chroma(RawSample(row, first + 1, bits)),
+                      chroma(RawSample(row, first + 2, bits)));
+    });
+}
+
+// Inks of any depth but 8 bits, which the RGBA routines read, interleaved.
+bool ReadsAsCmyk(const Layout& l) {
+    return l.Cmyk && l.Planar == PLANARCONFIG_CONTIG && SupportedSamples(l) &&
+           !(l.SampleFormat == SAMPLEFORMAT_UINT && l.BitsPerSample == 8);
+}
+
+// Each ink takes its share of the light that black leaves.
+void ReadCmyk(TIFF* tiff, const Layout& l, TBitmap& picture) {
+    const int bits = l.BitsPerSample;
+    ReadColourPixels(tiff, l, picture, [&](const std::uint8_t* row, std::size_t first) {
+        const unsigned light = 255u - Scaled(l, RawSample(row, first + 3, bits));
+        const auto lit = [&](std::size_t ink) {
+            const unsigned left = 255u - Scaled(l, RawSample(row, first + ink, bits));
+            return static_cast<std::uint8_t>((left * light + 127) / 255);
+        };
+        return TColor{lit(0), lit(1), lit(2)};
+    });
+}
+
+// Indices of 16 bits into a colour map of 65,536 entries (libtiff refuses the directory where the
+// map is shorter), which the RGBA routines do not take.
+bool ReadsAsPalette16(const Layout& l) {
+    return l.Photometric == PHOTOMETRIC_PALETTE && l.BitsPerSample == 16 &&
+           l.SampleFormat == SAMPLEFORMAT_UINT &&
+           (l.SamplesPerPixel == 1 || l.Planar == PLANARCONFIG_CONTIG);
+}
+
+void ReadPalette16(TIFF* tiff, const Layout& l, TBitmap& picture) {
+    std::uint16_t* red = nullptr;
+    std::uint16_t* green = nullptr;
+    std::uint16_t* blue = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue) == 0) {
+        throw EInvalidGraphic(kSampleMessages.Invalid());
+    }
+    constexpr std::size_t kEntries = 65536;
+    // Some writers put 8-bit colours in the map: where none is above 255, they are taken as such.
+    const bool eightBit = std::all_of(red, red + kEntries, [](auto v) { return v < 256; }) &&
+                          std::all_of(green, green + kEntries, [](auto v) { return v < 256; }) &&
+                          std::all_of(blue, blue + kEntries, [](auto v) { return v < 256; });
+    const int shift = eightBit ? 0 : 8;
+    ReadColourPixels(tiff, l, picture, [&](const std::uint8_t* row, std::size_t first) {
+        const auto i = static_cast<std::size_t>(RawSample(row, first, 16));
+        return TColor{static_cast<std::uint8_t>(red[i] >> shift),
+                      static_cast<std::uint8_t>(green[i] >> shift),
+                      static_cast<std::uint8_t>(blue[i] >> shift)};
+    });
+}
+
 } // namespace
 
 bool ReadsAnySamples(TIFF* tiff) {
@@ -164,12 +293,26 @@ bool ReadsAnySamples(TIFF* tiff) {
     const bool colours = l.Photometric == PHOTOMETRIC_MINISBLACK ||
                          l.Photometric == PHOTOMETRIC_MINISWHITE ||
                          (l.Photometric == PHOTOMETRIC_RGB && l.SamplesPerPixel >= 3);
-    return TIFFIsTiled(tiff) == 0 && orientation == ORIENTATION_TOPLEFT && colours && l.Width > 0 &&
-           l.Height > 0 && SupportedSamples(l) && !ReadByRgbaRoutines(l);
+    return TIFFIsTiled(tiff) == 0 && orientation == ORIENTATION_TOPLEFT && l.Width > 0 &&
+           l.Height > 0 &&
+           (ReadsAsLab(l) || ReadsAsPalette16(l) || ReadsAsCmyk(l) ||
+            (colours && SupportedSamples(l) && !ReadByRgbaRoutines(l)));
 }
 
 void ReadAnySamples(TIFF* tiff, TBitmap& picture) {
     const Layout l = LayoutOf(tiff);
+    if (ReadsAsLab(l)) {
+        ReadLab(tiff, l, picture);
+        return;
+    }
+    if (ReadsAsPalette16(l)) {
+        ReadPalette16(tiff, l, picture);
+        return;
+    }
+    if (ReadsAsCmyk(l)) {
+        ReadCmyk(tiff, l, picture);
+        return;
+    }
     const bool grey = l.Colours == 1;
     picture.NewImage(static_cast<int>(l.Width), static_cast<int>(l.Height),
                      l.Alpha ? TPixelFormat::pf32bit

@@ -33,6 +33,8 @@ Seeds PsdSeeds() {
         WritePsd(alpha, samples),
         WritePsd(layout(9, 8, 3, 0), samples),
         WritePsd(large, samples),
+        WritePsd(layout(3, 32, 3, 0), samples), // floats
+        WritePsd(layout(7, 8, 3, 1), samples),  // Multichannel
     };
 }
 

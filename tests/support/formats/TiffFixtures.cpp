@@ -53,6 +53,8 @@ Seeds TiffSeeds() {
         WriteTiff(alpha16, 20, 18, samples),
         WriteTiff(grey16Tiles, 20, 18, samples),
         WriteTiff(turned, 8, 6, samples),
+        WriteTiff(layout(PHOTOMETRIC_CIELAB, 16, 3, COMPRESSION_LZW), 8, 6, samples),
+        WriteTiff(layout(PHOTOMETRIC_SEPARATED, 16, 4, COMPRESSION_PACKBITS), 8, 6, samples),
     };
 }
 

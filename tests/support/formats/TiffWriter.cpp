@@ -139,9 +139,12 @@ std::vector<std::uint8_t> WriteTiff(const TiffLayout& layout, int width, int hei
             TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
         }
     }
-    if (layout.ExtraSample != 0) {
-        const std::uint16_t extra[] = {layout.ExtraSample};
+    if (layout.ExtraSample) {
+        const std::uint16_t extra[] = {*layout.ExtraSample};
         TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+    if (layout.WhitePoint.size() == 2) {
+        TIFFSetField(tiff, TIFFTAG_WHITEPOINT, layout.WhitePoint.data());
     }
     if (!layout.ColorMap.empty()) {
         const std::size_t n = layout.ColorMap.size() / 3;

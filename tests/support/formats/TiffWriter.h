@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace quarnel::test {
@@ -12,13 +13,14 @@ struct TiffLayout {
     std::uint16_t Photometric = 2; // PHOTOMETRIC_RGB
     std::uint16_t BitsPerSample = 8;
     std::uint16_t SamplesPerPixel = 3;
-    std::uint16_t ExtraSample = 0; // EXTRASAMPLE_* of one extra (last) sample, when it has one
-    std::uint16_t Compression = 1; // COMPRESSION_NONE
-    std::uint16_t Planar = 1;      // PLANARCONFIG_CONTIG
-    std::uint32_t Tile = 0;        // tile width and height (a multiple of 16), 0 for strips
+    std::optional<std::uint16_t> ExtraSample; // EXTRASAMPLE_* of one extra (last) sample
+    std::uint16_t Compression = 1;            // COMPRESSION_NONE
+    std::uint16_t Planar = 1;                 // PLANARCONFIG_CONTIG
+    std::uint32_t Tile = 0; // tile width and height (a multiple of 16), 0 for strips
     std::uint32_t RowsPerStrip = 3;
     std::uint16_t Orientation = 1;       // ORIENTATION_*: how the stored rows are to be shown
     std::vector<std::uint16_t> ColorMap; // red, then green, then blue entries, for palettes
+    std::vector<float> WhitePoint;       // x and y chromaticity, for Lab
     bool SecondPage = false;             // a 2 × 2 grey page after the picture
 };
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 namespace quarnel {
 namespace {
 
@@ -86,10 +88,15 @@ std::uint32_t Sample(const PsdLayout& layout, int c, int x, int y) {
     if (layout.Depth == 1) {
         return Value(0, x, y) & 1;
     }
+    const std::uint8_t v = Value(c, x, y);
+    if (layout.Depth == 32) {
+        // Floats, the darkest and lightest beyond 0..1 to check the clamping.
+        const float f = v == 0 ? -0.5f : v == 255 ? 1.5f : v / 255.0f;
+        return std::bit_cast<std::uint32_t>(f);
+    }
     if (layout.Mode == Cmyk && c == 3) {
         return NoInk(x, y) ? (1u << layout.Depth) - 1 : 0;
     }
-    const std::uint8_t v = Value(c, x, y);
     // Off the exact multiples of 257, to check the rounding to 8 bits.
     return layout.Depth == 16 ? v * 257u + (v < 255 ? 100 : 0) : v;
 }
@@ -106,6 +113,11 @@ TRGBQuad Expected(const PsdLayout& layout, int x, int y) {
         return (v & 1) != 0 ? TRGBQuad{0, 0, 0, 255} : TRGBQuad{255, 255, 255, 255};
     case Indexed:
         return IndexedColour(v);
+    case Multi:
+        if (layout.Channels < 3) {
+            return {v, v, v, 255};
+        }
+        [[fallthrough]];
     case Rgb:
         return {Value(2, x, y), Value(1, x, y), v, alpha};
     case Cmyk:
@@ -133,6 +145,16 @@ const PsdCase kCases[] = {
     {"Rgb8PackBits", Layout(Rgb, 8, 3, 1), TPixelFormat::pf24bit},
     {"Rgb16Raw", Layout(Rgb, 16, 3, 0), TPixelFormat::pf24bit},
     {"Rgb16PackBits", Layout(Rgb, 16, 3, 1), TPixelFormat::pf24bit},
+    {"Rgb32FloatRaw", Layout(Rgb, 32, 3, 0), TPixelFormat::pf24bit},
+    {"Rgb32FloatPackBits", Layout(Rgb, 32, 3, 1), TPixelFormat::pf24bit},
+    {"Rgb32FloatWithTransparency", Layout(Rgb, 32, 4, 0, -1), TPixelFormat::pf32bit},
+    {"Grey32Float", Layout(Grey, 32, 1, 0), TPixelFormat::pf8bit},
+    {"RgbWith53SavedSelections", Layout(Rgb, 8, 56, 1), TPixelFormat::pf24bit},
+    {"RgbWithTransparencyAnd52More", Layout(Rgb, 16, 56, 1, -1), TPixelFormat::pf32bit},
+    {"MultichannelOne", Layout(Multi, 8, 1, 1), TPixelFormat::pf8bit},
+    {"MultichannelTwo", Layout(Multi, 16, 2, 0), TPixelFormat::pf8bit},
+    {"MultichannelThree", Layout(Multi, 8, 3, 1), TPixelFormat::pf24bit},
+    {"MultichannelFive", Layout(Multi, 8, 5, 0), TPixelFormat::pf24bit},
     {"RgbWithSavedSelections", Layout(Rgb, 8, 5, 1), TPixelFormat::pf24bit},
     {"RgbWithTransparency", Layout(Rgb, 8, 5, 1, -2), TPixelFormat::pf32bit},
     {"Cmyk8Raw", Layout(Cmyk, 8, 4, 0), TPixelFormat::pf24bit},
@@ -207,8 +229,11 @@ TEST(PsdReadErrors, RefusesWhatIsNotAReadablePsd) {
          test::WithU32BE(Written(Layout(Rgb, 8, 3, 0)), psd::kWidthOffset, 30001),
          "Invalid PSD file."},
         {"palette too short", Written(shortPalette), "Invalid PSD file."},
-        {"multichannel", Written(Layout(Multi, 8, 3, 0)), "Unsupported PSD colour mode."},
-        {"32-bit RGB", Written(Layout(Rgb, 32, 3, 0)), "Unsupported PSD bit depth."},
+        {"57 channels", Written(Layout(Rgb, 8, 57, 0)), "Invalid PSD file."},
+        {"colour mode 5", Written(Layout(Mode{5}, 8, 3, 0)), "Unsupported PSD colour mode."},
+        {"32-bit CMYK", Written(Layout(Cmyk, 32, 4, 0)), "Unsupported PSD bit depth."},
+        {"32-bit Lab", Written(Layout(Lab, 32, 3, 0)), "Unsupported PSD bit depth."},
+        {"24-bit RGB", Written(Layout(Rgb, 24, 3, 0)), "Unsupported PSD bit depth."},
         {"1-bit grey", Written(Layout(Grey, 1, 1, 0)), "Unsupported PSD bit depth."},
         {"16-bit indexed", Written(Layout(Indexed, 16, 1, 0)), "Unsupported PSD bit depth."},
         {"ZIP compression", Written(Layout(Grey, 8, 1, 2)), "Unsupported PSD compression."},

@@ -73,10 +73,15 @@ struct TiffCase {
     int Tolerance = 0;
 };
 
+// Spread over the whole colour map, past the first 256 entries at 16 bits.
+int PaletteIndex(const TiffCase& c, int x, int y) {
+    const int step = c.Layout.BitsPerSample == 16 ? 2053 : 1;
+    return (x * 3 + y) * step % (1 << c.Layout.BitsPerSample);
+}
+
 std::uint32_t Sample(const TiffCase& c, int x, int y, int channel) {
     const TRGBQuad p = Source(x, y);
     const int rgba[] = {p.Red, p.Green, p.Blue, p.Reserved};
-    const int paletteSize = 1 << c.Layout.BitsPerSample;
     const std::uint32_t scale = c.Layout.BitsPerSample == 16 ? 257 : 1;
     const bool minIsWhite = c.Layout.Photometric == PHOTOMETRIC_MINISWHITE;
     switch (c.Kind) {
@@ -89,7 +94,7 @@ std::uint32_t Sample(const TiffCase& c, int x, int y, int channel) {
     case Content::Grey16:
         return Level(x, y) * 257u;
     case Content::Palette:
-        return static_cast<std::uint32_t>((x * 3 + y) % paletteSize);
+        return static_cast<std::uint32_t>(PaletteIndex(c, x, y));
     case Content::GreyUnassociated:
         return scale * (channel == 1 ? StraightAlpha(x, y)
                         : minIsWhite ? 255u - Level(x, y)
@@ -108,7 +113,7 @@ std::uint32_t Sample(const TiffCase& c, int x, int y, int channel) {
         return channel == 3 ? p.Reserved
                             : static_cast<std::uint32_t>((rgba[channel] * p.Reserved + 127) / 255);
     case Content::Cmyk:
-        return channel == 3 ? 0u : 255u - static_cast<std::uint32_t>(rgba[channel]);
+        return channel == 3 ? 0u : scale * (255u - static_cast<std::uint32_t>(rgba[channel]));
     }
     return 0;
 }
@@ -123,7 +128,7 @@ TRGBQuad Expected(const TiffCase& c, int x, int y) {
     case Content::Bilevel:
         return Grey(Level(x, y) >= 128 ? 255 : 0);
     case Content::Palette:
-        return PaletteColour((x * 3 + y) % (1 << c.Layout.BitsPerSample));
+        return PaletteColour(PaletteIndex(c, x, y));
     case Content::GreyUnassociated:
         return {Level(x, y), Level(x, y), Level(x, y), StraightAlpha(x, y)};
     case Content::GreyAssociated:
@@ -189,6 +194,8 @@ const TiffCase kCases[] = {
      WithPalette(Layout(PHOTOMETRIC_PALETTE, 8, 1, COMPRESSION_LZW)), TPixelFormat::pf8bit},
     {"Palette4Tiles", Content::Palette, Tiled(WithPalette(Layout(PHOTOMETRIC_PALETTE, 4, 1))),
      TPixelFormat::pf8bit},
+    {"Palette16", Content::Palette, WithPalette(Layout(PHOTOMETRIC_PALETTE, 16, 1)),
+     TPixelFormat::pf24bit},
     {"RgbChunkyStrips", Content::Rgb, Layout(PHOTOMETRIC_RGB, 8, 3), TPixelFormat::pf24bit},
     {"RgbPlanarPackBits", Content::Rgb, Planar(Layout(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_PACKBITS)),
      TPixelFormat::pf24bit},
@@ -234,7 +241,12 @@ const TiffCase kCases[] = {
     {"RgbAssociatedAlphaPlanar", Content::Associated,
      Planar(WithAlpha(Layout(PHOTOMETRIC_RGB, 8, 4), EXTRASAMPLE_ASSOCALPHA)),
      TPixelFormat::pf32bit, 2},
+    {"RgbUnspecifiedExtraSample", Content::Rgb,
+     WithAlpha(Layout(PHOTOMETRIC_RGB, 8, 4, COMPRESSION_LZW), EXTRASAMPLE_UNSPECIFIED),
+     TPixelFormat::pf24bit},
     {"Cmyk8", Content::Cmyk, Layout(PHOTOMETRIC_SEPARATED, 8, 4), TPixelFormat::pf24bit},
+    {"Cmyk16Lzw", Content::Cmyk, Layout(PHOTOMETRIC_SEPARATED, 16, 4, COMPRESSION_LZW),
+     TPixelFormat::pf24bit},
     {"FirstOfTwoPages", Content::Rgb, WithSecondPage(Layout(PHOTOMETRIC_RGB, 8, 3)),
      TPixelFormat::pf24bit},
     {"YCbCrJpeg", Content::Rgb, Jpeg(Layout(PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_JPEG)),
@@ -257,7 +269,7 @@ TEST_P(TiffRead, GivesTheWrittenPicture) {
     EXPECT_EQ(graphic.PixelFormat(), c.Format);
     EXPECT_TRUE(test::PixelsMatch(
         graphic, [&c](int x, int y) { return Expected(c, x, y); }, c.Tolerance));
-    if (c.Kind == Content::Palette) {
+    if (c.Kind == Content::Palette && c.Format == TPixelFormat::pf8bit) {
         EXPECT_EQ(graphic.Colors().size(), std::size_t{1} << c.Layout.BitsPerSample);
         EXPECT_EQ(graphic.ScanLine(2)[5], (5 * 3 + 2) % (1 << c.Layout.BitsPerSample));
     }
@@ -305,6 +317,63 @@ TEST(TiffRead, ScalesSamplesOfAnyDepthToEightBits) {
             pixel.Reserved = c.Alpha ? level(sample(x, y, 1)) : 255;
             return pixel;
         }));
+    }
+}
+
+// Lab relative to the file's white point (D50 without one): its white shows white whatever the
+// white point, and colours come through it to sRGB.
+TEST(TiffRead, LabShowsThroughItsWhitePoint) {
+    struct LabCase {
+        const char* Name;
+        std::uint16_t Photometric;
+        std::uint16_t Bits;
+        std::vector<float> WhitePoint;
+        std::uint32_t Samples[4][3];
+        TRGBQuad Expected[4];
+        int Tolerance; // 8-bit L* steps by 0.4, which moves dark sRGB levels far
+    };
+    constexpr TRGBQuad kWhite{255, 255, 255, 255};
+    constexpr TRGBQuad kRed{0, 0, 255, 255};
+    constexpr TRGBQuad kGreen{0, 255, 0, 255};
+    constexpr TRGBQuad kBlue{255, 0, 0, 255};
+    constexpr TRGBQuad kGrey{128, 128, 128, 255};
+    const LabCase cases[] = {
+        // a* and b* signed; sRGB's primaries as Lab under D50.
+        {"CIE Lab, 8 bits, D50",
+         PHOTOMETRIC_CIELAB,
+         8,
+         {},
+         {{138, 81, 70}, {224, 177, 81}, {75, 68, 144}, {255, 0, 0}},
+         {kRed, kGreen, kBlue, kWhite},
+         12},
+        // a* and b* in 256ths; the primaries under D65.
+        {"CIE Lab, 16 bits, D65",
+         PHOTOMETRIC_CIELAB,
+         16,
+         {0.3127f, 0.3290f},
+         {{34891, 20504, 17204}, {57497, 43473, 21294}, {21166, 20272, 37924}, {35117, 0, 0}},
+         {kRed, kGreen, kBlue, kGrey},
+         1},
+        // a* and b* offset by 128.
+        {"ICC Lab, 8 bits, illuminant A",
+         PHOTOMETRIC_ICCLAB,
+         8,
+         {0.4476f, 0.4074f},
+         {{255, 128, 128}, {0, 128, 128}, {137, 128, 128}, {255, 128, 128}},
+         {kWhite, {0, 0, 0, 255}, kGrey, kWhite},
+         1},
+    };
+    for (const LabCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TiffLayout layout = Layout(c.Photometric, c.Bits, 3);
+        layout.WhitePoint = c.WhitePoint;
+        TMemoryStream stream(test::WriteTiff(
+            layout, 4, 1, [&c](int x, int, int channel) { return c.Samples[x][channel]; }));
+        TTIFFGraphic graphic;
+        graphic.LoadFromStream(stream);
+        EXPECT_EQ(graphic.PixelFormat(), TPixelFormat::pf24bit);
+        EXPECT_TRUE(test::PixelsMatch(
+            graphic, [&c](int x, int) { return c.Expected[x]; }, c.Tolerance));
     }
 }
 
