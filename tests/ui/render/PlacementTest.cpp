@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Where the image control puts a picture: the preview's rule and the other settings.
-#include "ui/controls/window/ImageControl.h"
+#include "ui/window/ImageControl.h"
 
 #include <gtest/gtest.h>
 
