@@ -2,7 +2,7 @@
 #include "ui/Interactive.h"
 
 #include "ui/Startup.h"
-#include "ui/controls/dialogs/FailureHandler.h"
+#include "ui/dialogs/FailureHandler.h"
 
 #include <QApplication>
 #include <QMessageBox>

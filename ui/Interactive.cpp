@@ -5,7 +5,7 @@
 #include "ui/Picture.h"
 #include "ui/Propos.h"
 #include "ui/Startup.h"
-#include "ui/controls/dialogs/FailureHandler.h"
+#include "ui/dialogs/FailureHandler.h"
 
 int RunInteractive(int argc, char** argv) {
     TApplication application(argc, argv);

@@ -7,15 +7,15 @@
 #include "platform/HelpManager.h"
 #include "platform/Settings.h"
 #include "ui/Propos.h"
-#include "ui/controls/browser/BrowserLinks.h"
-#include "ui/controls/dialogs/FailureHandler.h"
-#include "ui/controls/dialogs/PictureDialogs.h"
-#include "ui/controls/window/FormScaling.h"
-#include "ui/controls/window/HintController.h"
-#include "ui/controls/window/MenuPresentation.h"
-#include "ui/controls/window/QtCanvas.h"
+#include "ui/browser/BrowserLinks.h"
+#include "ui/dialogs/FailureHandler.h"
+#include "ui/dialogs/PictureDialogs.h"
 #include "ui/files/FileNames.h"
 #include "ui/files/FolderListing.h"
+#include "ui/render/QtCanvas.h"
+#include "ui/window/FormScaling.h"
+#include "ui/window/HintController.h"
+#include "ui/window/MenuPresentation.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Propos.h"
 
-#include "ui/controls/window/FormScaling.h"
-#include "ui/controls/window/WindowManagerHints.h"
+#include "ui/window/FormScaling.h"
+#include "ui/window/WindowManagerHints.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 #include "platform/HelpManager.h"
 #include "quarnel/Version.h"
 #include "ui/HtmlHelp.h"
-#include "ui/controls/window/Artwork.h"
+#include "ui/window/Artwork.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -3,7 +3,7 @@
 // starts it, made once before the first test. A failure that reaches the default failure handler
 // and that no test expects fails the running test instead of waiting in a box.
 #include "ui/Startup.h"
-#include "ui/controls/dialogs/FailureHandler.h"
+#include "ui/dialogs/FailureHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/browser/BrowserLineDelegate.h"
+#include "ui/browser/BrowserLineDelegate.h"
 
-#include "ui/controls/browser/BrowserIcons.h"
+#include "ui/browser/BrowserIcons.h"
 
 #include <QApplication>
 #include <QPainter>

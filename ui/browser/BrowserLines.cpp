@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/browser/BrowserLines.h"
+#include "ui/browser/BrowserLines.h"
 
-#include "ui/controls/browser/BrowserLineDelegate.h"
+#include "ui/browser/BrowserLineDelegate.h"
 #include "ui/files/FileNames.h"
 
 void BrowserLines::setLines(std::vector<BrowserLine> fixed, const QByteArray& folder, int indent,

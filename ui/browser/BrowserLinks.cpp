@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/browser/BrowserLinks.h"
+#include "ui/browser/BrowserLinks.h"
 
-#include "ui/controls/browser/DirectoryListBox.h"
-#include "ui/controls/browser/DriveComboBox.h"
-#include "ui/controls/browser/FileListBox.h"
-#include "ui/controls/browser/FilterComboBox.h"
+#include "ui/browser/DirectoryListBox.h"
+#include "ui/browser/DriveComboBox.h"
+#include "ui/browser/FileListBox.h"
+#include "ui/browser/FilterComboBox.h"
 
 void LinkBrowser(TDriveComboBox* drives, TDirectoryListBox* folders, TFileListBox* files,
                  TFilterComboBox* filter) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/browser/BrowserListBox.h"
+#include "ui/browser/BrowserListBox.h"
 
-#include "ui/controls/browser/BrowserLineDelegate.h"
+#include "ui/browser/BrowserLineDelegate.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 // the list keys, type-ahead and pressing or dragging the left mouse button.
 #pragma once
 
-#include "ui/controls/browser/BrowserLines.h"
-#include "ui/controls/browser/ListKeyboard.h"
+#include "ui/browser/BrowserLines.h"
+#include "ui/browser/ListKeyboard.h"
 
 #include <QListView>
 

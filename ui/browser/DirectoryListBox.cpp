@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/browser/DirectoryListBox.h"
+#include "ui/browser/DirectoryListBox.h"
 
-#include "ui/controls/browser/BrowserIcons.h"
-#include "ui/controls/browser/BrowserLineDelegate.h"
+#include "ui/browser/BrowserIcons.h"
+#include "ui/browser/BrowserLineDelegate.h"
 #include "ui/files/FileNames.h"
 
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 // and carry their paths' bytes.
 #pragma once
 
-#include "ui/controls/browser/BrowserListBox.h"
+#include "ui/browser/BrowserListBox.h"
 #include "ui/files/FolderFill.h"
 
 class TDirectoryListBox : public BrowserListBox {

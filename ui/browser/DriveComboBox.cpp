@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/browser/DriveComboBox.h"
+#include "ui/browser/DriveComboBox.h"
 
-#include "ui/controls/browser/BrowserIcons.h"
+#include "ui/browser/BrowserIcons.h"
 #include "ui/files/FileNames.h"
 
 #include <QAbstractItemView>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/Volumes.h"
-#include "ui/controls/browser/ListKeyboard.h"
+#include "ui/browser/ListKeyboard.h"
 
 #include <QComboBox>
 #include <QHash>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/browser/FileListBox.h"
+#include "ui/browser/FileListBox.h"
 
 #include "ui/files/FileNames.h"
 #include "ui/files/FolderListing.h"

@@ -4,7 +4,7 @@
 // on answering.
 #pragma once
 
-#include "ui/controls/browser/BrowserListBox.h"
+#include "ui/browser/BrowserListBox.h"
 #include "ui/files/FolderFill.h"
 
 class TFileListBox : public BrowserListBox {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/browser/ListKeyboard.h"
+#include "ui/browser/ListKeyboard.h"
 
 #include "platform/Clock.h"
 

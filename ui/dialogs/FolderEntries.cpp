@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/dialogs/FolderEntries.h"
+#include "ui/dialogs/FolderEntries.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/dialogs/PictureDialogs.h"
+#include "ui/dialogs/PictureDialogs.h"
 
 #include "ui/files/FileNames.h"
 

@@ -4,7 +4,7 @@
 // the file system stores.
 #pragma once
 
-#include "ui/controls/dialogs/PictureFileDialog.h"
+#include "ui/dialogs/PictureFileDialog.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/dialogs/PictureFileDialog.h"
+#include "ui/dialogs/PictureFileDialog.h"
 
 #include "imaging/Exceptions.h"
-#include "ui/controls/dialogs/FailureHandler.h"
-#include "ui/controls/dialogs/FolderEntries.h"
-#include "ui/controls/dialogs/PicturePreviewPane.h"
+#include "ui/dialogs/FailureHandler.h"
+#include "ui/dialogs/FolderEntries.h"
+#include "ui/dialogs/PicturePreviewPane.h"
 #include "ui/files/FileNames.h"
 #include "ui/files/FolderListing.h"
 #include "ui/files/ShownNames.h"

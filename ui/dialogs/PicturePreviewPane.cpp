@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/dialogs/PicturePreviewPane.h"
+#include "ui/dialogs/PicturePreviewPane.h"
 
-#include "ui/controls/dialogs/PictureView.h"
-#include "ui/controls/dialogs/PreviewWindow.h"
+#include "ui/dialogs/PictureView.h"
+#include "ui/dialogs/PreviewWindow.h"
 #include "ui/files/FileNames.h"
 
 #include <QHBoxLayout>

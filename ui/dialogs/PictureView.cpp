@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/dialogs/PictureView.h"
-
-#include "ui/controls/window/ImageControl.h"
-#include "ui/controls/window/QtCanvas.h"
+#include "ui/dialogs/PictureView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,7 +7,7 @@
 TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
     // Drawn when next painted: whoever loads a picture reads its size before anything draws it.
     picture_.SetOnChange([this] {
-        stale_ = true;
+        render_.invalidate();
         update();
     });
 }
@@ -24,42 +21,27 @@ QString TPictureView::shownText() const {
     if (invalid_) {
         return QStringLiteral("Invalid image");
     }
-    return rendered_.isNull() ? text_ : QString();
+    return rendered().isNull() ? text_ : QString();
 }
 
-void TPictureView::render() {
-    stale_ = false;
-    renderedFor_ = size();
-    renderedRatio_ = devicePixelRatioF();
-    invalid_ = false;
-    rendered_ = QImage();
-    const QRect area = contentsRect();
-    pictureRect_ =
-        PlacePicture(area.size(), {picture_.Width(), picture_.Height()}, true, true, true)
-            .translated(area.topLeft());
-    quarnel::TGraphic* graphic = picture_.Graphic();
-    if (graphic != nullptr && !graphic->Empty() && !pictureRect_.isEmpty()) {
-        // In the screen's own pixels.
-        QImage image = DeviceImage(pictureRect_.size(), renderedRatio_);
+void TPictureView::paintEvent(QPaintEvent*) {
+    if (render_.needsDrawing(devicePixelRatioF())) {
+        const QRect area = contentsRect();
+        const QRect placed =
+            quarnel::ui::PlacePicture(area.size(), {picture_.Width(), picture_.Height()}, true,
+                                      true, true)
+                .translated(area.topLeft());
+        invalid_ = false;
         try {
-            QPainter painter(&image);
-            QtCanvas canvas(painter);
-            graphic->Draw(canvas, {0, 0, pictureRect_.width(), pictureRect_.height()});
-            rendered_ = image;
+            render_.draw(picture_.Graphic(), placed, size(), devicePixelRatioF());
         } catch (...) {
             // A picture that cannot be drawn is only a preview's loss.
             invalid_ = true;
         }
     }
-}
-
-void TPictureView::paintEvent(QPaintEvent*) {
-    if (stale_ || devicePixelRatioF() != renderedRatio_) {
-        render();
-    }
     QPainter painter(this);
-    if (!rendered_.isNull()) {
-        painter.drawImage(pictureRect_.topLeft(), rendered_);
+    if (!rendered().isNull()) {
+        painter.drawImage(render_.drawnAt().topLeft(), rendered());
     } else {
         painter.drawText(contentsRect(), Qt::AlignCenter, shownText());
     }
@@ -67,8 +49,8 @@ void TPictureView::paintEvent(QPaintEvent*) {
 
 void TPictureView::resizeEvent(QResizeEvent*) {
     // Qt repeats the size to a widget painted before it is shown.
-    if (size() != renderedFor_) {
-        stale_ = true;
+    if (size() != render_.drawnFor()) {
+        render_.invalidate();
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pictures/picture/Picture.h"
+#include "ui/render/PictureRender.h"
 
 #include <QImage>
 #include <QWidget>
@@ -21,8 +22,8 @@ public:
     // shows.
     QString shownText() const;
     // Where the picture goes in the view's contents.
-    QRect pictureRect() const { return pictureRect_; }
-    const QImage& rendered() const { return rendered_; }
+    QRect pictureRect() const { return render_.placed(); }
+    const QImage& rendered() const { return render_.image(); }
 
 signals:
     void doubleClicked();
@@ -33,14 +34,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void render();
-
     quarnel::TPicture picture_;
     QString text_;
-    bool stale_ = true;
+    quarnel::ui::PictureRender render_;
     bool invalid_ = false;
-    QSize renderedFor_;
-    qreal renderedRatio_ = 0;
-    QRect pictureRect_;
-    QImage rendered_;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/dialogs/PreviewWindow.h"
+#include "ui/dialogs/PreviewWindow.h"
 
-#include "ui/controls/dialogs/PictureView.h"
+#include "ui/dialogs/PictureView.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

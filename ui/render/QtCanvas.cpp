@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/window/QtCanvas.h"
+#include "ui/render/QtCanvas.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/window/Artwork.h"
+#include "ui/window/Artwork.h"
 
 #include "imaging/Exceptions.h"
 #include "imaging/Stream.h"
-#include "ui/controls/window/QtCanvas.h"
+#include "ui/render/QtCanvas.h"
 
 #include <QFile>
 #include <QPixmap>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/window/FormScaling.h"
+#include "ui/window/FormScaling.h"
 
 #include <QLabel>
 #include <QScreen>

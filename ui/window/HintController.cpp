@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/window/HintController.h"
+#include "ui/window/HintController.h"
 
 #include <QCursor>
 #include <QEvent>

@@ -4,18 +4,10 @@
 #pragma once
 
 #include "pictures/picture/Picture.h"
+#include "ui/render/PictureRender.h"
 
 #include <QImage>
 #include <QWidget>
-
-// Where a picture of the given size goes in the area. Without Stretch a picture is never
-// enlarged; Proportional reduces a larger one to fit with its aspect ratio kept (with Stretch it
-// also enlarges a smaller one); Stretch alone fills the area; Center centres the result.
-QRect PlacePicture(QSize area, QSize picture, bool center, bool proportional, bool stretch);
-
-// A transparent image to draw on in logical pixels, of the given logical size, holding as many
-// pixels as the device pixel ratio gives.
-QImage DeviceImage(QSize logical, qreal ratio);
 
 class TImage : public QWidget {
     Q_OBJECT
@@ -42,7 +34,7 @@ public:
     // Where the picture is placed now, and its visible part as last painted: drawn in the
     // screen's pixels at the first paint after each change, copied by every other paint.
     QRect pictureRect() const;
-    const QImage& rendered() const { return rendered_; }
+    const QImage& rendered() const { return render_.image(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,16 +42,11 @@ protected:
 
 private:
     void invalidate();
-    void renderPicture();
 
     quarnel::TPicture picture_;
     bool center_ = false;
     bool proportional_ = false;
     bool stretch_ = false;
     QString storedPicture_;
-    bool stale_ = true;
-    QSize renderedFor_;
-    qreal renderedRatio_ = 0;
-    QRect renderedAt_;
-    QImage rendered_;
+    quarnel::ui::PictureRender render_;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/window/MenuPresentation.h"
+#include "ui/window/MenuPresentation.h"
 
-#include "ui/controls/window/Artwork.h"
+#include "ui/window/Artwork.h"
 
 #include <QApplication>
 #include <QKeyEvent>

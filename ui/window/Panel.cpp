@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/window/Panel.h"
+#include "ui/window/Panel.h"
 
 #include <QPainter>
 #include <qdrawutil.h>

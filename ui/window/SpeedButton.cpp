@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/window/SpeedButton.h"
+#include "ui/window/SpeedButton.h"
 
-#include "ui/controls/window/Artwork.h"
+#include "ui/window/Artwork.h"
 
 #include <QPainter>
 #include <qdrawutil.h>

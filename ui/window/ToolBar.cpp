@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/window/ToolBar.h"
+#include "ui/window/ToolBar.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/window/WindowManagerHints.h"
+#include "ui/window/WindowManagerHints.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/ui/browser/BrowserFixture.h"
 
-#include "ui/controls/browser/BrowserLinks.h"
+#include "ui/browser/BrowserLinks.h"
 
 namespace quarnel::test {
 

@@ -4,10 +4,10 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/ui/ManualClock.h"
-#include "ui/controls/browser/DirectoryListBox.h"
-#include "ui/controls/browser/DriveComboBox.h"
-#include "ui/controls/browser/FileListBox.h"
-#include "ui/controls/browser/FilterComboBox.h"
+#include "ui/browser/DirectoryListBox.h"
+#include "ui/browser/DriveComboBox.h"
+#include "ui/browser/FileListBox.h"
+#include "ui/browser/FilterComboBox.h"
 #include "ui/files/FileNames.h"
 
 #include <QWidget>

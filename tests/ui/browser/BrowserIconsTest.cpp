@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/browser/BrowserIcons.h"
+#include "ui/browser/BrowserIcons.h"
 
 #include <QSet>
 

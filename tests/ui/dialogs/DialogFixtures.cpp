@@ -3,7 +3,7 @@
 
 #include "imaging/Conversion.h"
 #include "tests/support/BmpWriter.h"
-#include "ui/controls/dialogs/PictureFileDialog.h"
+#include "ui/dialogs/PictureFileDialog.h"
 
 #include <QComboBox>
 #include <QFile>

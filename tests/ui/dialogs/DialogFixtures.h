@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tests/support/TempDir.h"
-#include "ui/controls/dialogs/FailureHandler.h"
+#include "ui/dialogs/FailureHandler.h"
 
 #include <QApplication>
 #include <QString>

@@ -2,8 +2,8 @@
 // The habits of a Linux file dialog, driven by keys and clicks as a user would: parent, back and
 // forward, hidden files, typed patterns, places, a new folder, the size on each opening.
 #include "tests/ui/dialogs/DialogFixtures.h"
-#include "ui/controls/dialogs/PictureDialogs.h"
-#include "ui/controls/dialogs/PictureFileDialog.h"
+#include "ui/dialogs/PictureDialogs.h"
+#include "ui/dialogs/PictureFileDialog.h"
 
 #include <QAction>
 #include <QCompleter>

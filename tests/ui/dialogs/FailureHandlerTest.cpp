@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The default failure handler: the box's text rule, and failures leaving event handlers reported
 // in the box while the program goes on, also from inside modal dialogs.
-#include "ui/controls/dialogs/FailureHandler.h"
+#include "ui/dialogs/FailureHandler.h"
 #include "imaging/Exceptions.h"
 #include "tests/ui/dialogs/DialogFixtures.h"
 

@@ -2,7 +2,7 @@
 // The open and save dialogs shown for real and filled as a user would: filters matched without
 // regard to case, name and filter kept only from confirmed uses, no questions, placement.
 #include "tests/ui/dialogs/DialogFixtures.h"
-#include "ui/controls/dialogs/PictureDialogs.h"
+#include "ui/dialogs/PictureDialogs.h"
 
 #include <QDir>
 #include <QHeaderView>

@@ -4,10 +4,10 @@
 // opened. The window goes on working after each.
 #include "tests/ui/dialogs/DialogFixtures.h"
 #include "ui/Picture.h"
-#include "ui/controls/dialogs/FolderEntries.h"
-#include "ui/controls/dialogs/PictureDialogs.h"
-#include "ui/controls/dialogs/PicturePreviewPane.h"
-#include "ui/controls/dialogs/PictureView.h"
+#include "ui/dialogs/FolderEntries.h"
+#include "ui/dialogs/PictureDialogs.h"
+#include "ui/dialogs/PicturePreviewPane.h"
+#include "ui/dialogs/PictureView.h"
 
 #include <QLabel>
 #include <QLineEdit>

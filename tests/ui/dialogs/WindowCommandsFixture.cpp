@@ -3,7 +3,7 @@
 
 #include "platform/HelpManager.h"
 #include "tests/support/BmpWriter.h"
-#include "ui/controls/dialogs/PictureFileDialog.h"
+#include "ui/dialogs/PictureFileDialog.h"
 
 #include <QTest>
 #include <QTimer>

@@ -11,8 +11,8 @@
 #include "tests/ui/dialogs/WindowCommandsFixture.h"
 #include "ui/Picture.h"
 #include "ui/Propos.h"
-#include "ui/controls/dialogs/FailureHandler.h"
-#include "ui/controls/dialogs/PictureDialogs.h"
+#include "ui/dialogs/FailureHandler.h"
+#include "ui/dialogs/PictureDialogs.h"
 
 #include <QMimeData>
 #include <QTest>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Bitmaps of every stored format drawn through the Qt canvas.
-#include "ui/controls/window/QtCanvas.h"
+#include "ui/render/QtCanvas.h"
 
 #include "imaging/Stream.h"
 #include "tests/support/BmpWriter.h"

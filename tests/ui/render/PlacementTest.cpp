@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Where the image control puts a picture: the preview's rule and the other settings.
-#include "ui/window/ImageControl.h"
+#include "ui/render/PictureRender.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using quarnel::ui::PlacePicture;
 
 struct PlacementCase {
     const char* Name;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Automatic accelerators within one menu level.
-#include "ui/controls/window/MenuPresentation.h"
+#include "ui/window/MenuPresentation.h"
 
 #include <gtest/gtest.h>
 

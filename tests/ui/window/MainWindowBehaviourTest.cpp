@@ -5,7 +5,7 @@
 #include "platform/HelpManager.h"
 #include "tests/ui/window/WindowFixtures.h"
 #include "ui/Propos.h"
-#include "ui/controls/window/MenuPresentation.h"
+#include "ui/window/MenuPresentation.h"
 
 #include <QApplication>
 #include <QMenu>

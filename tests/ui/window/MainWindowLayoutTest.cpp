@@ -4,7 +4,7 @@
 
 #include "imaging/Bitmap.h"
 #include "tests/ui/window/WindowFixtures.h"
-#include "ui/controls/dialogs/PictureDialogs.h"
+#include "ui/dialogs/PictureDialogs.h"
 
 #include <QMenu>
 #include <QMenuBar>

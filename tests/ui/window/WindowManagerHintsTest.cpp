@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Motif hints a window writes so that window managers offer no Move: its frame as its flags
 // ask, the commands of its buttons.
-#include "ui/controls/window/WindowManagerHints.h"
+#include "ui/window/WindowManagerHints.h"
 
 #include <QWidget>
 
