@@ -23,6 +23,8 @@
 #include <sys/resource.h>
 #include <vector>
 
+using namespace quarnel::ui;
+
 namespace {
 
 constexpr int fileCount = 100000;

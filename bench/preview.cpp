@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace quarnel::ui;
+
 namespace {
 
 std::unique_ptr<quarnel::TBitmap> LargePicture(int width, int height) {

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+namespace quarnel::ui {
+
 void ShowFailureBox(const char* title, const char* text) {
     int argc = 1;
     char name[] = "quarnel";
@@ -16,3 +18,5 @@ void ShowFailureBox(const char* title, const char* text) {
     QMessageBox::critical(nullptr, QString::fromUtf8(title),
                           WrappableText(QString::fromUtf8(text)));
 }
+
+} // namespace quarnel::ui

@@ -7,6 +7,8 @@
 #include "ui/Startup.h"
 #include "ui/dialogs/FailureHandler.h"
 
+namespace quarnel::ui {
+
 int RunInteractive(int argc, char** argv) {
     TApplication application(argc, argv);
     StartApplication();
@@ -22,3 +24,5 @@ int RunInteractive(int argc, char** argv) {
     quarnel::platform::HelpManager::Instance().HelpCommand(quarnel::platform::HELP_QUIT, 0, 0);
     return exitCode;
 }
+
+} // namespace quarnel::ui

@@ -25,6 +25,8 @@
 #include <QScreen>
 #include <QUrl>
 
+namespace quarnel::ui {
+
 TForm_Picture* Form_Picture = nullptr;
 
 namespace {
@@ -199,3 +201,5 @@ void TForm_Picture::showContextHelp(int context) {
                                                            static_cast<std::uintptr_t>(context),
                                                            reinterpret_cast<std::uintptr_t>(this));
 }
+
+} // namespace quarnel::ui

@@ -6,6 +6,8 @@
 
 #include <QMainWindow>
 
+namespace quarnel::ui {
+
 class THintController;
 class TMenuPresentation;
 class TOpenPictureDialog;
@@ -54,3 +56,5 @@ private:
 
 // The main window, set as soon as its construction begins.
 extern TForm_Picture* Form_Picture;
+
+} // namespace quarnel::ui

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWindow>
 
+namespace quarnel::ui {
+
 TForm_Propos* Form_Propos = nullptr;
 
 TForm_Propos::TForm_Propos(QWidget* parent) : QDialog(parent), Timer1(new QTimer(this)) {
@@ -86,3 +88,5 @@ void TForm_Propos::keyPressEvent(QKeyEvent* event) {
     }
     QDialog::keyPressEvent(event);
 }
+
+} // namespace quarnel::ui

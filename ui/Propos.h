@@ -10,6 +10,8 @@
 
 class QTimer;
 
+namespace quarnel::ui {
+
 class TForm_Propos : public QDialog, public Ui::TForm_Propos {
     Q_OBJECT
 
@@ -39,3 +41,5 @@ private:
 
 // The most recently created box, set as soon as its construction begins.
 extern TForm_Propos* Form_Propos;
+
+} // namespace quarnel::ui

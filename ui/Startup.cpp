@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QScreen>
 
+namespace quarnel::ui {
+
 void NameApplication() {
     QApplication::setApplicationName(QStringLiteral("Quarnel"));
     QApplication::setOrganizationName(QStringLiteral("Tovask"));
@@ -29,3 +31,5 @@ void StartApplication() {
     // The formats are registered when the list is first used: here, before any window can look.
     quarnel::TFileFormatsList::Instance();
 }
+
+} // namespace quarnel::ui

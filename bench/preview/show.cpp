@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace quarnel::ui;
+
 namespace {
 
 constexpr QSize kPreview{200, 150};

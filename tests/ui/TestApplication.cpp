@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace quarnel::ui;
+
 namespace {
 
 class WindowTestApplication : public ::testing::Environment {

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+namespace quarnel::ui {
+
 using quarnel::platform::VolumeType;
 
 namespace {
@@ -106,3 +108,5 @@ const QImage& folderIcon(FolderIcon icon) {
                                                 paint(closedFolderArt)};
     return icons[static_cast<std::size_t>(icon)];
 }
+
+} // namespace quarnel::ui

@@ -7,7 +7,11 @@
 
 #include <QImage>
 
+namespace quarnel::ui {
+
 enum class FolderIcon { Open, Current, Closed };
 
 const QImage& driveIcon(quarnel::platform::VolumeType type);
 const QImage& folderIcon(FolderIcon icon);
+
+} // namespace quarnel::ui

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QPainter>
 
+namespace quarnel::ui {
+
 namespace {
 
 constexpr int textLeftWithoutIcon = 2;
@@ -49,3 +51,5 @@ QSize BrowserLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
     // The lines span the list's width; a larger font makes them taller.
     return {1, std::max(lineHeight_, QFontMetrics(option.font).height())};
 }
+
+} // namespace quarnel::ui

@@ -5,6 +5,8 @@
 
 #include <QStyledItemDelegate>
 
+namespace quarnel::ui {
+
 class BrowserLineDelegate : public QStyledItemDelegate {
 public:
     // Item data the folder list sets on its lines; the file list's lines carry neither.
@@ -21,3 +23,5 @@ public:
 private:
     int lineHeight_ = 13;
 };
+
+} // namespace quarnel::ui

@@ -4,6 +4,8 @@
 #include "ui/browser/BrowserLineDelegate.h"
 #include "ui/files/FileNames.h"
 
+namespace quarnel::ui {
+
 void BrowserLines::setLines(std::vector<BrowserLine> fixed, const QByteArray& folder, int indent,
                             int icon) {
     beginResetModel();
@@ -70,3 +72,5 @@ QVariant BrowserLines::data(const QModelIndex& index, int role) const {
         return {};
     }
 }
+
+} // namespace quarnel::ui

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace quarnel::ui {
+
 struct BrowserLine {
     QString text;
     QByteArray bytes; // the name or path the line stands for
@@ -48,3 +50,5 @@ private:
     int indent_ = -1;
     int icon_ = 0;
 };
+
+} // namespace quarnel::ui

@@ -6,6 +6,8 @@
 #include "ui/browser/FileListBox.h"
 #include "ui/browser/FilterComboBox.h"
 
+namespace quarnel::ui {
+
 void LinkBrowser(TDriveComboBox* drives, TDirectoryListBox* folders, TFileListBox* files,
                  TFilterComboBox* filter) {
     QObject::connect(drives, &TDriveComboBox::volumeChosen, folders,
@@ -16,3 +18,5 @@ void LinkBrowser(TDriveComboBox* drives, TDirectoryListBox* folders, TFileListBo
                      &TFileListBox::setDirectory);
     QObject::connect(filter, &TFilterComboBox::maskChosen, files, &TFileListBox::setMask);
 }
+
+} // namespace quarnel::ui

@@ -4,6 +4,8 @@
 // mask. Linked once every control has its settings, so a filter set at creation changes nothing.
 #pragma once
 
+namespace quarnel::ui {
+
 class TDirectoryListBox;
 class TDriveComboBox;
 class TFileListBox;
@@ -11,3 +13,5 @@ class TFilterComboBox;
 
 void LinkBrowser(TDriveComboBox* drives, TDirectoryListBox* folders, TFileListBox* files,
                  TFilterComboBox* filter);
+
+} // namespace quarnel::ui

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace quarnel::ui {
+
 BrowserListBox::BrowserListBox(int itemHeight, QWidget* parent)
     : QListView(parent), lines_(new BrowserLines(this)), itemHeight_(itemHeight),
       delegate_(new BrowserLineDelegate(this)) {
@@ -111,3 +113,5 @@ void BrowserListBox::pointAt(const QPoint& point) {
         userSelected(line.row(), false);
     }
 }
+
+} // namespace quarnel::ui

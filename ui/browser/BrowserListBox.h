@@ -8,6 +8,8 @@
 
 #include <QListView>
 
+namespace quarnel::ui {
+
 class BrowserLineDelegate;
 
 class BrowserListBox : public QListView {
@@ -52,3 +54,5 @@ private:
     BrowserLineDelegate* delegate_;
     ListKeyboard keyboard_;
 };
+
+} // namespace quarnel::ui

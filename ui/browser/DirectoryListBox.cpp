@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+namespace quarnel::ui {
+
 namespace {
 
 bool SetCurrentFolder(const QByteArray& folder) {
@@ -113,3 +115,5 @@ void TDirectoryListBox::rebuild() {
 void TDirectoryListBox::subfoldersArrived(std::vector<quarnel::ui::FolderEntry>&& batch) {
     addEntries(std::move(batch));
 }
+
+} // namespace quarnel::ui

@@ -7,6 +7,8 @@
 #include "ui/browser/BrowserListBox.h"
 #include "ui/files/FolderFill.h"
 
+namespace quarnel::ui {
+
 class TDirectoryListBox : public BrowserListBox {
     Q_OBJECT
 
@@ -44,3 +46,5 @@ private:
     bool filled_ = false; // the lines are built once the list is first shown
     quarnel::ui::FolderFill fill_;
 };
+
+} // namespace quarnel::ui

@@ -10,6 +10,8 @@
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
+namespace quarnel::ui {
+
 using quarnel::platform::Volume;
 using quarnel::platform::VolumeType;
 
@@ -146,3 +148,5 @@ void TDriveComboBox::paintEvent(QPaintEvent*) {
     drawEntry(painter, field, model()->index(currentIndex(), modelColumn()), font(), palette(),
               hasFocus());
 }
+
+} // namespace quarnel::ui

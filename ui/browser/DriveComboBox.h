@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QHash>
 
+namespace quarnel::ui {
+
 class TDriveComboBox : public QComboBox {
     Q_OBJECT
 
@@ -42,3 +44,5 @@ private:
     QHash<QByteArray, QByteArray> lastFolders_; // by mount point
     ListKeyboard openListKeyboard_;
 };
+
+} // namespace quarnel::ui

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+namespace quarnel::ui {
+
 TFileListBox::TFileListBox(QWidget* parent)
     : BrowserListBox(13, parent), directory_(CurrentFolder()),
       fill_([this](std::vector<quarnel::ui::FolderEntry>&& batch) { arrived(std::move(batch)); },
@@ -83,3 +85,5 @@ void TFileListBox::ended() {
         waiting_ = false;
     }
 }
+
+} // namespace quarnel::ui

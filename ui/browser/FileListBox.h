@@ -7,6 +7,8 @@
 #include "ui/browser/BrowserListBox.h"
 #include "ui/files/FolderFill.h"
 
+namespace quarnel::ui {
+
 class TFileListBox : public BrowserListBox {
     Q_OBJECT
     Q_PROPERTY(QString Mask READ mask WRITE setMask)
@@ -46,3 +48,5 @@ private:
     bool waiting_ = false; // the hourglass is shown
     quarnel::ui::FolderFill fill_;
 };
+
+} // namespace quarnel::ui

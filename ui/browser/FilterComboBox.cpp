@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/browser/FilterComboBox.h"
 
+namespace quarnel::ui {
+
 TFilterComboBox::TFilterComboBox(QWidget* parent) : QComboBox(parent) {
     connect(this, &QComboBox::activated, this, &TFilterComboBox::applyMask);
 }
@@ -25,3 +27,5 @@ void TFilterComboBox::applyMask() {
         emit maskChosen(mask());
     }
 }
+
+} // namespace quarnel::ui

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 
+namespace quarnel::ui {
+
 class TFilterComboBox : public QComboBox {
     Q_OBJECT
     Q_PROPERTY(QString Filter READ filter WRITE setFilter)
@@ -25,3 +27,5 @@ private:
 
     QString filter_;
 };
+
+} // namespace quarnel::ui

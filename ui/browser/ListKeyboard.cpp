@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace quarnel::ui {
+
 namespace {
 
 constexpr std::chrono::milliseconds kPrefixPause(500);
@@ -81,3 +83,5 @@ std::optional<ListKeyboard::Move> ListKeyboard::typeAhead(const QKeyEvent& key,
     }
     return std::nullopt;
 }
+
+} // namespace quarnel::ui

@@ -11,6 +11,8 @@
 class QAbstractItemModel;
 class QKeyEvent;
 
+namespace quarnel::ui {
+
 class ListKeyboard {
 public:
     struct Move {
@@ -31,3 +33,5 @@ private:
     QString prefix_;
     std::optional<std::chrono::steady_clock::time_point> lastTyped_;
 };
+
+} // namespace quarnel::ui

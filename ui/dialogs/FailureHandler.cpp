@@ -10,6 +10,8 @@
 #include <new>
 #include <utility>
 
+namespace quarnel::ui {
+
 namespace {
 
 FailureBoxShower& CurrentShower() {
@@ -86,3 +88,5 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     }
     return false;
 }
+
+} // namespace quarnel::ui

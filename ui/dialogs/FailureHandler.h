@@ -8,6 +8,8 @@
 #include <exception>
 #include <functional>
 
+namespace quarnel::ui {
+
 // The failure's message with a full stop appended when it is not empty and its last character
 // sorts after ".".
 QString FailureBoxText(const QString& message);
@@ -35,3 +37,5 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+} // namespace quarnel::ui

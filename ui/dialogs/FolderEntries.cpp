@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace quarnel::ui {
+
 using quarnel::ui::FolderEntry;
 
 TFolderEntries::TFolderEntries(QObject* parent)
@@ -175,3 +177,5 @@ void TFolderEntries::sort(int column, Qt::SortOrder order) {
                   [this](const Entry& a, const Entry& b) { return before(a, b); });
     });
 }
+
+} // namespace quarnel::ui

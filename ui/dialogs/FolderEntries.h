@@ -15,6 +15,8 @@
 
 #include <vector>
 
+namespace quarnel::ui {
+
 class TFolderEntries : public QAbstractTableModel {
     Q_OBJECT
 
@@ -68,3 +70,5 @@ private:
     quarnel::ui::FileTypes types_;
     quarnel::ui::FolderFill fill_;
 };
+
+} // namespace quarnel::ui

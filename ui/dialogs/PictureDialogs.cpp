@@ -3,6 +3,8 @@
 
 #include "ui/files/FileNames.h"
 
+namespace quarnel::ui {
+
 namespace {
 
 // The folder that holds the path, or the nearest one above it that exists.
@@ -37,3 +39,5 @@ bool TOpenPictureDialog::Execute(QWidget* owner) {
     FilterIndex = dialog.filterIndex();
     return true;
 }
+
+} // namespace quarnel::ui

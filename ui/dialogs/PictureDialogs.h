@@ -12,6 +12,8 @@
 
 class QWidget;
 
+namespace quarnel::ui {
+
 class TOpenPictureDialog : public QObject {
     Q_OBJECT
 
@@ -46,3 +48,5 @@ public:
     explicit TSavePictureDialog(QObject* parent = nullptr)
         : TOpenPictureDialog(TPictureFileDialog::Mode::Save, parent) {}
 };
+
+} // namespace quarnel::ui

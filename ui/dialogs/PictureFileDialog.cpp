@@ -38,6 +38,8 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+namespace quarnel::ui {
+
 namespace {
 
 constexpr int kPaneWidth = 180;
@@ -539,3 +541,5 @@ QPoint PictureDialogPosition(const QRect& monitor, QSize outer) {
     return {monitor.x() + (monitor.width() - outer.width()) / 2,
             monitor.y() + (monitor.height() - outer.height()) / 3};
 }
+
+} // namespace quarnel::ui

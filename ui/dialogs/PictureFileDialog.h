@@ -21,6 +21,8 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QTreeView;
+namespace quarnel::ui {
+
 class TFolderEntries;
 class TPicturePreviewPane;
 
@@ -114,3 +116,5 @@ private:
 // Where a dialog of the given outer size goes: centred horizontally on the monitor, a third of
 // the remaining height from its top.
 QPoint PictureDialogPosition(const QRect& monitor, QSize outer);
+
+} // namespace quarnel::ui

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <qdrawutil.h>
 
+namespace quarnel::ui {
+
 namespace {
 
 // A lowered outer bevel and a raised inner one around the preview.
@@ -117,3 +119,5 @@ void TPicturePreviewPane::resizeEvent(QResizeEvent*) {
     button_->move(w - 2 - kButtonSize.width(), 0);
     caption_->setGeometry(0, 0, button_->x(), kCaptionHeight);
 }
+
+} // namespace quarnel::ui

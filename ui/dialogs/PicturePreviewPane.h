@@ -7,6 +7,8 @@
 
 class QLabel;
 class QToolButton;
+namespace quarnel::ui {
+
 class TPictureView;
 
 class TPicturePreviewPane : public QWidget {
@@ -41,3 +43,5 @@ private:
     TPictureView* view_;
     QByteArray shownPath_;
 };
+
+} // namespace quarnel::ui

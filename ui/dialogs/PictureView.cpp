@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace quarnel::ui {
+
 TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
     // Drawn when next painted: whoever loads a picture reads its size before anything draws it.
     picture_.SetOnChange([this] {
@@ -59,3 +61,5 @@ void TPictureView::mouseDoubleClickEvent(QMouseEvent* event) {
         emit doubleClicked();
     }
 }
+
+} // namespace quarnel::ui

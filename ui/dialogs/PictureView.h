@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace quarnel::ui {
+
 class TPictureView : public QWidget {
     Q_OBJECT
 
@@ -39,3 +41,5 @@ private:
     quarnel::ui::PictureRender render_;
     bool invalid_ = false;
 };
+
+} // namespace quarnel::ui

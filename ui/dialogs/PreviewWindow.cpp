@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+namespace quarnel::ui {
+
 namespace {
 
 // A single sunken edge, no bevel, filled with the window colour.
@@ -54,3 +56,5 @@ TPreviewWindow::TPreviewWindow(const quarnel::TPicture& picture, const QRect& mo
     move(monitor.x() + (monitor.width() - width()) / 2,
          monitor.y() + (monitor.height() - height()) / 2);
 }
+
+} // namespace quarnel::ui

@@ -5,11 +5,13 @@
 
 #include <QDialog>
 
-class TPictureView;
-
 namespace quarnel {
 class TPicture;
 }
+
+namespace quarnel::ui {
+
+class TPictureView;
 
 class TPreviewWindow : public QDialog {
     Q_OBJECT
@@ -32,3 +34,5 @@ private:
 // The window's initial client size for a picture: natural size plus the panel's borders, each
 // way at most three quarters of the monitor; the empty size for an empty picture.
 QSize PreviewClientSize(QSize picture, QSize monitor);
+
+} // namespace quarnel::ui

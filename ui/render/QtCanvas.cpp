@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 
+namespace quarnel::ui {
+
 using namespace quarnel;
 
 namespace {
@@ -539,3 +541,5 @@ void QtCanvas::ApplyClip() {
     }
     painter_.setClipRegion(startClipped_ ? startClip_.intersected(clip_.Region) : clip_.Region);
 }
+
+} // namespace quarnel::ui

@@ -16,6 +16,8 @@
 
 class QPainter;
 
+namespace quarnel::ui {
+
 // A Bitmap's pixels as a QImage, opaque. 24-bit, 8-bit and 1-bit rows are wrapped without a
 // copy and stay valid as long as the Bitmap's pixels do; other formats are a converted copy.
 // Rows stored bottom row first come out upside down: BottomUp says so.
@@ -90,3 +92,5 @@ private:
     ClipState clip_;
     std::vector<ClipState> saved_;
 };
+
+} // namespace quarnel::ui

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QPixmap>
 
+namespace quarnel::ui {
+
 std::unique_ptr<quarnel::TBitmap> LoadResourceBitmap(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -46,3 +48,5 @@ QImage TransparentGlyph(const quarnel::TBitmap& bitmap) {
     }
     return glyph;
 }
+
+} // namespace quarnel::ui

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace quarnel::ui {
+
 // Throws EFOpenError when the resource does not exist, or the reader's failure.
 std::unique_ptr<quarnel::TBitmap> LoadResourceBitmap(const QString& path);
 
@@ -20,3 +22,5 @@ QIcon ApplicationIcon();
 
 // The bitmap as an image whose pixels of the bottom-left pixel's colour are transparent.
 QImage TransparentGlyph(const quarnel::TBitmap& bitmap);
+
+} // namespace quarnel::ui

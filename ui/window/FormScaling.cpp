@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+namespace quarnel::ui {
+
 namespace {
 
 QFont FontWithStoredHeight(const QWidget& widget, int dotsPerInch) {
@@ -113,3 +115,5 @@ QPoint CenteredPosition(const QRect& screen, QSize outer) {
     return {screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
             screen.y() + std::max(0, (screen.height() - outer.height()) / 2)};
 }
+
+} // namespace quarnel::ui

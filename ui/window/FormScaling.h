@@ -15,6 +15,8 @@
 
 class QWidget;
 
+namespace quarnel::ui {
+
 inline constexpr int kReferenceDotsPerInch = 96;
 
 // Where the layouts' Windows font families are missing, asks for the metric-compatible sans
@@ -42,3 +44,5 @@ int ScaleFormForItsScreen(QWidget* form);
 // Where a window of the given outer size goes when centred on the screen: the top left corner of
 // ((screen width - width) div 2, (screen height - height) div 2), never negative.
 QPoint CenteredPosition(const QRect& screen, QSize outer);
+
+} // namespace quarnel::ui

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QToolTip>
 
+namespace quarnel::ui {
+
 THintController::THintController(QObject* parent) : QObject(parent) {
     showTimer_.setSingleShot(true);
     showTimer_.setInterval(kShowDelayMs);
@@ -56,3 +58,5 @@ void THintController::hideHint() {
     hovered_ = nullptr;
     QToolTip::hideText();
 }
+
+} // namespace quarnel::ui

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace quarnel::ui {
+
 class THintController : public QObject {
     Q_OBJECT
 
@@ -35,3 +37,5 @@ private:
     QTimer hideTimer_;
     QPointer<QWidget> hovered_;
 };
+
+} // namespace quarnel::ui

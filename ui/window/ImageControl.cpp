@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-using quarnel::ui::PlacePicture;
+namespace quarnel::ui {
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
     // Drawn at the next paint, never from inside the notification: drawing may change the
@@ -59,3 +59,5 @@ void TImage::resizeEvent(QResizeEvent*) {
         invalidate();
     }
 }
+
+} // namespace quarnel::ui

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace quarnel::ui {
+
 class TImage : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool Center READ center WRITE setCenter)
@@ -50,3 +52,5 @@ private:
     QString storedPicture_;
     quarnel::ui::PictureRender render_;
 };
+
+} // namespace quarnel::ui

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <set>
 
+namespace quarnel::ui {
+
 namespace {
 
 constexpr int kGlyphSize = 16;
@@ -137,3 +139,5 @@ bool TMenuPresentation::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace quarnel::ui

@@ -14,6 +14,8 @@ class QMenuBar;
 class QStyle;
 class QWidget;
 
+namespace quarnel::ui {
+
 // The captions of one menu level with accelerators added: the existing ones are claimed first,
 // then each caption without one, in order, gets '&' before its first character that in upper
 // case is a digit or a letter A to Z not yet taken. Empty captions stay as they are.
@@ -43,3 +45,5 @@ private:
 
     QStyle* menuStyle_;
 };
+
+} // namespace quarnel::ui

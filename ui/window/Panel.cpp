@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+namespace quarnel::ui {
+
 TPanel::TPanel(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
@@ -21,3 +23,5 @@ void TPanel::paintEvent(QPaintEvent*) {
     painter.drawLine(client.bottomLeft(), client.bottomRight());
     painter.drawLine(client.topRight(), client.bottomRight());
 }
+
+} // namespace quarnel::ui

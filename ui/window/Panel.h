@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+namespace quarnel::ui {
+
 class TPanel : public QWidget {
     Q_OBJECT
 
@@ -17,3 +19,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace quarnel::ui

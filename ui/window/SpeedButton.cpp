@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+namespace quarnel::ui {
+
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -34,3 +36,5 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     }
     painter.drawImage(origin, glyph_);
 }
+
+} // namespace quarnel::ui

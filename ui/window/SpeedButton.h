@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QImage>
 
+namespace quarnel::ui {
+
 class TSpeedButton : public QAbstractButton {
     Q_OBJECT
     // A BMP file among the program's resources; its bottom-left pixel's colour is transparent.
@@ -26,3 +28,5 @@ private:
     QString glyphResource_;
     QImage glyph_;
 };
+
+} // namespace quarnel::ui

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace quarnel::ui {
+
 TToolBar::TToolBar(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
@@ -45,3 +47,5 @@ void TToolBar::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::Light));
     painter.drawLine(0, 1, width() - 1, 1);
 }
+
+} // namespace quarnel::ui

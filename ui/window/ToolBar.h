@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+namespace quarnel::ui {
+
 class TToolBar : public QWidget {
     Q_OBJECT
 
@@ -19,3 +21,5 @@ protected:
 private:
     void align();
 };
+
+} // namespace quarnel::ui

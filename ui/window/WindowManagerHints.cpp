@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace quarnel::ui {
+
 namespace {
 
 xcb_atom_t MotifHintsAtom(xcb_connection_t* connection) {
@@ -78,3 +80,5 @@ void OfferNoMove(QWidget& window) {
                         atom, 32, std::size(values), values);
     xcb_flush(connection);
 }
+
+} // namespace quarnel::ui

@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace quarnel::ui {
+
 struct TMotifHints {
     static constexpr std::uint32_t kFunctions = 1 << 0;
     static constexpr std::uint32_t kDecorations = 1 << 1;
@@ -44,3 +46,5 @@ TMotifHints MotifHintsWithoutMove(const QWidget& window);
 // window; elsewhere it does nothing. Call it again whenever the window gets its native window
 // (QEvent::WinIdChange) and whenever its flags change, which makes Qt write its own hints.
 void OfferNoMove(QWidget& window);
+
+} // namespace quarnel::ui

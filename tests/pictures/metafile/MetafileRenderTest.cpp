@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace quarnel::ui;
+
 namespace {
 
 using quarnel::TPicture;

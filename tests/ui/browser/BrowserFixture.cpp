@@ -3,6 +3,8 @@
 
 #include "ui/browser/BrowserLinks.h"
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 
 BrowserTest::BrowserTest()

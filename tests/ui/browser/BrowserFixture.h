@@ -18,6 +18,8 @@
 #include <initializer_list>
 #include <ostream>
 
+using namespace quarnel::ui;
+
 // Readable names in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quarnel::ui;
+
 namespace {
 
 using quarnel::platform::VolumeType;

@@ -10,6 +10,8 @@
 
 #include <cerrno>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 

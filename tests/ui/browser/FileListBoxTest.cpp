@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 

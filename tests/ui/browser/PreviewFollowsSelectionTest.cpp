@@ -10,6 +10,8 @@
 
 #include <optional>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 

@@ -12,6 +12,8 @@
 #include <memory>
 #include <ostream>
 
+using namespace quarnel::ui;
+
 // Readable sizes and rectangles in test failures.
 inline void PrintTo(const QSize& size, std::ostream* out) {
     *out << size.width() << " x " << size.height();

@@ -13,6 +13,8 @@
 
 #include <iostream>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 

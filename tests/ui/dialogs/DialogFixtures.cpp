@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 
 std::vector<std::uint8_t> PatternBmp(int width, int height) {

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+using namespace quarnel::ui;
+
 // Readable names in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -30,8 +32,11 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
     *out << '"' << bytes.toStdString() << '"';
 }
 
-class TPictureFileDialog;
 class QTimer;
+
+namespace quarnel::ui {
+class TPictureFileDialog;
+}
 
 namespace quarnel::test {
 

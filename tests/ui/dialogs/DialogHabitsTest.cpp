@@ -17,6 +17,8 @@
 
 #include <filesystem>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 

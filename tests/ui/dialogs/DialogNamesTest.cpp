@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 

@@ -13,6 +13,8 @@
 #include <new>
 #include <utility>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 

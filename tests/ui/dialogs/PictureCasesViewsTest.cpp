@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <optional>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTreeView>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 

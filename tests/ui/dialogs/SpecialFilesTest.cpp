@@ -22,6 +22,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include <QTreeView>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 
 WindowCommandsTest::WindowCommandsTest() : saved_(std::filesystem::current_path()) {

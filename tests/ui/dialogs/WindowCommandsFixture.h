@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 
 class WindowCommandsTest : public ::testing::Test {

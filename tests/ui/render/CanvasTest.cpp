@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+using namespace quarnel::ui;
+
 namespace {
 
 using quarnel::TBitmap;

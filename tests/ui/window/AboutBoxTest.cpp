@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 
+using namespace quarnel::ui;
+
 namespace {
 
 bool HasCloseButton(const QWidget& box) {

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+using namespace quarnel::ui;
+
 namespace quarnel {
 namespace {
 

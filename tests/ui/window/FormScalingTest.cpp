@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quarnel::ui;
+
 namespace {
 
 using quarnel::test::ClientGeometry;

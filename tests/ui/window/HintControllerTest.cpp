@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quarnel::ui;
+
 namespace {
 
 // Qt's tip fades out on its own short timer once told to hide.

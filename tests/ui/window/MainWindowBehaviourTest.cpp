@@ -19,6 +19,8 @@
 
 #include <memory>
 
+using namespace quarnel::ui;
+
 namespace {
 
 using quarnel::TColor;

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+using namespace quarnel::ui;
+
 namespace {
 
 using quarnel::TColor;

@@ -9,6 +9,8 @@
 
 #include <ostream>
 
+using namespace quarnel::ui;
+
 void PrintTo(const TMotifHints& hints, std::ostream* out) {
     *out << "flags " << hints.Flags << " functions " << hints.Functions << " decorations "
          << hints.Decorations;
