@@ -25,6 +25,8 @@ public:
     QRect lineRect(int row) const { return visualRect(lines_->index(row)); }
     // Selects row without reporting it (-1: none).
     void setCurrentRow(int row);
+    // The clock that times the type-ahead's key presses.
+    void setClock(ListKeyboard::Clock clock) { keyboard_.setClock(std::move(clock)); }
 
 protected:
     BrowserListBox(int itemHeight, QWidget* parent);

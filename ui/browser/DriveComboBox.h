@@ -19,6 +19,8 @@ public:
     // Told the folder list's new folder: selects the volume holding it without changing folder,
     // and remembers the folder as the one last used on that volume.
     void followFolder(const QByteArray& folder);
+    // The clock that times the type-ahead's key presses in the open list.
+    void setClock(ListKeyboard::Clock clock) { openListKeyboard_.setClock(std::move(clock)); }
 
 signals:
     // The user chose another volume: its folder last used here, and its root.

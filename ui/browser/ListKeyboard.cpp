@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/browser/ListKeyboard.h"
 
-#include "platform/Clock.h"
-
 #include <QAbstractItemModel>
 #include <QKeyEvent>
 
@@ -65,7 +63,7 @@ std::optional<ListKeyboard::Move> ListKeyboard::typeAhead(const QKeyEvent& key,
     if (!backspace && !isTyping(key)) {
         return std::nullopt;
     }
-    const auto now = quarnel::platform::Now();
+    const auto now = clock_();
     if (!lastTyped_ || now - *lastTyped_ >= kPrefixPause) {
         prefix_.clear();
     }

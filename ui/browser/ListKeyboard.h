@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class QAbstractItemModel;
@@ -15,6 +16,13 @@ namespace quarnel::ui {
 
 class ListKeyboard {
 public:
+    // The time of a key press, which decides whether characters form one prefix.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    explicit ListKeyboard(Clock clock = std::chrono::steady_clock::now)
+        : clock_(std::move(clock)) {}
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
     struct Move {
         int row;       // -1 only for an empty list
         bool announce; // report it even when the selection stays where it was
@@ -30,6 +38,7 @@ public:
 private:
     std::optional<Move> typeAhead(const QKeyEvent& key, const QAbstractItemModel& model);
 
+    Clock clock_;
     QString prefix_;
     std::optional<std::chrono::steady_clock::time_point> lastTyped_;
 };

@@ -14,11 +14,6 @@ namespace quarnel::ui {
 
 namespace {
 
-FailureBoxShower& CurrentShower() {
-    static FailureBoxShower shower = ShowFailureInMessageBox;
-    return shower;
-}
-
 QString MessageOf(const std::exception& failure) {
     if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
         return QString::fromLatin1(quarnel::messages::kOutOfMemory);
@@ -71,14 +66,20 @@ QString FailureBoxText(const QString& message) {
 }
 
 void ShowFailure(const std::exception& failure) {
-    CurrentShower()(QGuiApplication::applicationDisplayName(), FailureBoxText(MessageOf(failure)));
+    if (const auto* application = qobject_cast<TApplication*>(QCoreApplication::instance())) {
+        application->showFailure(failure);
+    } else {
+        ShowFailureInMessageBox(QGuiApplication::applicationDisplayName(),
+                                FailureBoxText(MessageOf(failure)));
+    }
 }
 
-FailureBoxShower SetFailureBoxShower(FailureBoxShower shower) {
-    return std::exchange(CurrentShower(), std::move(shower));
-}
+TApplication::TApplication(int& argc, char** argv, FailureBoxShower shower)
+    : QApplication(argc, argv), shower_(std::move(shower)) {}
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+void TApplication::showFailure(const std::exception& failure) const {
+    shower_(applicationDisplayName(), FailureBoxText(MessageOf(failure)));
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {

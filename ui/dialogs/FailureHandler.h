@@ -18,14 +18,14 @@ QString FailureBoxText(const QString& message);
 // of a long name), so that a box wraps a long file name instead of cutting it.
 QString WrappableText(const QString& text);
 
-// Shows the box for the failure: stop icon, the application's title, OK button.
-void ShowFailure(const std::exception& failure);
-
-// What shows the box: a QMessageBox unless tests put their own in its place, which returns the
-// previous one.
-void ShowFailureInMessageBox(const QString& title, const QString& text);
+// What shows a failure box: the program's is ShowFailureInMessageBox, a QMessageBox with the stop
+// icon and an OK button.
 using FailureBoxShower = std::function<void(const QString& title, const QString& text)>;
-FailureBoxShower SetFailureBoxShower(FailureBoxShower shower);
+void ShowFailureInMessageBox(const QString& title, const QString& text);
+
+// Shows the box for the failure, under the application's title, as the running application
+// shows its failures.
+void ShowFailure(const std::exception& failure);
 
 // The application object whose event delivery ends in the default failure handler, so that no
 // exception crosses Qt's event loop.
@@ -33,9 +33,13 @@ class TApplication : public QApplication {
     Q_OBJECT
 
 public:
-    TApplication(int& argc, char** argv);
+    TApplication(int& argc, char** argv, FailureBoxShower shower = ShowFailureInMessageBox);
 
     bool notify(QObject* receiver, QEvent* event) override;
+    void showFailure(const std::exception& failure) const;
+
+private:
+    FailureBoxShower shower_;
 };
 
 } // namespace quarnel::ui

@@ -30,8 +30,8 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
 
 namespace quarnel::test {
 
-// A fresh folder to build trees in; the process's current folder is restored afterwards. Time
-// stands still for the lists' type-ahead unless the test moves the clock on.
+// A fresh folder to build trees in; the process's current folder is restored afterwards. A list
+// given the clock sees time stand still for its type-ahead unless the test moves the clock on.
 class BrowserTest : public ::testing::Test {
 protected:
     // The pause in typing that starts a new prefix.

@@ -207,6 +207,7 @@ TEST_F(DirectoryListBoxTest, AVolumeIsEnteredAtItsLastFolderElseAtItsRoot) {
 
 TEST_F(DirectoryListBoxTest, TypingAndArrowsOnlyMoveTheHighlight) {
     TDirectoryListBox list;
+    list.setClock(clock.reading());
     list.show();
     const QStringList lines = texts(list);
 
@@ -226,6 +227,7 @@ TEST_F(DirectoryListBoxTest, TypingAndArrowsOnlyMoveTheHighlight) {
 
 TEST_F(DirectoryListBoxTest, OtherKeysAndButtonsLeaveTheHighlightWhereItIs) {
     TDirectoryListBox list;
+    list.setClock(clock.reading());
     list.show();
     QApplication::setActiveWindow(&list);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));

@@ -27,6 +27,7 @@ protected:
         }
         enter(path());
         form.emplace();
+        list()->setClock(clock.reading());
         form->show();
         QApplication::setActiveWindow(&*form);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&*form));

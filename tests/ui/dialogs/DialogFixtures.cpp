@@ -88,15 +88,11 @@ void WhenModal(const char* className, std::function<void(QWidget*)> action) {
 }
 
 RecordedBoxes::RecordedBoxes()
-    : previous_(SetFailureBoxShower(
-          [this](const QString& title, const QString& text) { boxes << title + ": " + text; })) {}
+    : scope_([this](const QString& title, const QString& text) { boxes << title + ": " + text; }) {}
 
-RecordedBoxes::~RecordedBoxes() {
-    SetFailureBoxShower(std::move(previous_));
-}
+RecordedBoxes::~RecordedBoxes() = default;
 
-FailureBoxes::FailureBoxes()
-    : previous_(SetFailureBoxShower(ShowFailureInMessageBox)), poll_(new QTimer) {
+FailureBoxes::FailureBoxes() : scope_(ShowFailureInMessageBox), poll_(new QTimer) {
     QObject::connect(poll_, &QTimer::timeout, poll_, [this] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box != nullptr && box->isVisible()) {
@@ -109,7 +105,6 @@ FailureBoxes::FailureBoxes()
 
 FailureBoxes::~FailureBoxes() {
     delete poll_;
-    SetFailureBoxShower(std::move(previous_));
 }
 
 QStringList FailureBoxes::take() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/support/TempDir.h"
+#include "tests/ui/FailureBoxScope.h"
 #include "ui/dialogs/FailureHandler.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ public:
     QStringList boxes;
 
 private:
-    FailureBoxShower previous_;
+    FailureBoxScope scope_;
 };
 
 // Lets the default failure handler show its real message box while it lives, answers every one,
@@ -86,7 +87,7 @@ public:
     QStringList take();
 
 private:
-    FailureBoxShower previous_;
+    FailureBoxScope scope_;
     QTimer* poll_;
     QStringList texts_;
 };

@@ -109,7 +109,7 @@ TEST(FailureHandlerTest, FailuresInsideAndAfterAModalDialogAreEachReportedOnce) 
 }
 
 TEST(FailureHandlerTest, TheBoxHasTheStopIconTitleTextOnlyAnOkButtonAndTheApplicationsIcon) {
-    const FailureBoxShower testsOwn = SetFailureBoxShower(ShowFailureInMessageBox);
+    const FailureBoxScope realBoxes(ShowFailureInMessageBox);
     WhenModal<QMessageBox>([](QMessageBox* box) {
         EXPECT_EQ(box->icon(), QMessageBox::Critical);
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Quarnel"));
@@ -123,7 +123,6 @@ TEST(FailureHandlerTest, TheBoxHasTheStopIconTitleTextOnlyAnOkButtonAndTheApplic
     Thrower thrower([] { throw OpenError("/x/b.bmp"); });
     QEvent event(QEvent::User);
     QApplication::sendEvent(&thrower, &event);
-    SetFailureBoxShower(testsOwn);
 }
 
 // A long name wraps inside the box instead of being cut at its edge; short texts stay as they are.
@@ -135,13 +134,11 @@ TEST(FailureHandlerTest, TheBoxWrapsALongFileName) {
               QStringLiteral("Cannot open file /x/b.bmp."));
     EXPECT_EQ(WrappableText(text).remove(QChar(0x200B)), text);
 
-    const FailureBoxShower testsOwn = SetFailureBoxShower(ShowFailureInMessageBox);
     WhenModal<QMessageBox>([](QMessageBox* box) {
         EXPECT_LT(box->width(), 800);
         box->button(QMessageBox::Ok)->click();
     });
     ShowFailureInMessageBox(QStringLiteral("Quarnel"), text);
-    SetFailureBoxShower(testsOwn);
 }
 
 } // namespace
