@@ -2,6 +2,7 @@
 // The main window.
 #pragma once
 
+#include "platform/HelpManager.h"
 #include "ui_Picture.h"
 
 #include <QMainWindow>
@@ -17,18 +18,15 @@ class TForm_Picture : public QMainWindow, public Ui::TForm_Picture {
     Q_OBJECT
 
 public:
-    explicit TForm_Picture(QWidget* parent = nullptr);
+    // Help is asked of the help manager given, the program's own unless said otherwise.
+    explicit TForm_Picture(QWidget* parent = nullptr,
+                           platform::HelpManager& help = platform::HelpManager::Instance());
 
     TOpenPictureDialog* OpenPictureDialog1;
     TSavePictureDialog* SavePictureDlg;
 
     // Shows the picture file in the preview; its name as the file system's bytes.
     void DoLoad(const QByteArray& fileName);
-    // Converts the BMP file source into the JPEG file destination, without showing anything.
-    void Param(const QString& source, const QString& destination);
-
-    THintController* hintController() const { return hints_; }
-    TMenuPresentation* menuPresentation() const { return menuPresentation_; }
 
 public slots:
     void B_ParcourirClick();
@@ -50,6 +48,7 @@ private:
     void showContextHelp(int context);
     quarnel::TBitmap pictureToSave();
 
+    platform::HelpManager& help_;
     THintController* hints_;
     TMenuPresentation* menuPresentation_;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "imaging/Graphic.h"
+#include "tests/ui/RecordedHelp.h"
 #include "tests/ui/dialogs/DialogFixtures.h"
 #include "ui/Picture.h"
 
@@ -33,6 +34,7 @@ protected:
 
     TempDir folder;
     RecordedBoxes recorded;
+    RecordedHelp help;
     std::optional<TForm_Picture> form;
 
 private:
