@@ -29,14 +29,23 @@ public:
     void DoLoad(const QByteArray& fileName);
 
 public slots:
+    // Open: asks for a BMP file and shows it in the preview.
     void B_ParcourirClick();
+    // Save as JPEG: asks for a name and saves the preview's picture there.
     void Button2Click();
+    // Clear: empties the preview.
     void SpeedButton_ClearClick();
+    // Exit: closes the main window, which ends the program.
     void SpeedButton_ShutDownClick();
+    // The hidden Help button: as the help command.
     void HelpClick();
+    // Help: opens the help file at its contents.
     void SpeedButton_HelpClick();
+    // About: shows the About box.
     void SpeedButton_PictureClick();
+    // On creation: makes the settings key and accepts dropped files.
     void FormCreate();
+    // A file chosen in the file list: shows it in the preview.
     void FileListBox1DblClick();
 
 protected:

@@ -27,7 +27,9 @@ public:
     bool SplashMode = false;
 
 public slots:
+    // On creation: an ordinary About box, unless made a splash afterwards.
     void FormCreate();
+    // Each tick: a splash loses its close button and closes itself after kSplashTicks.
     void Timer1Timer();
 
 protected:
@@ -36,6 +38,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // On closing: a splash is a splash no more.
     void FormClose();
 };
 

@@ -83,8 +83,8 @@ TPictureFileDialog::TPictureFileDialog(QWidget* owner, Mode mode, const QString&
       masks_(FilterParts(filter, 1)) {
     setWindowTitle(mode == Mode::Open ? QStringLiteral("Open") : QStringLiteral("Save As"));
     setSizeGripEnabled(true);
-    lookIn_->setObjectName(QStringLiteral("lookInCombo"));
-    toParent_->setObjectName(QStringLiteral("toParentButton"));
+    lookIn_->setObjectName(QStringLiteral("lookIn"));
+    toParent_->setObjectName(QStringLiteral("toParent"));
     back_ = addAction(QStringLiteral("backAction"), QStringLiteral("Back"), QStyle::SP_ArrowBack,
                       QKeySequence(Qt::ALT | Qt::Key_Left), &TPictureFileDialog::goBack);
     forward_ = addAction(QStringLiteral("forwardAction"), QStringLiteral("Forward"),
@@ -113,13 +113,13 @@ TPictureFileDialog::TPictureFileDialog(QWidget* owner, Mode mode, const QString&
             addAction(QStringLiteral("newFolderAction"), QStringLiteral("Create New Folder"),
                       QStyle::SP_FileDialogNewFolder, {}, &TPictureFileDialog::askNewFolder);
         auto* button = new QToolButton(this);
-        button->setObjectName(QStringLiteral("newFolderButton"));
+        button->setObjectName(QStringLiteral("newFolder"));
         button->setDefaultAction(newFolder_);
         button->setAutoRaise(true);
         moves->addWidget(button);
     }
     pane_->setObjectName(QStringLiteral("previewPane"));
-    places_->setObjectName(QStringLiteral("sidebar"));
+    places_->setObjectName(QStringLiteral("places"));
     for (const quarnel::ui::Place& place : quarnel::ui::Places(quarnel::ui::SystemPlaces())) {
         auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon, nullptr, this),
                                          place.label, places_);
@@ -134,7 +134,7 @@ TPictureFileDialog::TPictureFileDialog(QWidget* owner, Mode mode, const QString&
         2 * places_->frameWidth());
     connect(places_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { goTo(item->data(Qt::UserRole).toByteArray()); });
-    view_->setObjectName(QStringLiteral("treeView"));
+    view_->setObjectName(QStringLiteral("view"));
     view_->setModel(entries_);
     view_->setRootIsDecorated(false);
     view_->setItemsExpandable(false);
@@ -147,16 +147,16 @@ TPictureFileDialog::TPictureFileDialog(QWidget* owner, Mode mode, const QString&
     view_->installEventFilter(this);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this, &TPictureFileDialog::contextMenu);
-    name_->setObjectName(QStringLiteral("fileNameEdit"));
+    name_->setObjectName(QStringLiteral("name"));
     auto* completer = new QCompleter(completions_, this);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     name_->setCompleter(completer);
     connect(name_, &QLineEdit::textEdited, this, &TPictureFileDialog::offerCompletions);
-    types_->setObjectName(QStringLiteral("fileTypeCombo"));
+    types_->setObjectName(QStringLiteral("types"));
     types_->addItems(FilterParts(filter, 0));
     auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-    buttons->setObjectName(QStringLiteral("buttonBox"));
+    buttons->setObjectName(QStringLiteral("buttons"));
     acceptButton_ =
         buttons->addButton(mode == Mode::Open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
     acceptButton_->setDefault(true);

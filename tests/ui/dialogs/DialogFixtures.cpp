@@ -133,7 +133,7 @@ AbortUnlessDoneWithin::~AbortUnlessDoneWithin() {
 namespace {
 
 QTreeView* ListOf(TPictureFileDialog* dialog) {
-    return dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    return dialog->findChild<QTreeView*>(QStringLiteral("view"));
 }
 
 // The listed entry of that name.
@@ -176,7 +176,7 @@ void DoubleClickListed(TPictureFileDialog* dialog, const QString& name) {
 }
 
 void TypeAndAccept(TPictureFileDialog* dialog, const QString& name) {
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("name"));
     edit->setFocus();
     edit->selectAll();
     // As typed or pasted over the selection: Qt's key clicks know only the keys of a US keyboard.
@@ -187,7 +187,7 @@ void TypeAndAccept(TPictureFileDialog* dialog, const QString& name) {
 }
 
 QStringList FilterCaptions(TPictureFileDialog* dialog) {
-    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("types"));
     QStringList captions;
     for (int i = 0; i < types->count(); ++i) {
         captions << types->itemText(i);
@@ -196,11 +196,11 @@ QStringList FilterCaptions(TPictureFileDialog* dialog) {
 }
 
 int SelectedFilterRow(TPictureFileDialog* dialog) {
-    return dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentIndex();
+    return dialog->findChild<QComboBox*>(QStringLiteral("types"))->currentIndex();
 }
 
 void ChooseFilterRow(TPictureFileDialog* dialog, int row) {
-    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("types"));
     types->setCurrentIndex(row);
     emit types->activated(row);
 }

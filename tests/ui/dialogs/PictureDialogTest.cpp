@@ -75,7 +75,7 @@ TEST_F(PictureDialogTest, AConfirmedUseKeepsTheFullNameAndFilterForTheNextUse) {
     dialog.FileName = Path(folder, "foto.jpeg");
     WhenModal<TPictureFileDialog>([this](TPictureFileDialog* shown) {
         EXPECT_EQ(shown->folder(), QByteArray::fromStdString(folder.Path().string()));
-        EXPECT_EQ(shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+        EXPECT_EQ(shown->findChild<QLineEdit*>(QStringLiteral("name"))->text(),
                   QStringLiteral("foto.jpeg"));
         EXPECT_EQ(SelectedFilterRow(shown), 1);
         TypeAndAccept(shown, QStringLiteral("foto.jpeg"));
@@ -119,8 +119,7 @@ TEST_F(PictureDialogTest, ACancelledUseChangesNeitherNameNorFilter) {
         WhenModal<TPictureFileDialog>([&other](TPictureFileDialog* shown) {
             shown->setFolder(QByteArray::fromStdString(other.Path().string()));
             ChooseFilterRow(shown, 1);
-            shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-                ->setText(QStringLiteral("typed"));
+            shown->findChild<QLineEdit*>(QStringLiteral("name"))->setText(QStringLiteral("typed"));
             shown->reject();
         });
         EXPECT_FALSE(dialog.Execute());
@@ -172,8 +171,7 @@ TEST_F(PictureDialogTest, TheDefaultSizeShowsEveryColumnOfTheDetailViewWithItsTe
         dialog.FileName = Path(folder, "x");
         WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
             ListedNames(shown);
-            const QAbstractItemView* details =
-                shown->findChild<QTreeView*>(QStringLiteral("treeView"));
+            const QAbstractItemView* details = shown->findChild<QTreeView*>(QStringLiteral("view"));
             ASSERT_TRUE(details->isVisible());
             const QHeaderView* header = static_cast<const QTreeView*>(details)->header();
             ASSERT_EQ(header->count(), 4);

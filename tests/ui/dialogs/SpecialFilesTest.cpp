@@ -100,7 +100,7 @@ TEST_F(SpecialFilesTest, TypingProcIntoTheOpenDialogsNameBoxNeverBlocks) {
     }
     const AbortUnlessDoneWithin guard(60, "the open dialog showing /proc");
     WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
-        auto* edit = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* edit = shown->findChild<QLineEdit*>(QStringLiteral("name"));
         edit->setFocus();
         QTest::keyClicks(edit, QStringLiteral("/proc/"));
         // Confirmed, the folder is listed by the time Enter returns.
