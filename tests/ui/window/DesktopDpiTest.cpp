@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // At 120 dots per inch the windows are a quarter larger, the preview with them, and the preview
 // draws in the screen's own pixels.
-#include "tests/ui/desktop/DesktopFixtures.h"
+#include "tests/ui/window/DesktopFixtures.h"
 
 #include <QScreen>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/ui/desktop/DesktopFixtures.h"
+#include "tests/ui/window/DesktopFixtures.h"
 
 #include "tests/support/BmpWriter.h"
 

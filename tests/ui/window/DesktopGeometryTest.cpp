@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // At 96 dots per inch the windows have their layouts' geometry to the pixel with the fonts the
 // package installs, whose text is shorter than the layouts' own.
-#include "tests/ui/desktop/DesktopFixtures.h"
+#include "tests/ui/window/DesktopFixtures.h"
 #include "ui/Propos.h"
 
 #include <QFontInfo>
