@@ -46,15 +46,15 @@ int main(int argc, char** argv) {
     try {
         const quarnel::Parameters parameters = quarnel::ParametersFromArgv(argc, argv);
         if (quarnel::IsFailureBoxRequest(parameters)) {
-            ShowFailureBox(quarnel::kLastChanceTitle, parameters[1].c_str());
+            quarnel::ui::ShowFailureBox(quarnel::kLastChanceTitle, parameters[1].c_str());
             return 1;
         }
         RequireDisplay();
-        return RunInteractive(argc, argv);
+        return quarnel::ui::RunInteractive(argc, argv);
     } catch (...) {
         const std::string text = quarnel::ReportLastChance();
         if (quarnel::LastChanceBoxWanted()) {
-            ShowFailureBox(quarnel::kLastChanceTitle, text.c_str());
+            quarnel::ui::ShowFailureBox(quarnel::kLastChanceTitle, text.c_str());
         }
         return 1;
     }

@@ -5,8 +5,8 @@
 // takes to be shown there and in an empty folder. Medians of 5 runs.
 #include "ui/Picture.h"
 #include "ui/Startup.h"
-#include "ui/controls/browser/FileListBox.h"
-#include "ui/controls/dialogs/FailureHandler.h"
+#include "ui/browser/FileListBox.h"
+#include "ui/dialogs/FailureHandler.h"
 #include "ui/files/FolderListing.h"
 
 #include <QApplication>
@@ -22,6 +22,8 @@
 #include <string>
 #include <sys/resource.h>
 #include <vector>
+
+using namespace quarnel::ui;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Shows a 6000 x 4000 picture in the preview (offscreen) and times the first paint, which
 // reduces the picture, and a repaint, which must only copy the reduced result.
 #include "imaging/Bitmap.h"
-#include "ui/controls/window/ImageControl.h"
+#include "ui/window/ImageControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <memory>
+
+using namespace quarnel::ui;
 
 namespace {
 

@@ -2,10 +2,12 @@
 #include "ui/Interactive.h"
 
 #include "ui/Startup.h"
-#include "ui/controls/dialogs/FailureHandler.h"
+#include "ui/dialogs/FailureHandler.h"
 
 #include <QApplication>
 #include <QMessageBox>
+
+namespace quarnel::ui {
 
 void ShowFailureBox(const char* title, const char* text) {
     int argc = 1;
@@ -16,3 +18,5 @@ void ShowFailureBox(const char* title, const char* text) {
     QMessageBox::critical(nullptr, QString::fromUtf8(title),
                           WrappableText(QString::fromUtf8(text)));
 }
+
+} // namespace quarnel::ui

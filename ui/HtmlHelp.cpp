@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+namespace quarnel::ui {
+
 using quarnel::platform::HelpLauncher;
 using quarnel::platform::HelpManager;
 using quarnel::platform::HelpRequest;
@@ -51,3 +53,5 @@ std::string HelpFolderBeside(const std::string& programFolder) {
 std::string InstalledHelpFolder() {
     return HelpFolderBeside(quarnel::platform::ProgramFolder());
 }
+
+} // namespace quarnel::ui

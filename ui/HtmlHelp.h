@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace quarnel::ui {
+
 // helpFolder holds quarnel.html and a page topic-N.html for each topic N.
 quarnel::platform::HelpManager::Viewer HtmlHelpViewer(std::string helpFolder,
                                                       quarnel::platform::HelpLauncher launch);
@@ -16,3 +18,5 @@ quarnel::platform::HelpManager::Viewer HtmlHelpViewer(std::string helpFolder,
 // Where the help is installed for a window program in programFolder; for this one.
 std::string HelpFolderBeside(const std::string& programFolder);
 std::string InstalledHelpFolder();
+
+} // namespace quarnel::ui

@@ -1,29 +1,28 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Picture.h"
 
-#include "imaging/Conversion.h"
 #include "imaging/Exceptions.h"
 #include "imaging/jpeg/JPEGImage.h"
-#include "platform/HelpManager.h"
 #include "platform/Settings.h"
 #include "ui/Propos.h"
-#include "ui/controls/browser/BrowserLinks.h"
-#include "ui/controls/dialogs/FailureHandler.h"
-#include "ui/controls/dialogs/PictureDialogs.h"
-#include "ui/controls/window/FormScaling.h"
-#include "ui/controls/window/HintController.h"
-#include "ui/controls/window/MenuPresentation.h"
-#include "ui/controls/window/QtCanvas.h"
+#include "ui/browser/BrowserLinks.h"
+#include "ui/dialogs/FailureHandler.h"
+#include "ui/dialogs/PictureDialogs.h"
 #include "ui/files/FileNames.h"
 #include "ui/files/FolderListing.h"
+#include "ui/render/QtCanvas.h"
+#include "ui/window/FormScaling.h"
+#include "ui/window/HintController.h"
+#include "ui/window/MenuPresentation.h"
 
 #include <QApplication>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QUrl>
+
+namespace quarnel::ui {
 
 TForm_Picture* Form_Picture = nullptr;
 
@@ -31,10 +30,6 @@ namespace {
 
 // The window's outer size with frame, title bar and menu bar, at 96 dots per inch.
 constexpr QSize kOuterSize(377, 259);
-
-std::string LocalName(const QString& fileName) {
-    return QFile::encodeName(fileName).toStdString();
-}
 
 // The first local file among the dropped items; empty when there is none.
 QByteArray FirstLocalFile(const QMimeData* data) {
@@ -48,9 +43,9 @@ QByteArray FirstLocalFile(const QMimeData* data) {
 
 } // namespace
 
-TForm_Picture::TForm_Picture(QWidget* parent)
+TForm_Picture::TForm_Picture(QWidget* parent, platform::HelpManager& help)
     : QMainWindow(parent), OpenPictureDialog1(new TOpenPictureDialog(this)),
-      SavePictureDlg(new TSavePictureDialog(this)), hints_(new THintController(this)) {
+      SavePictureDlg(new TSavePictureDialog(this)), help_(help), hints_(new THintController(this)) {
     Form_Picture = this;
     UseFormFontSubstitutes();
     setupUi(this);
@@ -109,10 +104,6 @@ void TForm_Picture::DoLoad(const QByteArray& fileName) {
     }
 }
 
-void TForm_Picture::Param(const QString& source, const QString& destination) {
-    quarnel::ConvertBmpToJpeg(LocalName(source), LocalName(destination));
-}
-
 void TForm_Picture::B_ParcourirClick() {
     OpenPictureDialog1->Filter = QStringLiteral("Ficheiros BMP (*.bmp)|*.BMP");
     if (OpenPictureDialog1->Execute(this)) {
@@ -165,9 +156,8 @@ void TForm_Picture::HelpClick() {
 }
 
 void TForm_Picture::SpeedButton_HelpClick() {
-    auto& help = quarnel::platform::HelpManager::Instance();
-    help.SetHelpFile("quarnel.hlp");
-    help.HelpCommand(quarnel::platform::HELP_FINDER, 0, reinterpret_cast<std::uintptr_t>(this));
+    help_.SetHelpFile("quarnel.hlp");
+    help_.HelpCommand(quarnel::platform::HELP_FINDER, 0, reinterpret_cast<std::uintptr_t>(this));
 }
 
 void TForm_Picture::SpeedButton_PictureClick() {
@@ -195,7 +185,8 @@ void TForm_Picture::dropEvent(QDropEvent* event) {
 }
 
 void TForm_Picture::showContextHelp(int context) {
-    quarnel::platform::HelpManager::Instance().HelpCommand(quarnel::platform::HELP_CONTEXT,
-                                                           static_cast<std::uintptr_t>(context),
-                                                           reinterpret_cast<std::uintptr_t>(this));
+    help_.HelpCommand(quarnel::platform::HELP_CONTEXT, static_cast<std::uintptr_t>(context),
+                      reinterpret_cast<std::uintptr_t>(this));
 }
+
+} // namespace quarnel::ui

@@ -2,9 +2,12 @@
 // The main window.
 #pragma once
 
+#include "platform/HelpManager.h"
 #include "ui_Picture.h"
 
 #include <QMainWindow>
+
+namespace quarnel::ui {
 
 class THintController;
 class TMenuPresentation;
@@ -15,28 +18,34 @@ class TForm_Picture : public QMainWindow, public Ui::TForm_Picture {
     Q_OBJECT
 
 public:
-    explicit TForm_Picture(QWidget* parent = nullptr);
+    // Help is asked of the help manager given, the program's own unless said otherwise.
+    explicit TForm_Picture(QWidget* parent = nullptr,
+                           platform::HelpManager& help = platform::HelpManager::Instance());
 
     TOpenPictureDialog* OpenPictureDialog1;
     TSavePictureDialog* SavePictureDlg;
 
     // Shows the picture file in the preview; its name as the file system's bytes.
     void DoLoad(const QByteArray& fileName);
-    // Converts the BMP file source into the JPEG file destination, without showing anything.
-    void Param(const QString& source, const QString& destination);
-
-    THintController* hintController() const { return hints_; }
-    TMenuPresentation* menuPresentation() const { return menuPresentation_; }
 
 public slots:
+    // Open: asks for a BMP file and shows it in the preview.
     void B_ParcourirClick();
+    // Save as JPEG: asks for a name and saves the preview's picture there.
     void Button2Click();
+    // Clear: empties the preview.
     void SpeedButton_ClearClick();
+    // Exit: closes the main window, which ends the program.
     void SpeedButton_ShutDownClick();
+    // The hidden Help button: as the help command.
     void HelpClick();
+    // Help: opens the help file at its contents.
     void SpeedButton_HelpClick();
+    // About: shows the About box.
     void SpeedButton_PictureClick();
+    // On creation: makes the settings key and accepts dropped files.
     void FormCreate();
+    // A file chosen in the file list: shows it in the preview.
     void FileListBox1DblClick();
 
 protected:
@@ -48,9 +57,12 @@ private:
     void showContextHelp(int context);
     quarnel::TBitmap pictureToSave();
 
+    platform::HelpManager& help_;
     THintController* hints_;
     TMenuPresentation* menuPresentation_;
 };
 
 // The main window, set as soon as its construction begins.
 extern TForm_Picture* Form_Picture;
+
+} // namespace quarnel::ui

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Propos.h"
 
-#include "ui/controls/window/FormScaling.h"
-#include "ui/controls/window/WindowManagerHints.h"
+#include "ui/window/FormScaling.h"
+#include "ui/window/WindowManagerHints.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+namespace quarnel::ui {
 
 TForm_Propos* Form_Propos = nullptr;
 
@@ -86,3 +88,5 @@ void TForm_Propos::keyPressEvent(QKeyEvent* event) {
     }
     QDialog::keyPressEvent(event);
 }
+
+} // namespace quarnel::ui

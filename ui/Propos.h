@@ -10,6 +10,8 @@
 
 class QTimer;
 
+namespace quarnel::ui {
+
 class TForm_Propos : public QDialog, public Ui::TForm_Propos {
     Q_OBJECT
 
@@ -25,7 +27,9 @@ public:
     bool SplashMode = false;
 
 public slots:
+    // On creation: an ordinary About box, unless made a splash afterwards.
     void FormCreate();
+    // Each tick: a splash loses its close button and closes itself after kSplashTicks.
     void Timer1Timer();
 
 protected:
@@ -34,8 +38,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // On closing: a splash is a splash no more.
     void FormClose();
 };
 
 // The most recently created box, set as soon as its construction begins.
 extern TForm_Propos* Form_Propos;
+
+} // namespace quarnel::ui

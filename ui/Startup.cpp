@@ -6,10 +6,12 @@
 #include "platform/HelpManager.h"
 #include "quarnel/Version.h"
 #include "ui/HtmlHelp.h"
-#include "ui/controls/window/Artwork.h"
+#include "ui/window/Artwork.h"
 
 #include <QApplication>
 #include <QScreen>
+
+namespace quarnel::ui {
 
 void NameApplication() {
     QApplication::setApplicationName(QStringLiteral("Quarnel"));
@@ -29,3 +31,5 @@ void StartApplication() {
     // The formats are registered when the list is first used: here, before any window can look.
     quarnel::TFileFormatsList::Instance();
 }
+
+} // namespace quarnel::ui

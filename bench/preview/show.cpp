@@ -4,8 +4,8 @@
 //   preview_show main FILE   the main window's 200 x 150 preview, loaded through the picture loader
 //   preview_show pane FILE   the open and save dialogs' preview pane
 //   preview_show qt FILE     QImageReader asked for the picture scaled into 200 x 150, as a peer
-#include "ui/controls/dialogs/PicturePreviewPane.h"
-#include "ui/controls/window/ImageControl.h"
+#include "ui/dialogs/PicturePreviewPane.h"
+#include "ui/window/ImageControl.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -14,6 +14,8 @@
 
 #include <cstdio>
 #include <cstring>
+
+using namespace quarnel::ui;
 
 namespace {
 

@@ -1,13 +1,44 @@
 // SPDX-License-Identifier: MIT
 // The window tests' application: the program's own application object, started as the program
-// starts it, made once before the first test. A failure that reaches the default failure handler
-// and that no test expects fails the running test instead of waiting in a box.
+// starts it, made once before the first test, showing its failure boxes through the tests' own
+// shower.
+#include "tests/ui/FailureBoxScope.h"
 #include "ui/Startup.h"
-#include "ui/controls/dialogs/FailureHandler.h"
+#include "ui/dialogs/FailureHandler.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+
+using namespace quarnel::ui;
+
+namespace quarnel::test {
+
+namespace {
+
+ui::FailureBoxShower& CurrentShower() {
+    static ui::FailureBoxShower shower = [](const QString& title, const QString& text) {
+        ADD_FAILURE() << "Unexpected failure box: " << title.toStdString() << ": "
+                      << text.toStdString();
+    };
+    return shower;
+}
+
+} // namespace
+
+FailureBoxScope::FailureBoxScope(ui::FailureBoxShower shower)
+    : previous_(std::exchange(CurrentShower(), std::move(shower))) {}
+
+FailureBoxScope::~FailureBoxScope() {
+    CurrentShower() = std::move(previous_);
+}
+
+void ShowTestsFailureBox(const QString& title, const QString& text) {
+    CurrentShower()(title, text);
+}
+
+} // namespace quarnel::test
 
 namespace {
 
@@ -18,12 +49,9 @@ public:
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
-        application_ = std::make_unique<TApplication>(argc_, argv_);
+        application_ =
+            std::make_unique<TApplication>(argc_, argv_, quarnel::test::ShowTestsFailureBox);
         StartApplication();
-        SetFailureBoxShower([](const QString& title, const QString& text) {
-            ADD_FAILURE() << "Unexpected failure box: " << title.toStdString() << ": "
-                          << text.toStdString();
-        });
     }
     void TearDown() override { application_.reset(); }
 

@@ -3,7 +3,7 @@
 // and compared with reference renders of the same pictures. Fonts differ between renderers, so
 // both pictures are blurred before they are compared.
 #include "pictures/picture/Picture.h"
-#include "ui/controls/window/QtCanvas.h"
+#include "ui/render/QtCanvas.h"
 
 #include <QDir>
 #include <QImage>
@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+using namespace quarnel::ui;
 
 namespace {
 

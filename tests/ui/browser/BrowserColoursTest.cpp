@@ -13,6 +13,8 @@
 
 #include <optional>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 

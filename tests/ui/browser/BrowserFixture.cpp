@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tests/ui/browser/BrowserFixture.h"
 
-#include "ui/controls/browser/BrowserLinks.h"
+#include "ui/browser/BrowserLinks.h"
+
+using namespace quarnel::ui;
 
 namespace quarnel::test {
 

@@ -4,10 +4,10 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/ui/ManualClock.h"
-#include "ui/controls/browser/DirectoryListBox.h"
-#include "ui/controls/browser/DriveComboBox.h"
-#include "ui/controls/browser/FileListBox.h"
-#include "ui/controls/browser/FilterComboBox.h"
+#include "ui/browser/DirectoryListBox.h"
+#include "ui/browser/DriveComboBox.h"
+#include "ui/browser/FileListBox.h"
+#include "ui/browser/FilterComboBox.h"
 #include "ui/files/FileNames.h"
 
 #include <QWidget>
@@ -17,6 +17,8 @@
 #include <chrono>
 #include <initializer_list>
 #include <ostream>
+
+using namespace quarnel::ui;
 
 // Readable names in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -28,8 +30,8 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
 
 namespace quarnel::test {
 
-// A fresh folder to build trees in; the process's current folder is restored afterwards. Time
-// stands still for the lists' type-ahead unless the test moves the clock on.
+// A fresh folder to build trees in; the process's current folder is restored afterwards. A list
+// given the clock sees time stand still for its type-ahead unless the test moves the clock on.
 class BrowserTest : public ::testing::Test {
 protected:
     // The pause in typing that starts a new prefix.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "ui/controls/browser/BrowserIcons.h"
+#include "ui/browser/BrowserIcons.h"
 
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+using namespace quarnel::ui;
 
 namespace {
 

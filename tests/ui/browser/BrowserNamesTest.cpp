@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/ui/browser/BrowserFixture.h"
-#include "ui/controls/browser/BrowserIcons.h"
-#include "ui/controls/browser/BrowserLineDelegate.h"
+#include "ui/browser/BrowserIcons.h"
+#include "ui/browser/BrowserLineDelegate.h"
 
 #include <QApplication>
 #include <QFile>
@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <cerrno>
+
+using namespace quarnel::ui;
 
 namespace quarnel::test {
 namespace {
@@ -205,6 +207,7 @@ TEST_F(DirectoryListBoxTest, AVolumeIsEnteredAtItsLastFolderElseAtItsRoot) {
 
 TEST_F(DirectoryListBoxTest, TypingAndArrowsOnlyMoveTheHighlight) {
     TDirectoryListBox list;
+    list.setClock(clock.reading());
     list.show();
     const QStringList lines = texts(list);
 
@@ -224,6 +227,7 @@ TEST_F(DirectoryListBoxTest, TypingAndArrowsOnlyMoveTheHighlight) {
 
 TEST_F(DirectoryListBoxTest, OtherKeysAndButtonsLeaveTheHighlightWhereItIs) {
     TDirectoryListBox list;
+    list.setClock(clock.reading());
     list.show();
     QApplication::setActiveWindow(&list);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));

@@ -9,11 +9,15 @@
 
 #include <sys/stat.h>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 
 class FileListBoxTest : public BrowserTest {
 protected:
+    FileListBoxTest() { list.setClock(clock.reading()); }
+
     // A shown file list of folder with the given mask.
     void open(const QByteArray& folder, const QString& mask = QStringLiteral("*.bmp")) {
         list.setMask(mask);

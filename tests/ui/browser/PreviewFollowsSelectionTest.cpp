@@ -10,6 +10,8 @@
 
 #include <optional>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 
@@ -25,6 +27,7 @@ protected:
         }
         enter(path());
         form.emplace();
+        list()->setClock(clock.reading());
         form->show();
         QApplication::setActiveWindow(&*form);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&*form));

@@ -3,7 +3,7 @@
 
 #include "imaging/Conversion.h"
 #include "tests/support/BmpWriter.h"
-#include "ui/controls/dialogs/PictureFileDialog.h"
+#include "ui/dialogs/PictureFileDialog.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -18,6 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+
+using namespace quarnel::ui;
 
 namespace quarnel::test {
 
@@ -86,15 +88,11 @@ void WhenModal(const char* className, std::function<void(QWidget*)> action) {
 }
 
 RecordedBoxes::RecordedBoxes()
-    : previous_(SetFailureBoxShower(
-          [this](const QString& title, const QString& text) { boxes << title + ": " + text; })) {}
+    : scope_([this](const QString& title, const QString& text) { boxes << title + ": " + text; }) {}
 
-RecordedBoxes::~RecordedBoxes() {
-    SetFailureBoxShower(std::move(previous_));
-}
+RecordedBoxes::~RecordedBoxes() = default;
 
-FailureBoxes::FailureBoxes()
-    : previous_(SetFailureBoxShower(ShowFailureInMessageBox)), poll_(new QTimer) {
+FailureBoxes::FailureBoxes() : scope_(ShowFailureInMessageBox), poll_(new QTimer) {
     QObject::connect(poll_, &QTimer::timeout, poll_, [this] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box != nullptr && box->isVisible()) {
@@ -107,7 +105,6 @@ FailureBoxes::FailureBoxes()
 
 FailureBoxes::~FailureBoxes() {
     delete poll_;
-    SetFailureBoxShower(std::move(previous_));
 }
 
 QStringList FailureBoxes::take() {
@@ -136,7 +133,7 @@ AbortUnlessDoneWithin::~AbortUnlessDoneWithin() {
 namespace {
 
 QTreeView* ListOf(TPictureFileDialog* dialog) {
-    return dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    return dialog->findChild<QTreeView*>(QStringLiteral("view"));
 }
 
 // The listed entry of that name.
@@ -179,7 +176,7 @@ void DoubleClickListed(TPictureFileDialog* dialog, const QString& name) {
 }
 
 void TypeAndAccept(TPictureFileDialog* dialog, const QString& name) {
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("name"));
     edit->setFocus();
     edit->selectAll();
     // As typed or pasted over the selection: Qt's key clicks know only the keys of a US keyboard.
@@ -190,7 +187,7 @@ void TypeAndAccept(TPictureFileDialog* dialog, const QString& name) {
 }
 
 QStringList FilterCaptions(TPictureFileDialog* dialog) {
-    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("types"));
     QStringList captions;
     for (int i = 0; i < types->count(); ++i) {
         captions << types->itemText(i);
@@ -199,11 +196,11 @@ QStringList FilterCaptions(TPictureFileDialog* dialog) {
 }
 
 int SelectedFilterRow(TPictureFileDialog* dialog) {
-    return dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentIndex();
+    return dialog->findChild<QComboBox*>(QStringLiteral("types"))->currentIndex();
 }
 
 void ChooseFilterRow(TPictureFileDialog* dialog, int row) {
-    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("types"));
     types->setCurrentIndex(row);
     emit types->activated(row);
 }

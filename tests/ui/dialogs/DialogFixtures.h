@@ -4,7 +4,8 @@
 #pragma once
 
 #include "tests/support/TempDir.h"
-#include "ui/controls/dialogs/FailureHandler.h"
+#include "tests/ui/FailureBoxScope.h"
+#include "ui/dialogs/FailureHandler.h"
 
 #include <QApplication>
 #include <QString>
@@ -22,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+using namespace quarnel::ui;
+
 // Readable names in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -30,8 +33,11 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
     *out << '"' << bytes.toStdString() << '"';
 }
 
-class TPictureFileDialog;
 class QTimer;
+
+namespace quarnel::ui {
+class TPictureFileDialog;
+}
 
 namespace quarnel::test {
 
@@ -65,7 +71,7 @@ public:
     QStringList boxes;
 
 private:
-    FailureBoxShower previous_;
+    FailureBoxScope scope_;
 };
 
 // Lets the default failure handler show its real message box while it lives, answers every one,
@@ -81,7 +87,7 @@ public:
     QStringList take();
 
 private:
-    FailureBoxShower previous_;
+    FailureBoxScope scope_;
     QTimer* poll_;
     QStringList texts_;
 };

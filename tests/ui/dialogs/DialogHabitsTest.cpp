@@ -2,8 +2,8 @@
 // The habits of a Linux file dialog, driven by keys and clicks as a user would: parent, back and
 // forward, hidden files, typed patterns, places, a new folder, the size on each opening.
 #include "tests/ui/dialogs/DialogFixtures.h"
-#include "ui/controls/dialogs/PictureDialogs.h"
-#include "ui/controls/dialogs/PictureFileDialog.h"
+#include "ui/dialogs/PictureDialogs.h"
+#include "ui/dialogs/PictureFileDialog.h"
 
 #include <QAction>
 #include <QCompleter>
@@ -16,6 +16,8 @@
 #include <QTreeView>
 
 #include <filesystem>
+
+using namespace quarnel::ui;
 
 namespace quarnel::test {
 namespace {
@@ -44,8 +46,8 @@ protected:
         }
         return names;
     }
-    QTreeView* view() const { return dialog.findChild<QTreeView*>(QStringLiteral("treeView")); }
-    QLineEdit* name() const { return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+    QTreeView* view() const { return dialog.findChild<QTreeView*>(QStringLiteral("view")); }
+    QLineEdit* name() const { return dialog.findChild<QLineEdit*>(QStringLiteral("name")); }
     QString current() const { return view()->currentIndex().data().toString(); }
     QByteArray at(const char* relative) const { return Path(folder, relative); }
 
@@ -125,7 +127,7 @@ TEST_F(DialogHabits, APatternTypedAndConfirmedListsWhatItMatchesUntilTheTypeChan
 }
 
 TEST_F(DialogHabits, ThePlacesBarEntersItsFolders) {
-    auto* places = dialog.findChild<QListWidget*>(QStringLiteral("sidebar"));
+    auto* places = dialog.findChild<QListWidget*>(QStringLiteral("places"));
     ASSERT_NE(places, nullptr);
     const QList<QListWidgetItem*> root =
         places->findItems(QStringLiteral("File System"), Qt::MatchExactly);
@@ -166,13 +168,13 @@ TEST_F(DialogHabits, EachOpeningHasTheSameSizeWhateverTheFolderHolds) {
             auto* pane = shown->findChild<QWidget*>(QStringLiteral("previewPane"));
             const int paneWidth = pane != nullptr ? pane->width() : 0;
             const int namesWidth =
-                shown->findChild<QTreeView*>(QStringLiteral("treeView"))->header()->sectionSize(0);
+                shown->findChild<QTreeView*>(QStringLiteral("view"))->header()->sectionSize(0);
             shown->resize(shown->width() + 200, shown->height());
             if (pane != nullptr) {
                 EXPECT_EQ(pane->width(), paneWidth + 100);
             }
             EXPECT_GT(
-                shown->findChild<QTreeView*>(QStringLiteral("treeView"))->header()->sectionSize(0),
+                shown->findChild<QTreeView*>(QStringLiteral("view"))->header()->sectionSize(0),
                 namesWidth);
             EXPECT_EQ(shown->minimumSize(), sizes.back());
             shown->reject();

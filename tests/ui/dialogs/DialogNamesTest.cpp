@@ -4,10 +4,10 @@
 #include "imaging/Conversion.h"
 #include "tests/platform/ScopedEnvironment.h"
 #include "tests/ui/dialogs/WindowCommandsFixture.h"
-#include "ui/controls/dialogs/FolderEntries.h"
-#include "ui/controls/dialogs/PictureDialogs.h"
-#include "ui/controls/dialogs/PictureFileDialog.h"
-#include "ui/controls/dialogs/PicturePreviewPane.h"
+#include "ui/dialogs/FolderEntries.h"
+#include "ui/dialogs/PictureDialogs.h"
+#include "ui/dialogs/PictureFileDialog.h"
+#include "ui/dialogs/PicturePreviewPane.h"
 #include "ui/files/FileNames.h"
 #include "ui/files/FolderListing.h"
 #include "ui/files/ShownNames.h"
@@ -21,6 +21,8 @@
 #include <QUrl>
 
 #include <algorithm>
+
+using namespace quarnel::ui;
 
 namespace quarnel::test {
 namespace {

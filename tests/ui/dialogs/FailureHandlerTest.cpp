@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The default failure handler: the box's text rule, and failures leaving event handlers reported
 // in the box while the program goes on, also from inside modal dialogs.
-#include "ui/controls/dialogs/FailureHandler.h"
+#include "ui/dialogs/FailureHandler.h"
 #include "imaging/Exceptions.h"
 #include "tests/ui/dialogs/DialogFixtures.h"
 
@@ -12,6 +12,8 @@
 
 #include <new>
 #include <utility>
+
+using namespace quarnel::ui;
 
 namespace quarnel::test {
 namespace {
@@ -107,7 +109,7 @@ TEST(FailureHandlerTest, FailuresInsideAndAfterAModalDialogAreEachReportedOnce) 
 }
 
 TEST(FailureHandlerTest, TheBoxHasTheStopIconTitleTextOnlyAnOkButtonAndTheApplicationsIcon) {
-    const FailureBoxShower testsOwn = SetFailureBoxShower(ShowFailureInMessageBox);
+    const FailureBoxScope realBoxes(ShowFailureInMessageBox);
     WhenModal<QMessageBox>([](QMessageBox* box) {
         EXPECT_EQ(box->icon(), QMessageBox::Critical);
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Quarnel"));
@@ -121,7 +123,6 @@ TEST(FailureHandlerTest, TheBoxHasTheStopIconTitleTextOnlyAnOkButtonAndTheApplic
     Thrower thrower([] { throw OpenError("/x/b.bmp"); });
     QEvent event(QEvent::User);
     QApplication::sendEvent(&thrower, &event);
-    SetFailureBoxShower(testsOwn);
 }
 
 // A long name wraps inside the box instead of being cut at its edge; short texts stay as they are.
@@ -133,13 +134,11 @@ TEST(FailureHandlerTest, TheBoxWrapsALongFileName) {
               QStringLiteral("Cannot open file /x/b.bmp."));
     EXPECT_EQ(WrappableText(text).remove(QChar(0x200B)), text);
 
-    const FailureBoxShower testsOwn = SetFailureBoxShower(ShowFailureInMessageBox);
     WhenModal<QMessageBox>([](QMessageBox* box) {
         EXPECT_LT(box->width(), 800);
         box->button(QMessageBox::Ok)->click();
     });
     ShowFailureInMessageBox(QStringLiteral("Quarnel"), text);
-    SetFailureBoxShower(testsOwn);
 }
 
 } // namespace

@@ -7,10 +7,10 @@
 #include "tests/support/PictureCases.h"
 #include "tests/ui/dialogs/DialogFixtures.h"
 #include "ui/Picture.h"
-#include "ui/controls/dialogs/PictureDialogs.h"
-#include "ui/controls/dialogs/PicturePreviewPane.h"
-#include "ui/controls/dialogs/PictureView.h"
-#include "ui/controls/dialogs/PreviewWindow.h"
+#include "ui/dialogs/PictureDialogs.h"
+#include "ui/dialogs/PicturePreviewPane.h"
+#include "ui/dialogs/PictureView.h"
+#include "ui/dialogs/PreviewWindow.h"
 
 #include <QLabel>
 #include <QTest>
@@ -19,6 +19,8 @@
 
 #include <filesystem>
 #include <optional>
+
+using namespace quarnel::ui;
 
 namespace quarnel::test {
 namespace {

@@ -2,7 +2,7 @@
 // The open and save dialogs shown for real and filled as a user would: filters matched without
 // regard to case, name and filter kept only from confirmed uses, no questions, placement.
 #include "tests/ui/dialogs/DialogFixtures.h"
-#include "ui/controls/dialogs/PictureDialogs.h"
+#include "ui/dialogs/PictureDialogs.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTreeView>
+
+using namespace quarnel::ui;
 
 namespace quarnel::test {
 namespace {
@@ -73,7 +75,7 @@ TEST_F(PictureDialogTest, AConfirmedUseKeepsTheFullNameAndFilterForTheNextUse) {
     dialog.FileName = Path(folder, "foto.jpeg");
     WhenModal<TPictureFileDialog>([this](TPictureFileDialog* shown) {
         EXPECT_EQ(shown->folder(), QByteArray::fromStdString(folder.Path().string()));
-        EXPECT_EQ(shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+        EXPECT_EQ(shown->findChild<QLineEdit*>(QStringLiteral("name"))->text(),
                   QStringLiteral("foto.jpeg"));
         EXPECT_EQ(SelectedFilterRow(shown), 1);
         TypeAndAccept(shown, QStringLiteral("foto.jpeg"));
@@ -117,8 +119,7 @@ TEST_F(PictureDialogTest, ACancelledUseChangesNeitherNameNorFilter) {
         WhenModal<TPictureFileDialog>([&other](TPictureFileDialog* shown) {
             shown->setFolder(QByteArray::fromStdString(other.Path().string()));
             ChooseFilterRow(shown, 1);
-            shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-                ->setText(QStringLiteral("typed"));
+            shown->findChild<QLineEdit*>(QStringLiteral("name"))->setText(QStringLiteral("typed"));
             shown->reject();
         });
         EXPECT_FALSE(dialog.Execute());
@@ -170,8 +171,7 @@ TEST_F(PictureDialogTest, TheDefaultSizeShowsEveryColumnOfTheDetailViewWithItsTe
         dialog.FileName = Path(folder, "x");
         WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
             ListedNames(shown);
-            const QAbstractItemView* details =
-                shown->findChild<QTreeView*>(QStringLiteral("treeView"));
+            const QAbstractItemView* details = shown->findChild<QTreeView*>(QStringLiteral("view"));
             ASSERT_TRUE(details->isVisible());
             const QHeaderView* header = static_cast<const QTreeView*>(details)->header();
             ASSERT_EQ(header->count(), 4);

@@ -2,15 +2,17 @@
 // The dialogs' preview pane, driven by selecting files in the real dialog, and the "Preview"
 // window it opens.
 #include "tests/ui/dialogs/DialogFixtures.h"
-#include "ui/controls/dialogs/PictureDialogs.h"
-#include "ui/controls/dialogs/PicturePreviewPane.h"
-#include "ui/controls/dialogs/PictureView.h"
-#include "ui/controls/dialogs/PreviewWindow.h"
+#include "ui/dialogs/PictureDialogs.h"
+#include "ui/dialogs/PicturePreviewPane.h"
+#include "ui/dialogs/PictureView.h"
+#include "ui/dialogs/PreviewWindow.h"
 
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+
+using namespace quarnel::ui;
 
 namespace quarnel::test {
 namespace {

@@ -4,10 +4,10 @@
 // opened. The window goes on working after each.
 #include "tests/ui/dialogs/DialogFixtures.h"
 #include "ui/Picture.h"
-#include "ui/controls/dialogs/FolderEntries.h"
-#include "ui/controls/dialogs/PictureDialogs.h"
-#include "ui/controls/dialogs/PicturePreviewPane.h"
-#include "ui/controls/dialogs/PictureView.h"
+#include "ui/dialogs/FolderEntries.h"
+#include "ui/dialogs/PictureDialogs.h"
+#include "ui/dialogs/PicturePreviewPane.h"
+#include "ui/dialogs/PictureView.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +21,8 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace quarnel::ui;
 
 namespace quarnel::test {
 namespace {
@@ -98,7 +100,7 @@ TEST_F(SpecialFilesTest, TypingProcIntoTheOpenDialogsNameBoxNeverBlocks) {
     }
     const AbortUnlessDoneWithin guard(60, "the open dialog showing /proc");
     WhenModal<TPictureFileDialog>([](TPictureFileDialog* shown) {
-        auto* edit = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* edit = shown->findChild<QLineEdit*>(QStringLiteral("name"));
         edit->setFocus();
         QTest::keyClicks(edit, QStringLiteral("/proc/"));
         // Confirmed, the folder is listed by the time Enter returns.

@@ -2,10 +2,12 @@
 // A folder that cannot be read is said to be so, with the system's reason, in the main window and
 // in the dialogs, and what was shown stays.
 #include "tests/ui/dialogs/WindowCommandsFixture.h"
-#include "ui/controls/dialogs/FolderEntries.h"
-#include "ui/controls/dialogs/PictureFileDialog.h"
+#include "ui/dialogs/FolderEntries.h"
+#include "ui/dialogs/PictureFileDialog.h"
 
 #include <QTreeView>
+
+using namespace quarnel::ui;
 
 namespace quarnel::test {
 namespace {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "tests/ui/dialogs/WindowCommandsFixture.h"
 
-#include "platform/HelpManager.h"
 #include "tests/support/BmpWriter.h"
-#include "ui/controls/dialogs/PictureFileDialog.h"
+#include "ui/dialogs/PictureFileDialog.h"
 
 #include <QTest>
 #include <QTimer>
+
+using namespace quarnel::ui;
 
 namespace quarnel::test {
 
@@ -19,9 +20,8 @@ WindowCommandsTest::WindowCommandsTest() : saved_(std::filesystem::current_path(
     WriteFile(Path(folder, "c.bmp"), WriteBmp(broken));
     WriteFile(Path(folder, "d.bmp"), PatternBmp(8, 6));
     std::filesystem::current_path(folder.Path());
-    form.emplace();
+    form.emplace(nullptr, help.manager);
     form->show();
-    quarnel::platform::HelpManager::Instance().SetViewer([](const auto&) {});
 }
 
 WindowCommandsTest::~WindowCommandsTest() {

@@ -5,12 +5,15 @@
 #pragma once
 
 #include "imaging/Graphic.h"
+#include "tests/ui/RecordedHelp.h"
 #include "tests/ui/dialogs/DialogFixtures.h"
 #include "ui/Picture.h"
 
 #include <filesystem>
 #include <functional>
 #include <optional>
+
+using namespace quarnel::ui;
 
 namespace quarnel::test {
 
@@ -31,6 +34,7 @@ protected:
 
     TempDir folder;
     RecordedBoxes recorded;
+    RecordedHelp help;
     std::optional<TForm_Picture> form;
 
 private:

@@ -11,8 +11,8 @@
 #include "tests/ui/dialogs/WindowCommandsFixture.h"
 #include "ui/Picture.h"
 #include "ui/Propos.h"
-#include "ui/controls/dialogs/FailureHandler.h"
-#include "ui/controls/dialogs/PictureDialogs.h"
+#include "ui/dialogs/FailureHandler.h"
+#include "ui/dialogs/PictureDialogs.h"
 
 #include <QMimeData>
 #include <QTest>
@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+
+using namespace quarnel::ui;
 
 namespace quarnel::test {
 namespace {
@@ -111,9 +113,6 @@ TEST_F(WindowCommandsTest, TheSavedJpegIsTheCommandLinesFileByteForByte) {
     EXPECT_EQ(ReadFile(folder.File("saved.jpg")), ReadFile(expected));
     // A Bitmap stays in the preview.
     EXPECT_EQ(previewSize(), QSize(40, 30));
-    // The form's own conversion writes the same.
-    form->Param(Path(folder, "a.bmp"), Path(folder, "param.jpg"));
-    EXPECT_EQ(ReadFile(folder.File("param.jpg")), ReadFile(expected));
 }
 
 TEST_F(WindowCommandsTest, TheNameIsCompletedByTheChosenFilterAndProposedNextTime) {
@@ -319,20 +318,17 @@ TEST_F(WindowCommandsTest, ADroppedFileIsLoadedAsTheOpenCommandDoes) {
 }
 
 TEST_F(WindowCommandsTest, BothHelpHandlersOpenTheHelpFileAtItsContents) {
-    auto& help = quarnel::platform::HelpManager::Instance();
     const auto owner = reinterpret_cast<std::uintptr_t>(&*form);
     const quarnel::platform::HelpRequest expected{"quarnel.hlp", quarnel::platform::HELP_FINDER, 0,
                                                   owner};
-    help.SetHelpFile("QUARNEL.HLP");
     form->AideSaltera1->trigger();
-    ASSERT_FALSE(help.Requests().empty());
-    EXPECT_EQ(help.Requests().back(), expected);
-    EXPECT_EQ(help.HelpFile(), "quarnel.hlp");
-    help.SetHelpFile("QUARNEL.HLP");
-    const std::size_t before = help.Requests().size();
+    ASSERT_EQ(help.requests.size(), 1u);
+    EXPECT_EQ(help.requests.back(), expected);
+    EXPECT_EQ(help.manager.HelpFile(), "quarnel.hlp");
+    help.manager.SetHelpFile("QUARNEL.HLP");
     form->HelpClick();
-    ASSERT_EQ(help.Requests().size(), before + 1);
-    EXPECT_EQ(help.Requests().back(), expected);
+    ASSERT_EQ(help.requests.size(), 2u);
+    EXPECT_EQ(help.requests.back(), expected);
 }
 
 TEST_F(WindowCommandsTest, EachAboutUseShowsABoxOfItsOwn) {

@@ -3,8 +3,8 @@
 #include "ui/Propos.h"
 
 #include "tests/ui/window/WindowFixtures.h"
-#include "ui/controls/window/FormScaling.h"
-#include "ui/controls/window/WindowManagerHints.h"
+#include "ui/window/FormScaling.h"
+#include "ui/window/WindowManagerHints.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -18,6 +18,8 @@
 
 #include <memory>
 #include <optional>
+
+using namespace quarnel::ui;
 
 namespace {
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Automatic accelerators within one menu level.
-#include "ui/controls/window/MenuPresentation.h"
+#include "ui/window/MenuPresentation.h"
 
 #include <gtest/gtest.h>
+
+using namespace quarnel::ui;
 
 namespace {
 

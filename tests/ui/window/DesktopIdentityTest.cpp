@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+using namespace quarnel::ui;
+
 namespace {
 
 QMap<QString, QString> DesktopEntryKeys(const QString& path) {

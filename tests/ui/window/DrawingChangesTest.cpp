@@ -7,14 +7,16 @@
 #include "imaging/Stream.h"
 #include "imaging/jpeg/JPEGImage.h"
 #include "tests/ui/window/WindowFixtures.h"
-#include "ui/controls/dialogs/PictureView.h"
-#include "ui/controls/dialogs/PreviewWindow.h"
-#include "ui/controls/window/ImageControl.h"
+#include "ui/dialogs/PictureView.h"
+#include "ui/dialogs/PreviewWindow.h"
+#include "ui/window/ImageControl.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+
+using namespace quarnel::ui;
 
 namespace quarnel {
 namespace {

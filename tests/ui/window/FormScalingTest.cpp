@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Forms keep their layout's geometry at 96 dots per inch whatever the font, are scaled once by the
 // screen's dots per inch otherwise, and are centred on the screen.
-#include "ui/controls/window/FormScaling.h"
+#include "ui/window/FormScaling.h"
 
 #include "tests/ui/window/WindowFixtures.h"
-#include "ui/controls/window/Panel.h"
+#include "ui/window/Panel.h"
 
 #include <QFontInfo>
 #include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+using namespace quarnel::ui;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Hints show after the pointer rests 500 ms on a button and hide 2500 ms later; the timers are
 // driven by the test.
-#include "ui/controls/window/HintController.h"
+#include "ui/window/HintController.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -11,6 +11,8 @@
 #include <QToolTip>
 
 #include <gtest/gtest.h>
+
+using namespace quarnel::ui;
 
 namespace {
 

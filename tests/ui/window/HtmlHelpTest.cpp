@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace quarnel::ui;
+
 namespace quarnel::test {
 namespace {
 

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The image control: redraws at the next paint after every change of its Picture, reduces once
 // per change, and leaves the panel's colour around the picture.
-#include "ui/controls/window/ImageControl.h"
+#include "ui/window/ImageControl.h"
 
 #include "imaging/Bitmap.h"
 #include "tests/ui/window/WindowFixtures.h"
-#include "ui/controls/window/Panel.h"
+#include "ui/window/Panel.h"
 
 #include <gtest/gtest.h>
+
+using namespace quarnel::ui;
 
 namespace {
 

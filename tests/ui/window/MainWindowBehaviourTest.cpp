@@ -3,9 +3,10 @@
 #include "ui/Picture.h"
 
 #include "platform/HelpManager.h"
+#include "tests/ui/RecordedHelp.h"
 #include "tests/ui/window/WindowFixtures.h"
 #include "ui/Propos.h"
-#include "ui/controls/window/MenuPresentation.h"
+#include "ui/window/MenuPresentation.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -19,10 +20,11 @@
 
 #include <memory>
 
+using namespace quarnel::ui;
+
 namespace {
 
 using quarnel::TColor;
-using quarnel::platform::HelpManager;
 using quarnel::platform::HelpRequest;
 
 class MainWindow : public ::testing::Test {
@@ -40,7 +42,8 @@ protected:
         ASSERT_NE(form->Image->Picture().Graphic(), nullptr);
     }
 
-    std::unique_ptr<TForm_Picture> form = std::make_unique<TForm_Picture>();
+    quarnel::test::RecordedHelp help;
+    std::unique_ptr<TForm_Picture> form = std::make_unique<TForm_Picture>(nullptr, help.manager);
 };
 
 TEST_F(MainWindow, StartsWithTheDriveBoxFocusedAndTabCyclesTheBrowser) {
@@ -104,31 +107,26 @@ TEST_F(MainWindow, ResizingMovesNothingAndScrollsWhenSmaller) {
 }
 
 TEST_F(MainWindow, FOneOnAHighlightedMenuItemAsksForHelpTopicOne) {
-    HelpManager& help = HelpManager::Instance();
-    help.SetViewer([](const HelpRequest&) {});
-    const std::size_t before = help.Requests().size();
-
     QMenu* menu = form->Aide1;
     menu->popup(QPoint(0, 0));
     QApplication::processEvents();
     menu->setActiveAction(form->Apropos1);
     QTest::keyClick(menu, Qt::Key_F1);
-    ASSERT_EQ(help.Requests().size(), before + 1);
-    const HelpRequest& request = help.Requests().back();
+    ASSERT_EQ(help.requests.size(), 1u);
+    const HelpRequest& request = help.requests.back();
     EXPECT_EQ(request.Command, quarnel::platform::HELP_CONTEXT);
     EXPECT_EQ(request.Data, 1u);
     EXPECT_EQ(request.File, "QUARNEL.HLP") << "the help file set at start-up";
 
     menu->setActiveAction(nullptr);
     QTest::keyClick(menu, Qt::Key_F1);
-    EXPECT_EQ(help.Requests().size(), before + 1) << "no highlighted item, no help";
+    EXPECT_EQ(help.requests.size(), 1u) << "no highlighted item, no help";
     menu->hide();
 }
 
 TEST_F(MainWindow, FOneOutsideTheMenuDoesNothing) {
-    const std::size_t before = HelpManager::Instance().Requests().size();
     QTest::keyClick(form->DriveComboBox1, Qt::Key_F1);
-    EXPECT_EQ(HelpManager::Instance().Requests().size(), before);
+    EXPECT_TRUE(help.requests.empty());
 }
 
 TEST_F(MainWindow, EveryAboutUseLeavesOneMoreBox) {

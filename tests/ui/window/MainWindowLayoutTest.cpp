@@ -4,7 +4,7 @@
 
 #include "imaging/Bitmap.h"
 #include "tests/ui/window/WindowFixtures.h"
-#include "ui/controls/dialogs/PictureDialogs.h"
+#include "ui/dialogs/PictureDialogs.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <memory>
+
+using namespace quarnel::ui;
 
 namespace {
 
@@ -57,7 +61,9 @@ TEST_P(MainWindowControls, SitWhereTheResourcePutsThem) {
     const ControlRow& row = GetParam();
     const QWidget* widget = Find(row.Name);
     ASSERT_NE(widget, nullptr);
-    EXPECT_STREQ(widget->metaObject()->className(), row.ClassName);
+    // The program's own controls by their names, in the interface's namespace.
+    const std::string className = widget->metaObject()->className();
+    EXPECT_EQ(className.substr(className.rfind(':') + 1), row.ClassName);
     EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(row.Parent));
     EXPECT_EQ(ClientGeometry(*widget), row.Rect);
     EXPECT_EQ(widget->isVisibleTo(form), row.Visible);

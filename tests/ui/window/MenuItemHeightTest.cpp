@@ -9,6 +9,8 @@
 
 #include <optional>
 
+using namespace quarnel::ui;
+
 namespace {
 
 struct FontCase {

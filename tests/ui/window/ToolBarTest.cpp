@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quarnel::ui;
+
 namespace {
 
 class ToolBar : public ::testing::Test {

@@ -2,14 +2,16 @@
 // The picture views on a screen of twice the scale: placed in the same logical pixels, drawn in
 // the screen's own pixels, so that a reduced picture keeps every pixel the screen can show.
 #include "tests/ui/window/WindowFixtures.h"
-#include "ui/controls/dialogs/PictureView.h"
-#include "ui/controls/window/ImageControl.h"
+#include "ui/dialogs/PictureView.h"
+#include "ui/window/ImageControl.h"
 
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+
+using namespace quarnel::ui;
 
 namespace {
 

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The Motif hints a window writes so that window managers offer no Move: its frame as its flags
 // ask, the commands of its buttons.
-#include "ui/controls/window/WindowManagerHints.h"
+#include "ui/window/WindowManagerHints.h"
 
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+using namespace quarnel::ui;
 
 void PrintTo(const TMotifHints& hints, std::ostream* out) {
     *out << "flags " << hints.Flags << " functions " << hints.Functions << " decorations "
