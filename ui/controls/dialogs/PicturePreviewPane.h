@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QLabel;
 class QToolButton;
 class TPictureView;
@@ -33,6 +35,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void load(const std::string& path);
     void showNothing();
 
     QLabel* caption_;
