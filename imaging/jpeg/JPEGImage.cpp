@@ -59,7 +59,8 @@ void TJPEGImage::Draw(Canvas& canvas, const TRect& rect) {
 // the picture itself is decoded in full when it is asked for.
 const TBitmap& TJPEGImage::DrawnBitmap(const TRect& rect) {
     const TJPEGScale scale = CoveringScale(data_.Width, data_.Height, rect, settings_.Scale);
-    if (scale == settings_.Scale) {
+    const bool fromFile = !data_.Bytes && !file_.empty();
+    if (scale == settings_.Scale && !fromFile) {
         return DecodedBitmap();
     }
     if (!drawn_ || drawnScale_ != scale) {
@@ -67,10 +68,15 @@ const TBitmap& TJPEGImage::DrawnBitmap(const TRect& rect) {
         settings.Scale = scale;
         auto drawn = std::make_unique<TBitmap>();
         bool paletteSet = false;
-        const std::span<const std::uint8_t> bytes =
-            data_.Bytes ? std::span<const std::uint8_t>(*data_.Bytes)
-                        : std::span<const std::uint8_t>();
-        DecodeJpegData(bytes, settings, *drawn, paletteSet);
+        if (fromFile) {
+            TFileStream stream(file_, TFileStream::Mode::OpenRead);
+            DecodeJpegStream(stream, settings, *drawn, paletteSet);
+        } else {
+            const std::span<const std::uint8_t> bytes =
+                data_.Bytes ? std::span<const std::uint8_t>(*data_.Bytes)
+                            : std::span<const std::uint8_t>();
+            DecodeJpegData(bytes, settings, *drawn, paletteSet);
+        }
         drawn_ = std::move(drawn);
         drawnScale_ = scale;
     }
@@ -80,6 +86,7 @@ const TBitmap& TJPEGImage::DrawnBitmap(const TRect& rect) {
 void TJPEGImage::Assign(const TGraphic& source) {
     if (const auto* jpeg = dynamic_cast<const TJPEGImage*>(&source)) {
         data_ = jpeg->data_;
+        file_ = jpeg->file_;
         bitmap_ = jpeg->bitmap_ ? std::make_unique<TBitmap>(*jpeg->bitmap_) : nullptr;
         drawn_.reset();
     } else if (const auto* bitmap = dynamic_cast<const TBitmap*>(&source)) {
@@ -93,6 +100,7 @@ void TJPEGImage::Assign(const TGraphic& source) {
 
 void TJPEGImage::AssignBitmap(const TBitmap& bitmap) {
     data_ = TJPEGData();
+    file_.clear();
     bitmap_ = std::make_unique<TBitmap>(bitmap);
     drawn_.reset();
 }
@@ -101,13 +109,23 @@ void TJPEGImage::EncodeJpeg() {
     // An image without a picture encodes as an empty one.
     const TBitmap none;
     data_ = CompressBitmap(bitmap_ ? *bitmap_ : none, settings_);
+    file_.clear();
 }
 
 const std::vector<std::uint8_t>& TJPEGImage::EncodedBytes() {
-    if (!data_.Bytes) {
+    if (!data_.Bytes && file_.empty()) {
         EncodeJpeg();
     }
-    return *data_.Bytes;
+    return LoadedBytes();
+}
+
+const std::vector<std::uint8_t>& TJPEGImage::LoadedBytes() {
+    static const std::vector<std::uint8_t> none;
+    if (!data_.Bytes && !file_.empty()) {
+        TFileStream stream(file_, TFileStream::Mode::OpenRead);
+        data_.Bytes.emplace(stream.ReadRest());
+    }
+    return data_.Bytes ? *data_.Bytes : none;
 }
 
 void TJPEGImage::SaveJpegStream(TStream& stream) {
@@ -124,6 +142,7 @@ void TJPEGImage::SaveJpegFile(const std::string& path) {
 
 void TJPEGImage::LoadJpegStream(TStream& stream) {
     data_ = TJPEGData();
+    file_.clear();
     bitmap_.reset();
     drawn_.reset();
     const std::vector<std::uint8_t>& bytes = data_.Bytes.emplace(stream.ReadRest());
@@ -142,12 +161,27 @@ void TJPEGImage::LoadJpegFile(const std::string& path) {
     LoadJpegStream(stream);
 }
 
+void TJPEGImage::LoadJpegFileForDrawing(const std::string& path) {
+    TFileStream stream(path, TFileStream::Mode::OpenRead);
+    if (stream.Size() == 0) {
+        LoadJpegStream(stream);
+        return;
+    }
+    const JpegHeader header = ReadJpegHeader(stream);
+    data_ = TJPEGData{std::nullopt, header.Width, header.Height, header.Grayscale};
+    file_ = path;
+    bitmap_.reset();
+    drawn_.reset();
+    settings_.ProgressiveEncoding = header.Progressive;
+    Changed();
+}
+
 void TJPEGImage::DecodeJpeg() {
+    const std::vector<std::uint8_t>& bytes = LoadedBytes();
     bitmap_ = std::make_unique<TBitmap>();
     bool paletteSet = false;
-    const std::vector<std::uint8_t> none;
     try {
-        DecodeJpegData(data_.Bytes ? *data_.Bytes : none, settings_, *bitmap_, paletteSet);
+        DecodeJpegData(bytes, settings_, *bitmap_, paletteSet);
     } catch (...) {
         if (paletteSet) {
             Changed();

@@ -29,6 +29,7 @@ public:
 
     TJPEGSettings& Settings() { return settings_; }
     const TJPEGSettings& Settings() const { return settings_; }
+    // Without bytes while loaded for drawing and not yet needed whole.
     const TJPEGData& Data() const { return data_; }
 
     // Takes the bitmap's picture (sharing its pixels) and drops any compressed bytes.
@@ -45,6 +46,10 @@ public:
     void LoadJpegStream(TStream& stream);
     // The JPEG image's own way to load a file; the window loads through TPicture and the stream.
     void LoadJpegFile(const std::string& path);
+    // Reads only the header, for a picture that is mostly drawn small: drawing then decodes from
+    // the file piece by piece at the scale it needs, and the file is read whole only when the
+    // picture or its bytes are asked for.
+    void LoadJpegFileForDrawing(const std::string& path);
     // Decodes the data block into a new Bitmap; the Bitmap stays, also when decoding fails.
     void DecodeJpeg();
     // The picture, decoded on the first request only.
@@ -53,10 +58,13 @@ public:
 
 private:
     const std::vector<std::uint8_t>& EncodedBytes();
+    // The compressed bytes, read from the file first when loaded for drawing.
+    const std::vector<std::uint8_t>& LoadedBytes();
     const TBitmap& DrawnBitmap(const TRect& rect);
 
     TJPEGSettings settings_;
     TJPEGData data_;
+    std::string file_; // loaded for drawing: where the bytes are, until they are read
     std::unique_ptr<TBitmap> bitmap_;
     std::unique_ptr<TBitmap> drawn_; // decoded at drawnScale_ for drawing, before bitmap_ exists
     TJPEGScale drawnScale_ = TJPEGScale::jsFullSize;

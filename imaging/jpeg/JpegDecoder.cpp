@@ -4,6 +4,7 @@
 #include "imaging/Exceptions.h"
 #include "imaging/jpeg/JpegErrorManager.h"
 #include "imaging/jpeg/MemorySource.h"
+#include "imaging/jpeg/StreamSource.h"
 
 #include <algorithm>
 #include <array>
@@ -40,16 +41,16 @@ constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 constexpr std::uint64_t kPixelsPerByte = 1024;
 constexpr std::uint64_t kPixelAllowance = std::uint64_t{1} << 20;
 
-void CheckSize(const jpeg_decompress_struct& info, std::size_t dataSize) {
+void CheckSize(const jpeg_decompress_struct& info, std::uint64_t dataSize) {
     const std::uint64_t pixels = std::uint64_t{info.image_width} * info.image_height;
     if (pixels > kMaxPixels || pixels > dataSize * kPixelsPerByte + kPixelAllowance) {
         throw JpegError(40);
     }
 }
 
-void ReadHeader(Decompressor& decompressor, std::span<const std::uint8_t> data) {
+void ReadHeader(Decompressor& decompressor, std::uint64_t dataSize) {
     JpegCall(decompressor.Errors, [&] { jpeg_read_header(&decompressor.Info, TRUE); });
-    CheckSize(decompressor.Info, data.size());
+    CheckSize(decompressor.Info, dataSize);
 }
 
 bool IsFourColour(J_COLOR_SPACE space) {
@@ -146,24 +147,17 @@ void ReadRows(Decompressor& decompressor, TBitmap& bitmap) {
     }
 }
 
-} // namespace
-
-JpegHeader ReadJpegHeader(std::span<const std::uint8_t> data) {
-    Decompressor decompressor;
-    MemorySource source(decompressor.Info, data);
-    ReadHeader(decompressor, data);
-    const jpeg_decompress_struct& info = decompressor.Info;
+JpegHeader HeaderOf(Decompressor& decompressor) {
+    jpeg_decompress_struct& info = decompressor.Info;
     return JpegHeader{static_cast<int>(info.image_width), static_cast<int>(info.image_height),
                       info.jpeg_color_space == JCS_GRAYSCALE,
-                      jpeg_has_multiple_scans(&decompressor.Info) != FALSE};
+                      jpeg_has_multiple_scans(&info) != FALSE};
 }
 
-void DecodeJpegData(std::span<const std::uint8_t> data, const TJPEGSettings& settings,
-                    TBitmap& bitmap, bool& paletteSet) {
-    Decompressor decompressor;
+// Decodes what the decompressor's source holds, its header read.
+void Decode(Decompressor& decompressor, const TJPEGSettings& settings, TBitmap& bitmap,
+            bool& paletteSet) {
     jpeg_decompress_struct& info = decompressor.Info;
-    MemorySource source(info, data);
-    ReadHeader(decompressor, data);
     const bool quantize = SetParameters(info, settings);
     JpegCall(decompressor.Errors, [&] { jpeg_start_decompress(&info); });
     bitmap.NewImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
@@ -174,6 +168,38 @@ void DecodeJpegData(std::span<const std::uint8_t> data, const TJPEGSettings& set
     }
     ReadRows(decompressor, bitmap);
     JpegCall(decompressor.Errors, [&] { jpeg_finish_decompress(&info); });
+}
+
+} // namespace
+
+JpegHeader ReadJpegHeader(std::span<const std::uint8_t> data) {
+    Decompressor decompressor;
+    MemorySource source(decompressor.Info, data);
+    ReadHeader(decompressor, data.size());
+    return HeaderOf(decompressor);
+}
+
+JpegHeader ReadJpegHeader(TStream& stream) {
+    Decompressor decompressor;
+    StreamSource source(decompressor.Info, stream);
+    ReadHeader(decompressor, stream.Remaining());
+    return HeaderOf(decompressor);
+}
+
+void DecodeJpegData(std::span<const std::uint8_t> data, const TJPEGSettings& settings,
+                    TBitmap& bitmap, bool& paletteSet) {
+    Decompressor decompressor;
+    MemorySource source(decompressor.Info, data);
+    ReadHeader(decompressor, data.size());
+    Decode(decompressor, settings, bitmap, paletteSet);
+}
+
+void DecodeJpegStream(TStream& stream, const TJPEGSettings& settings, TBitmap& bitmap,
+                      bool& paletteSet) {
+    Decompressor decompressor;
+    StreamSource source(decompressor.Info, stream);
+    ReadHeader(decompressor, stream.Remaining());
+    Decode(decompressor, settings, bitmap, paletteSet);
 }
 
 } // namespace quarnel

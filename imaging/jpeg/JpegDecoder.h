@@ -3,6 +3,7 @@
 #pragma once
 
 #include "imaging/Bitmap.h"
+#include "imaging/Stream.h"
 #include "imaging/jpeg/JpegDefaults.h"
 
 #include <cstdint>
@@ -19,6 +20,8 @@ struct JpegHeader {
 
 // Library failures throw, and so does a size that the data could not describe.
 JpegHeader ReadJpegHeader(std::span<const std::uint8_t> data);
+// The same from the stream's position, reading only as far as the header goes.
+JpegHeader ReadJpegHeader(TStream& stream);
 
 // Fills bitmap with the decoded picture: 24-bit blue, green, red, or 8-bit with a palette of at
 // most 236 entries for grayscale files and the 8-bit setting. paletteSet turns on once the bitmap
@@ -26,5 +29,9 @@ JpegHeader ReadJpegHeader(std::span<const std::uint8_t> data);
 // decoded.
 void DecodeJpegData(std::span<const std::uint8_t> data, const TJPEGSettings& settings,
                     TBitmap& bitmap, bool& paletteSet);
+
+// The same, read from the stream's position piece by piece.
+void DecodeJpegStream(TStream& stream, const TJPEGSettings& settings, TBitmap& bitmap,
+                      bool& paletteSet);
 
 } // namespace quarnel

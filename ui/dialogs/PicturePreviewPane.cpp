@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/PicturePreviewPane.h"
 
+#include "imaging/jpeg/JPEGImage.h"
+#include "pictures/picture/FileFormats.h"
 #include "ui/dialogs/PictureView.h"
 #include "ui/dialogs/PreviewWindow.h"
 #include "ui/files/FileNames.h"
@@ -88,7 +90,7 @@ void TPicturePreviewPane::showFile(const QByteArray& path) {
         return;
     }
     try {
-        view_->Picture().LoadFromFile(path.toStdString());
+        load(path.toStdString());
     } catch (...) {
         // The pane only previews: what it cannot load it does not show, and says nothing.
         showNothing();
@@ -98,6 +100,20 @@ void TPicturePreviewPane::showFile(const QByteArray& path) {
         QStringLiteral(" (%1x%2)").arg(view_->Picture().Width()).arg(view_->Picture().Height()));
     button_->setEnabled(true);
     view_->setText({});
+}
+
+// A JPEG photograph is mostly far larger than the pane: it is decoded from its file at the scale
+// the pane needs, and read whole only for the "Preview" window.
+void TPicturePreviewPane::load(const std::string& path) {
+    const quarnel::TGraphicClass* kind =
+        quarnel::TFileFormatsList::Instance().FindExt(quarnel::ExtractPictureExtension(path));
+    if (kind != &quarnel::TJPEGImage::Class) {
+        view_->Picture().LoadFromFile(path);
+        return;
+    }
+    auto jpeg = std::make_unique<quarnel::TJPEGImage>();
+    jpeg->LoadJpegFileForDrawing(path);
+    view_->Picture().SetGraphic(std::move(jpeg));
 }
 
 void TPicturePreviewPane::showNothing() {

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QLabel;
 class QToolButton;
 namespace quarnel::ui {
@@ -35,6 +37,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void load(const std::string& path);
     void showNothing();
 
     QLabel* caption_;

@@ -80,10 +80,14 @@ void ScaleForm(QWidget* form, int dotsPerInch) {
     QList<QWidget*> widgets = form->findChildren<QWidget*>();
     widgets.prepend(form);
     // Parents come before their children, so a widget without a height of its own inherits the
-    // scaled font.
+    // scaled font. A widget whose stored font is the one it already inherits keeps it: setting it
+    // again would only send the same font through all its children once more.
     for (QWidget* widget : widgets) {
         if (widget->property("FontHeight").isValid()) {
-            widget->setFont(FontWithStoredHeight(*widget, dotsPerInch));
+            const QFont font = FontWithStoredHeight(*widget, dotsPerInch);
+            if (font != widget->font()) {
+                widget->setFont(font);
+            }
         }
     }
     const Ratio down{dotsPerInch, kReferenceDotsPerInch};

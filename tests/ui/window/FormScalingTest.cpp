@@ -6,6 +6,7 @@
 #include "tests/ui/window/WindowFixtures.h"
 #include "ui/window/Panel.h"
 
+#include <QEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QWidget>
@@ -90,6 +91,31 @@ TEST_F(FormScaling, AtOneHundredAndTwentyDotsPerInchEverythingIsAQuarterLarger) 
     EXPECT_EQ(form.size(), QSize(375, 250));
     EXPECT_EQ(child->geometry(), QRect(13, 25, 38, 50));
     EXPECT_EQ(form.font().pixelSize(), 14);
+    EXPECT_EQ(label->font().pixelSize(), 20);
+}
+
+// Counts the font changes a widget is told of.
+class FontChanges : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        Count += event->type() == QEvent::FontChange ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(FormScaling, TheFormsFontReachesEachWidgetOnce) {
+    // Widgets that store the form's own height, as most of a form's do.
+    child->setProperty("FontHeight", -11);
+    panel->setProperty("FontHeight", -11);
+    inPanel->setProperty("FontHeight", -11);
+    FontChanges changes;
+    inPanel->installEventFilter(&changes);
+    ScaleForm(&form, 120);
+    EXPECT_EQ(changes.Count, 1);
+    EXPECT_EQ(inPanel->font().pixelSize(), 14);
     EXPECT_EQ(label->font().pixelSize(), 20);
 }
 
