@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "imaging/Exceptions.h"
 #include "pictures/metafile/Dib.h"
+#include "pictures/metafile/EmfPlusPlayer.h"
 #include "pictures/metafile/GdiValues.h"
 #include "pictures/metafile/Players.h"
 #include "pictures/metafile/RecordReading.h"
@@ -65,6 +66,7 @@ enum EmrType : std::uint32_t {
     EMR_FLATTENPATH = 65,
     EMR_SELECTCLIPPATH = 67,
     EMR_ABORTPATH = 68,
+    EMR_GDICOMMENT = 70,
     EMR_FILLRGN = 71,
     EMR_FRAMERGN = 72,
     EMR_INVERTRGN = 73,
@@ -111,6 +113,7 @@ constexpr std::size_t kBoundsSize = 16;
 constexpr std::uint32_t kStockFlag = 0x80000000;
 constexpr std::size_t kFaceNameChars = 32;
 constexpr std::uint32_t kRegionHeaderSize = 32;
+constexpr std::uint32_t kEmfPlusMark = 0x2B464D45; // "EMF+"
 
 TBox ReadBox(ByteReader& reader) {
     const double left = I32(reader);
@@ -195,14 +198,18 @@ TAxisMap DeviceToTarget(const TMetafileHeader& header, const TRect& target) {
 
 class EmfPlayer {
 public:
-    EmfPlayer(const TMetafileHeader& header, Canvas& canvas, const TRect& target)
+    EmfPlayer(const TMetafileHeader& header, Canvas& canvas, const TRect& target,
+              TSkippedRecords* skipped)
         : mapper_(header.DevicePixelsPerMm, DeviceToTarget(header, target)),
-          dc_(canvas, mapper_, TMapping{}), objects_(header.Handles) {}
+          dc_(canvas, mapper_, TMapping{}), objects_(header.Handles), plus_(canvas, mapper_),
+          skipped_(skipped) {}
 
     // False for a record that the player passes over.
     bool Play(std::uint32_t type, std::span<const std::uint8_t> record);
 
 private:
+    // False for a comment without EMF+ records.
+    bool Comment(std::span<const std::uint8_t> record);
     void Poly(std::uint32_t type, ByteReader& reader, bool small);
     void PolyPoly(bool polygon, ByteReader& reader, bool small);
     // A handle's object: one from the table, or a stock one.
@@ -231,9 +238,17 @@ private:
     TCoordinateMapper mapper_;
     TDeviceContext dc_;
     TObjectTable objects_;
+    TEmfPlusPlayer plus_;
+    TSkippedRecords* skipped_;
 };
 
 bool EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
+    if (type == EMR_GDICOMMENT) {
+        return Comment(record);
+    }
+    if (plus_.HidesGdi()) {
+        return true; // drawn by the EMF+ records instead
+    }
     ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
     TDrawingState& state = dc_.State();
     TMapping& mapping = state.Mapping;
@@ -478,6 +493,16 @@ bool EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
     default:
         return false;
     }
+    return true;
+}
+
+bool EmfPlayer::Comment(std::span<const std::uint8_t> record) {
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    const auto data = reader.UpTo(reader.U32LE());
+    if (data.size() < 4 || ByteReader(data, "").U32LE() != kEmfPlusMark) {
+        return false;
+    }
+    plus_.Play(data.subspan(4), skipped_);
     return true;
 }
 
@@ -893,7 +918,7 @@ void EmfPlayer::DrawDib(std::span<const std::uint8_t> record, const TDibPlace& d
 
 void PlayEnhanced(std::span<const std::uint8_t> bytes, const TMetafileHeader& header,
                   Canvas& canvas, const TRect& target, TSkippedRecords* skipped) {
-    EmfPlayer player(header, canvas, target);
+    EmfPlayer player(header, canvas, target, skipped);
     std::size_t offset = header.FirstRecord;
     while (offset <= bytes.size() && bytes.size() - offset >= kEmfRecordHeaderSize) {
         ByteReader reader(bytes.subspan(offset), messages::kInvalidMetafile);

@@ -67,7 +67,6 @@ enum : std::uint32_t {
     STROKEPATH = 64,
     SELECTCLIPPATH = 67,
     ABORTPATH = 68,
-    GDICOMMENT = 70,
     EXTSELECTCLIPRGN = 75,
     BITBLT = 76,
     CREATEMONOBRUSH = 93,
@@ -1248,15 +1247,6 @@ TEST(EmfPlaybackTest, MappingModesCombineWithTheWorldTransform) {
     EXPECT_TRUE(Near(fills[0].Points[0][2], {10 + 70 * 0.48, 20 * 0.48}));
     EXPECT_EQ(fills[0].Brush.Color, (TColor{0, 128, 0}));
     EXPECT_NEAR(fills[0].Pen.Width, 1, 1e-9);
-}
-
-TEST(EmfPlaybackTest, PictureCommentsAloneDrawNothingBesideThem) {
-    // An EMF+ record in its comment, as files written for GDI+ carry them.
-    const MetafileRecord emfPlus = Record(
-        GDICOMMENT, RecordParams().U32(16).U32(0x2B464D45).U16(0x4001).U16(1).U32(12).U32(12));
-    EXPECT_TRUE(Drawing(PlayEmf({emfPlus, emfPlus})).empty());
-    const auto lines = Lines(PlayEmf({emfPlus, Point(LINETO, 10, 10), emfPlus}));
-    EXPECT_EQ(lines.size(), 1u);
 }
 
 // Two lines around one odd record: how many of them are drawn. A record whose size is sound is
