@@ -885,9 +885,11 @@ void TEmfPlusPlayer::DrawString(std::uint16_t flags, ByteReader& reader) {
     align.Across = across == 1   ? TTextAlign::Horizontal::Center
                    : across == 2 ? TTextAlign::Horizontal::Right
                                  : TTextAlign::Horizontal::Left;
+    // GDI+ keeps a sixth of an em between the layout's sides and the text.
+    const double padding = worldScale > 0 ? font.Height / 6 / worldScale : 0;
     const double x = across == 1   ? (layout.Left + layout.Right) / 2
-                     : across == 2 ? layout.Right
-                                   : layout.Left;
+                     : across == 2 ? layout.Right - padding
+                                   : layout.Left + padding;
     const TXForm t = Transform();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         canvas_.TextOut(t.Apply({x, top + lineHeight * static_cast<double>(i)}), lines[i], {},

@@ -471,9 +471,9 @@ TEST(EmfPlusPlaybackTest, StringsAreDrawnInTheirFontAndPlaceInTheirLayout) {
     // Two lines 1.15 ems apart, centred on the layout's middle.
     EXPECT_TRUE(Near(texts[0].Origin, {30, 30 - 12 * 1.15}, 1e-3));
     EXPECT_TRUE(Near(texts[1].Origin, {30, 30}, 1e-3));
-    // Without a format: the top left corner.
+    // Without a format: the top left corner, a sixth of an em in.
     EXPECT_EQ(texts[2].Align.Across, TTextAlign::Horizontal::Left);
-    EXPECT_TRUE(Near(texts[2].Origin, {5, 6}));
+    EXPECT_TRUE(Near(texts[2].Origin, {5 + 2, 6}));
 }
 
 TEST(EmfPlusPlaybackTest, DriverStringsPlaceEachCharacter) {
