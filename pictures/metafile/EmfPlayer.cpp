@@ -7,6 +7,8 @@
 #include "pictures/metafile/RecordReading.h"
 #include "pictures/metafile/TextDecoding.h"
 
+#include <array>
+
 namespace quarnel::metafile {
 namespace {
 
@@ -96,6 +98,7 @@ enum EmrType : std::uint32_t {
     EMR_ALPHABLEND = 114,
     EMR_TRANSPARENTBLT = 116,
     EMR_GRADIENTFILL = 118,
+    kEmrTypes, // above every type played
 };
 
 constexpr std::uint32_t ETO_NO_RECT = 0x100;
@@ -208,6 +211,25 @@ public:
     bool Play(std::uint32_t type, std::span<const std::uint8_t> record);
 
 private:
+    // One record: its type, all its bytes, and a reader of the fields after type and size.
+    struct TRecord {
+        std::uint32_t Type;
+        std::span<const std::uint8_t> Bytes;
+        ByteReader& Fields;
+    };
+    using Handler = void (*)(EmfPlayer& player, TRecord& record);
+    // The handler of each record type played; null for the others.
+    static Handler HandlerOf(std::uint32_t type);
+
+    TDrawingState& State() { return dc_.State(); }
+    TMapping& Mapping() { return dc_.State().Mapping; }
+    void SetMapMode(std::uint32_t mode);
+    void CreatePen(ByteReader& reader);
+    void CreateBrush(ByteReader& reader);
+    void Poly16(std::uint32_t type, ByteReader& reader);
+    void Arc(TDeviceContext::ArcKind kind, ByteReader& reader);
+    void ArcTo(ByteReader& reader);
+    void AngleArc(ByteReader& reader);
     // False for a comment without EMF+ records.
     bool Comment(std::span<const std::uint8_t> record);
     void Poly(std::uint32_t type, ByteReader& reader, bool small);
@@ -249,251 +271,192 @@ bool EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
     if (plus_.HidesGdi()) {
         return true; // drawn by the EMF+ records instead
     }
-    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
-    TDrawingState& state = dc_.State();
-    TMapping& mapping = state.Mapping;
-    switch (type) {
-    case EMR_SETWINDOWEXTEX:
-        mapping.WindowExt = ReadPoint(reader, false);
-        break;
-    case EMR_SETWINDOWORGEX:
-        mapping.WindowOrg = ReadPoint(reader, false);
-        break;
-    case EMR_SETVIEWPORTEXTEX:
-        mapping.ViewportExt = ReadPoint(reader, false);
-        break;
-    case EMR_SETVIEWPORTORGEX:
-        mapping.ViewportOrg = ReadPoint(reader, false);
-        break;
-    case EMR_SCALEWINDOWEXTEX:
-        ScaleExtent(mapping.WindowExt, reader);
-        break;
-    case EMR_SCALEVIEWPORTEXTEX:
-        ScaleExtent(mapping.ViewportExt, reader);
-        break;
-    case EMR_SETMAPMODE:
-        if (const std::uint32_t mode = reader.U32LE(); mode >= MM_TEXT && mode <= MM_ANISOTROPIC) {
-            mapping.Mode = static_cast<int>(mode);
-        }
-        break;
-    case EMR_SETWORLDTRANSFORM:
-        if (const auto form = ReadXForm(reader)) {
-            mapping.World = *form;
-        }
-        break;
-    case EMR_MODIFYWORLDTRANSFORM:
-        ModifyWorldTransform(reader);
-        break;
-    case EMR_SETBKMODE:
-        state.OpaqueBackground = reader.U32LE() != TRANSPARENT;
-        break;
-    case EMR_SETPOLYFILLMODE:
-        state.WindingFill = reader.U32LE() == WINDING;
-        break;
-    case EMR_SETROP2:
-        state.Rop2 = reader.U32LE();
-        break;
-    case EMR_SETTEXTALIGN:
-        ApplyTextAlign(state, reader.U32LE());
-        break;
-    case EMR_SETTEXTCOLOR:
-        state.TextColor = ColorRef(reader.U32LE());
-        break;
-    case EMR_SETBKCOLOR:
-        state.BackColor = ColorRef(reader.U32LE());
-        break;
-    case EMR_SETARCDIRECTION:
-        state.Clockwise = reader.U32LE() == AD_CLOCKWISE;
-        break;
-    case EMR_SAVEDC:
-        dc_.Save();
-        break;
-    case EMR_RESTOREDC:
-        dc_.Restore(I32(reader));
-        break;
-    case EMR_SELECTOBJECT:
-        Select(reader.U32LE());
-        break;
-    case EMR_DELETEOBJECT:
-        objects_.Remove(reader.U32LE());
-        break;
-    case EMR_CREATEPEN: {
-        const std::uint32_t handle = reader.U32LE();
-        const std::uint32_t style = reader.U32LE();
-        const double width = I32(reader);
-        reader.Skip(4); // the unused y of the width
-        objects_.Put(handle, MakePen(style, width, ColorRef(reader.U32LE())));
-        break;
-    }
-    case EMR_EXTCREATEPEN:
-        CreateExtPen(reader);
-        break;
-    case EMR_CREATEBRUSHINDIRECT: {
-        const std::uint32_t handle = reader.U32LE();
-        const std::uint32_t style = reader.U32LE();
-        const TColor color = ColorRef(reader.U32LE());
-        objects_.Put(handle, MakeBrush(style, color, reader.U32LE()));
-        break;
-    }
-    case EMR_EXTCREATEFONTINDIRECTW:
-        CreateFont(reader);
-        break;
-    case EMR_CREATEPALETTE:
-        objects_.Put(reader.U32LE(), TOtherObject{});
-        break;
-    case EMR_CREATEMONOBRUSH:
-    case EMR_CREATEDIBPATTERNBRUSHPT:
-        CreatePatternBrush(record, type == EMR_CREATEMONOBRUSH);
-        break;
-    case EMR_SETMITERLIMIT:
-        state.MiterLimit = std::max<std::uint32_t>(1, reader.U32LE());
-        break;
-    case EMR_BEGINPATH:
-        dc_.BeginPath();
-        break;
-    case EMR_ENDPATH:
-        dc_.EndPath();
-        break;
-    case EMR_ABORTPATH:
-        dc_.AbortPath();
-        break;
-    case EMR_CLOSEFIGURE:
-        dc_.CloseFigure();
-        break;
-    case EMR_FLATTENPATH: // curves stay curves: they draw the same
-        break;
-    case EMR_FILLPATH:
-        dc_.FillPath(true, false);
-        break;
-    case EMR_STROKEPATH:
-        dc_.FillPath(false, true);
-        break;
-    case EMR_STROKEANDFILLPATH:
-        dc_.FillPath(true, true);
-        break;
-    case EMR_SELECTCLIPPATH:
-        if (const auto mode = ClipModeOf(reader.U32LE())) {
-            dc_.SelectClipPath(*mode);
-        }
-        break;
-    case EMR_INTERSECTCLIPRECT:
-        dc_.ClipBox(ReadBox(reader), TClipMode::Intersect);
-        break;
-    case EMR_EXCLUDECLIPRECT:
-        dc_.ClipBox(ReadBox(reader), TClipMode::Difference);
-        break;
-    case EMR_EXTSELECTCLIPRGN:
-    case EMR_FILLRGN:
-    case EMR_PAINTRGN:
-    case EMR_FRAMERGN:
-    case EMR_INVERTRGN:
-        Region(type, record);
-        break;
-    case EMR_MOVETOEX:
-        dc_.MoveTo(ReadPoint(reader, false));
-        break;
-    case EMR_LINETO:
-        dc_.LineTo(ReadPoint(reader, false));
-        break;
-    case EMR_POLYBEZIER:
-    case EMR_POLYGON:
-    case EMR_POLYLINE:
-    case EMR_POLYBEZIERTO:
-    case EMR_POLYLINETO:
-        Poly(type, reader, false);
-        break;
-    case EMR_POLYBEZIER16:
-    case EMR_POLYGON16:
-    case EMR_POLYLINE16:
-    case EMR_POLYBEZIERTO16:
-    case EMR_POLYLINETO16:
-        Poly(type - (EMR_POLYBEZIER16 - EMR_POLYBEZIER), reader, true);
-        break;
-    case EMR_POLYPOLYLINE:
-    case EMR_POLYPOLYGON:
-        PolyPoly(type == EMR_POLYPOLYGON, reader, false);
-        break;
-    case EMR_POLYPOLYLINE16:
-    case EMR_POLYPOLYGON16:
-        PolyPoly(type == EMR_POLYPOLYGON16, reader, true);
-        break;
-    case EMR_RECTANGLE:
-        dc_.Rectangle(ReadBox(reader));
-        break;
-    case EMR_ELLIPSE:
-        dc_.Ellipse(ReadBox(reader));
-        break;
-    case EMR_ROUNDRECT: {
-        const TBox box = ReadBox(reader);
-        const TPointF corner = ReadPoint(reader, false);
-        dc_.RoundRect(box, corner.X, corner.Y);
-        break;
-    }
-    case EMR_ARC:
-    case EMR_CHORD:
-    case EMR_PIE:
-    case EMR_ARCTO: {
-        const TBox box = ReadBox(reader);
-        const TPointF start = ReadPoint(reader, false);
-        const TPointF end = ReadPoint(reader, false);
-        if (type == EMR_ARCTO) {
-            dc_.ArcTo(box, start, end);
-        } else {
-            dc_.Arc(type == EMR_ARC     ? TDeviceContext::ArcKind::Open
-                    : type == EMR_CHORD ? TDeviceContext::ArcKind::Chord
-                                        : TDeviceContext::ArcKind::Pie,
-                    box, start, end);
-        }
-        break;
-    }
-    case EMR_EXTTEXTOUTA:
-    case EMR_EXTTEXTOUTW:
-        Text(record, kExtTextOutText, type == EMR_EXTTEXTOUTW);
-        break;
-    case EMR_POLYTEXTOUTA:
-    case EMR_POLYTEXTOUTW:
-        PolyText(record, type == EMR_POLYTEXTOUTW);
-        break;
-    case EMR_SMALLTEXTOUT:
-        SmallText(reader);
-        break;
-    case EMR_SETPIXELV: {
-        const TPointF p = ReadPoint(reader, false);
-        dc_.SetPixel(p, ColorRef(reader.U32LE()));
-        break;
-    }
-    case EMR_ANGLEARC: {
-        const TPointF centre = ReadPoint(reader, false);
-        const double radius = reader.U32LE();
-        const double start = F32(reader);
-        dc_.AngleArc(centre, radius, start, F32(reader));
-        break;
-    }
-    case EMR_POLYDRAW:
-    case EMR_POLYDRAW16:
-        PolyDraw(reader, type == EMR_POLYDRAW16);
-        break;
-    case EMR_GRADIENTFILL:
-        GradientFill(reader);
-        break;
-    case EMR_SETDIBITSTODEVICE:
-        SetDibToDevice(record);
-        break;
-    case EMR_ALPHABLEND:
-    case EMR_TRANSPARENTBLT:
-        BlendBlt(record, type == EMR_ALPHABLEND);
-        break;
-    case EMR_STRETCHDIBITS:
-        StretchDib(record);
-        break;
-    case EMR_BITBLT:
-    case EMR_STRETCHBLT:
-        Blt(record, type == EMR_STRETCHBLT);
-        break;
-    default:
+    const Handler handler = HandlerOf(type);
+    if (handler == nullptr) {
         return false;
     }
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    TRecord fields{type, record, reader};
+    handler(*this, fields);
     return true;
+}
+
+EmfPlayer::Handler EmfPlayer::HandlerOf(std::uint32_t type) {
+    using R = TRecord;
+    using P = EmfPlayer;
+    static constexpr std::pair<std::uint32_t, Handler> kRecords[] = {
+        // Mapping.
+        {EMR_SETWINDOWEXTEX, [](P& p, R& r) { p.Mapping().WindowExt = ReadPoint(r.Fields, false); }},
+        {EMR_SETWINDOWORGEX, [](P& p, R& r) { p.Mapping().WindowOrg = ReadPoint(r.Fields, false); }},
+        {EMR_SETVIEWPORTEXTEX,
+         [](P& p, R& r) { p.Mapping().ViewportExt = ReadPoint(r.Fields, false); }},
+        {EMR_SETVIEWPORTORGEX,
+         [](P& p, R& r) { p.Mapping().ViewportOrg = ReadPoint(r.Fields, false); }},
+        {EMR_SCALEWINDOWEXTEX, [](P& p, R& r) { p.ScaleExtent(p.Mapping().WindowExt, r.Fields); }},
+        {EMR_SCALEVIEWPORTEXTEX,
+         [](P& p, R& r) { p.ScaleExtent(p.Mapping().ViewportExt, r.Fields); }},
+        {EMR_SETMAPMODE, [](P& p, R& r) { p.SetMapMode(r.Fields.U32LE()); }},
+        {EMR_SETWORLDTRANSFORM,
+         [](P& p, R& r) {
+             if (const auto form = ReadXForm(r.Fields)) {
+                 p.Mapping().World = *form;
+             }
+         }},
+        {EMR_MODIFYWORLDTRANSFORM, [](P& p, R& r) { p.ModifyWorldTransform(r.Fields); }},
+        // Drawing state.
+        {EMR_SETBKMODE,
+         [](P& p, R& r) { p.State().OpaqueBackground = r.Fields.U32LE() != TRANSPARENT; }},
+        {EMR_SETPOLYFILLMODE,
+         [](P& p, R& r) { p.State().WindingFill = r.Fields.U32LE() == WINDING; }},
+        {EMR_SETROP2, [](P& p, R& r) { p.State().Rop2 = r.Fields.U32LE(); }},
+        {EMR_SETTEXTALIGN, [](P& p, R& r) { ApplyTextAlign(p.State(), r.Fields.U32LE()); }},
+        {EMR_SETTEXTCOLOR, [](P& p, R& r) { p.State().TextColor = ColorRef(r.Fields.U32LE()); }},
+        {EMR_SETBKCOLOR, [](P& p, R& r) { p.State().BackColor = ColorRef(r.Fields.U32LE()); }},
+        {EMR_SETARCDIRECTION,
+         [](P& p, R& r) { p.State().Clockwise = r.Fields.U32LE() == AD_CLOCKWISE; }},
+        {EMR_SETMITERLIMIT,
+         [](P& p, R& r) { p.State().MiterLimit = std::max<std::uint32_t>(1, r.Fields.U32LE()); }},
+        {EMR_SAVEDC, [](P& p, R&) { p.dc_.Save(); }},
+        {EMR_RESTOREDC, [](P& p, R& r) { p.dc_.Restore(I32(r.Fields)); }},
+        // Objects.
+        {EMR_SELECTOBJECT, [](P& p, R& r) { p.Select(r.Fields.U32LE()); }},
+        {EMR_DELETEOBJECT, [](P& p, R& r) { p.objects_.Remove(r.Fields.U32LE()); }},
+        {EMR_CREATEPEN, [](P& p, R& r) { p.CreatePen(r.Fields); }},
+        {EMR_EXTCREATEPEN, [](P& p, R& r) { p.CreateExtPen(r.Fields); }},
+        {EMR_CREATEBRUSHINDIRECT, [](P& p, R& r) { p.CreateBrush(r.Fields); }},
+        {EMR_EXTCREATEFONTINDIRECTW, [](P& p, R& r) { p.CreateFont(r.Fields); }},
+        {EMR_CREATEPALETTE, [](P& p, R& r) { p.objects_.Put(r.Fields.U32LE(), TOtherObject{}); }},
+        {EMR_CREATEMONOBRUSH, [](P& p, R& r) { p.CreatePatternBrush(r.Bytes, true); }},
+        {EMR_CREATEDIBPATTERNBRUSHPT, [](P& p, R& r) { p.CreatePatternBrush(r.Bytes, false); }},
+        // Paths.
+        {EMR_BEGINPATH, [](P& p, R&) { p.dc_.BeginPath(); }},
+        {EMR_ENDPATH, [](P& p, R&) { p.dc_.EndPath(); }},
+        {EMR_ABORTPATH, [](P& p, R&) { p.dc_.AbortPath(); }},
+        {EMR_CLOSEFIGURE, [](P& p, R&) { p.dc_.CloseFigure(); }},
+        {EMR_FLATTENPATH, [](P&, R&) {}}, // curves stay curves: they draw the same
+        {EMR_FILLPATH, [](P& p, R&) { p.dc_.FillPath(true, false); }},
+        {EMR_STROKEPATH, [](P& p, R&) { p.dc_.FillPath(false, true); }},
+        {EMR_STROKEANDFILLPATH, [](P& p, R&) { p.dc_.FillPath(true, true); }},
+        {EMR_SELECTCLIPPATH,
+         [](P& p, R& r) {
+             if (const auto mode = ClipModeOf(r.Fields.U32LE())) {
+                 p.dc_.SelectClipPath(*mode);
+             }
+         }},
+        // Clipping and regions.
+        {EMR_INTERSECTCLIPRECT,
+         [](P& p, R& r) { p.dc_.ClipBox(ReadBox(r.Fields), TClipMode::Intersect); }},
+        {EMR_EXCLUDECLIPRECT,
+         [](P& p, R& r) { p.dc_.ClipBox(ReadBox(r.Fields), TClipMode::Difference); }},
+        {EMR_EXTSELECTCLIPRGN, [](P& p, R& r) { p.Region(r.Type, r.Bytes); }},
+        {EMR_FILLRGN, [](P& p, R& r) { p.Region(r.Type, r.Bytes); }},
+        {EMR_PAINTRGN, [](P& p, R& r) { p.Region(r.Type, r.Bytes); }},
+        {EMR_FRAMERGN, [](P& p, R& r) { p.Region(r.Type, r.Bytes); }},
+        {EMR_INVERTRGN, [](P& p, R& r) { p.Region(r.Type, r.Bytes); }},
+        // Lines and shapes.
+        {EMR_MOVETOEX, [](P& p, R& r) { p.dc_.MoveTo(ReadPoint(r.Fields, false)); }},
+        {EMR_LINETO, [](P& p, R& r) { p.dc_.LineTo(ReadPoint(r.Fields, false)); }},
+        {EMR_POLYBEZIER, [](P& p, R& r) { p.Poly(r.Type, r.Fields, false); }},
+        {EMR_POLYGON, [](P& p, R& r) { p.Poly(r.Type, r.Fields, false); }},
+        {EMR_POLYLINE, [](P& p, R& r) { p.Poly(r.Type, r.Fields, false); }},
+        {EMR_POLYBEZIERTO, [](P& p, R& r) { p.Poly(r.Type, r.Fields, false); }},
+        {EMR_POLYLINETO, [](P& p, R& r) { p.Poly(r.Type, r.Fields, false); }},
+        {EMR_POLYBEZIER16, [](P& p, R& r) { p.Poly16(r.Type, r.Fields); }},
+        {EMR_POLYGON16, [](P& p, R& r) { p.Poly16(r.Type, r.Fields); }},
+        {EMR_POLYLINE16, [](P& p, R& r) { p.Poly16(r.Type, r.Fields); }},
+        {EMR_POLYBEZIERTO16, [](P& p, R& r) { p.Poly16(r.Type, r.Fields); }},
+        {EMR_POLYLINETO16, [](P& p, R& r) { p.Poly16(r.Type, r.Fields); }},
+        {EMR_POLYPOLYLINE, [](P& p, R& r) { p.PolyPoly(false, r.Fields, false); }},
+        {EMR_POLYPOLYGON, [](P& p, R& r) { p.PolyPoly(true, r.Fields, false); }},
+        {EMR_POLYPOLYLINE16, [](P& p, R& r) { p.PolyPoly(false, r.Fields, true); }},
+        {EMR_POLYPOLYGON16, [](P& p, R& r) { p.PolyPoly(true, r.Fields, true); }},
+        {EMR_RECTANGLE, [](P& p, R& r) { p.dc_.Rectangle(ReadBox(r.Fields)); }},
+        {EMR_ELLIPSE, [](P& p, R& r) { p.dc_.Ellipse(ReadBox(r.Fields)); }},
+        {EMR_ROUNDRECT,
+         [](P& p, R& r) {
+             const TBox box = ReadBox(r.Fields);
+             const TPointF corner = ReadPoint(r.Fields, false);
+             p.dc_.RoundRect(box, corner.X, corner.Y);
+         }},
+        {EMR_ARC, [](P& p, R& r) { p.Arc(TDeviceContext::ArcKind::Open, r.Fields); }},
+        {EMR_CHORD, [](P& p, R& r) { p.Arc(TDeviceContext::ArcKind::Chord, r.Fields); }},
+        {EMR_PIE, [](P& p, R& r) { p.Arc(TDeviceContext::ArcKind::Pie, r.Fields); }},
+        {EMR_ARCTO, [](P& p, R& r) { p.ArcTo(r.Fields); }},
+        {EMR_ANGLEARC, [](P& p, R& r) { p.AngleArc(r.Fields); }},
+        {EMR_POLYDRAW, [](P& p, R& r) { p.PolyDraw(r.Fields, false); }},
+        {EMR_POLYDRAW16, [](P& p, R& r) { p.PolyDraw(r.Fields, true); }},
+        {EMR_SETPIXELV,
+         [](P& p, R& r) {
+             const TPointF at = ReadPoint(r.Fields, false);
+             p.dc_.SetPixel(at, ColorRef(r.Fields.U32LE()));
+         }},
+        {EMR_GRADIENTFILL, [](P& p, R& r) { p.GradientFill(r.Fields); }},
+        // Text.
+        {EMR_EXTTEXTOUTA, [](P& p, R& r) { p.Text(r.Bytes, kExtTextOutText, false); }},
+        {EMR_EXTTEXTOUTW, [](P& p, R& r) { p.Text(r.Bytes, kExtTextOutText, true); }},
+        {EMR_POLYTEXTOUTA, [](P& p, R& r) { p.PolyText(r.Bytes, false); }},
+        {EMR_POLYTEXTOUTW, [](P& p, R& r) { p.PolyText(r.Bytes, true); }},
+        {EMR_SMALLTEXTOUT, [](P& p, R& r) { p.SmallText(r.Fields); }},
+        // Bitmaps.
+        {EMR_SETDIBITSTODEVICE, [](P& p, R& r) { p.SetDibToDevice(r.Bytes); }},
+        {EMR_ALPHABLEND, [](P& p, R& r) { p.BlendBlt(r.Bytes, true); }},
+        {EMR_TRANSPARENTBLT, [](P& p, R& r) { p.BlendBlt(r.Bytes, false); }},
+        {EMR_STRETCHDIBITS, [](P& p, R& r) { p.StretchDib(r.Bytes); }},
+        {EMR_BITBLT, [](P& p, R& r) { p.Blt(r.Bytes, false); }},
+        {EMR_STRETCHBLT, [](P& p, R& r) { p.Blt(r.Bytes, true); }},
+    };
+    static constexpr auto kTable = [] {
+        std::array<Handler, kEmrTypes> table{};
+        for (const auto& [recordType, handler] : kRecords) {
+            table[recordType] = handler;
+        }
+        return table;
+    }();
+    return type < kTable.size() ? kTable[type] : nullptr;
+}
+
+void EmfPlayer::SetMapMode(std::uint32_t mode) {
+    if (mode >= MM_TEXT && mode <= MM_ANISOTROPIC) {
+        Mapping().Mode = static_cast<int>(mode);
+    }
+}
+
+void EmfPlayer::CreatePen(ByteReader& reader) {
+    const std::uint32_t handle = reader.U32LE();
+    const std::uint32_t style = reader.U32LE();
+    const double width = I32(reader);
+    reader.Skip(4); // the unused y of the width
+    objects_.Put(handle, MakePen(style, width, ColorRef(reader.U32LE())));
+}
+
+void EmfPlayer::CreateBrush(ByteReader& reader) {
+    const std::uint32_t handle = reader.U32LE();
+    const std::uint32_t style = reader.U32LE();
+    const TColor color = ColorRef(reader.U32LE());
+    objects_.Put(handle, MakeBrush(style, color, reader.U32LE()));
+}
+
+void EmfPlayer::Poly16(std::uint32_t type, ByteReader& reader) {
+    Poly(type - (EMR_POLYBEZIER16 - EMR_POLYBEZIER), reader, true);
+}
+
+void EmfPlayer::Arc(TDeviceContext::ArcKind kind, ByteReader& reader) {
+    const TBox box = ReadBox(reader);
+    const TPointF start = ReadPoint(reader, false);
+    dc_.Arc(kind, box, start, ReadPoint(reader, false));
+}
+
+void EmfPlayer::ArcTo(ByteReader& reader) {
+    const TBox box = ReadBox(reader);
+    const TPointF start = ReadPoint(reader, false);
+    dc_.ArcTo(box, start, ReadPoint(reader, false));
+}
+
+void EmfPlayer::AngleArc(ByteReader& reader) {
+    const TPointF centre = ReadPoint(reader, false);
+    const double radius = reader.U32LE();
+    const double start = F32(reader);
+    dc_.AngleArc(centre, radius, start, F32(reader));
 }
 
 bool EmfPlayer::Comment(std::span<const std::uint8_t> record) {
