@@ -223,6 +223,39 @@ TBitmap WithTransparentColor(const TBitmap& source, TColor transparent) {
     return out;
 }
 
+TBitmap ShadedTriangle(const std::array<TPointF, 3>& corners, const std::array<TColor, 3>& colors,
+                       int width, int height) {
+    TBitmap out;
+    out.NewImage(width, height, TPixelFormat::pf32bit);
+    const auto [a, b, c] = corners;
+    const double area = (b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y);
+    if (area == 0) {
+        return out;
+    }
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* pixel = out.ScanLine(y);
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            // Each corner's weight: the share of the area of the triangle facing it.
+            const TPointF p{x + 0.5, y + 0.5};
+            const double wb = ((p.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (p.Y - a.Y)) / area;
+            const double wc = ((b.X - a.X) * (p.Y - a.Y) - (p.X - a.X) * (b.Y - a.Y)) / area;
+            const double wa = 1 - wb - wc;
+            if (wa < 0 || wb < 0 || wc < 0) {
+                continue;
+            }
+            auto mix = [&](std::uint8_t TColor::*channel) {
+                return static_cast<std::uint8_t>(std::lround(
+                    wa * colors[0].*channel + wb * colors[1].*channel + wc * colors[2].*channel));
+            };
+            pixel[0] = mix(&TColor::Blue);
+            pixel[1] = mix(&TColor::Green);
+            pixel[2] = mix(&TColor::Red);
+            pixel[3] = 255;
+        }
+    }
+    return out;
+}
+
 TBitmap Gradient(TColor from, TColor to, bool vertical) {
     constexpr int kSteps = 256;
     TBitmap out;

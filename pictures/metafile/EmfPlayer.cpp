@@ -249,6 +249,8 @@ private:
     void SmallText(ByteReader& reader);
     void PolyDraw(ByteReader& reader, bool small);
     void GradientFill(ByteReader& reader);
+    // A triangle shaded on a bitmap of its target pixels; false where the mapping turns it.
+    bool ShadeTriangle(const std::array<TPointF, 3>& corners, const std::array<TColor, 3>& colors);
     void SetDibToDevice(std::span<const std::uint8_t> record);
     // AlphaBlend and TransparentBlt: a stretch with the bitmap's alpha or a transparent colour.
     void BlendBlt(std::span<const std::uint8_t> record, bool alpha);
@@ -774,7 +776,11 @@ void EmfPlayer::GradientFill(ByteReader& reader) {
             continue;
         }
         if (mode == GRADIENT_FILL_TRIANGLE) {
-            // Drawn in the mean of its corners' colours.
+            if (ShadeTriangle({shape[0]->At, shape[1]->At, shape[2]->At},
+                              {shape[0]->Color, shape[1]->Color, shape[2]->Color})) {
+                continue;
+            }
+            // Where the mapping turns it, drawn in the mean of its corners' colours.
             TBrush fill;
             fill.Color = {
                 static_cast<std::uint8_t>(
@@ -791,6 +797,39 @@ void EmfPlayer::GradientFill(ByteReader& reader) {
         dc_.Bitmap(from, {to.X - from.X, to.Y - from.Y},
                    Gradient(shape[0]->Color, shape[1]->Color, mode == GRADIENT_FILL_RECT_V));
     }
+}
+
+bool EmfPlayer::ShadeTriangle(const std::array<TPointF, 3>& corners,
+                              const std::array<TColor, 3>& colors) {
+    constexpr double kMaxSide = 2048;
+    const TXForm t = mapper_.Transform(dc_.State().Mapping);
+    if (t.M12 != 0 || t.M21 != 0) {
+        return false;
+    }
+    std::array<TPointF, 3> device;
+    TBox box{kMaxSide * 1e6, kMaxSide * 1e6, -kMaxSide * 1e6, -kMaxSide * 1e6};
+    for (std::size_t i = 0; i < 3; ++i) {
+        device[i] = t.Apply(corners[i]);
+        box = {std::min(box.Left, device[i].X), std::min(box.Top, device[i].Y),
+               std::max(box.Right, device[i].X), std::max(box.Bottom, device[i].Y)};
+    }
+    const double width = box.Right - box.Left;
+    const double height = box.Bottom - box.Top;
+    if (!(width > 0 && height > 0 && width < kMaxSide * 1e6 && height < kMaxSide * 1e6)) {
+        return true; // nothing to see
+    }
+    // One bitmap pixel to a target pixel, up to a size that keeps huge triangles cheap.
+    const int columns = static_cast<int>(std::clamp(std::ceil(width), 1.0, kMaxSide));
+    const int rows = static_cast<int>(std::clamp(std::ceil(height), 1.0, kMaxSide));
+    for (TPointF& p : device) {
+        p = {(p.X - box.Left) * columns / width, (p.Y - box.Top) * rows / height};
+    }
+    const TXForm back = t.Inverse();
+    const TPointF corner = back.Apply({box.Left, box.Top});
+    const TPointF far = back.Apply({box.Right, box.Bottom});
+    dc_.AlphaBitmap(corner, {far.X - corner.X, far.Y - corner.Y},
+                    ShadedTriangle(device, colors, columns, rows));
+    return true;
 }
 
 void EmfPlayer::SetDibToDevice(std::span<const std::uint8_t> record) {

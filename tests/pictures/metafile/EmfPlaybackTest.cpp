@@ -1177,6 +1177,39 @@ TEST(EmfPlaybackTest, PixelsGradientsAndBlendedBitmapsDraw) {
     EXPECT_EQ(blended[1].Bitmap->ScanLine(0)[4 + 3], 0);
 }
 
+TEST(EmfPlaybackTest, GradientTrianglesShadeFromTheirCornersColours) {
+    RecordParams gradient = Box(0, 0, 0, 0);
+    gradient.U32(3).U32(1).U32(2); // three vertices, one triangle
+    gradient.I32(0).I32(0).U16(0xFF00).U16(0).U16(0).U16(0);
+    gradient.I32(40).I32(0).U16(0).U16(0xFF00).U16(0).U16(0);
+    gradient.I32(0).I32(40).U16(0).U16(0).U16(0xFF00).U16(0);
+    gradient.U32(0).U32(1).U32(2);
+    const auto shaded = PlayEmf({Record(118, gradient)}).CallsOf(Kind::StretchDrawAlpha);
+    ASSERT_EQ(shaded.size(), 1u);
+    EXPECT_EQ(shaded[0].Dest, (TRect{0, 0, 40, 40}));
+    const TBitmap& bitmap = *shaded[0].Bitmap;
+    ASSERT_EQ(bitmap.Width(), 40);
+    ASSERT_EQ(bitmap.Height(), 40);
+    auto at = [&](int x, int y) { return bitmap.ScanLine(y) + 4 * x; };
+    const struct {
+        int X, Y;
+        int Blue, Green, Red, Alpha;
+    } pixels[] = {
+        {0, 0, 3, 3, 249, 255},     // the red corner
+        {38, 0, 3, 245, 6, 255},    // near the green one
+        {0, 38, 245, 3, 6, 255},    // near the blue one
+        {10, 10, 67, 67, 121, 255}, // inside, mixed
+        {39, 39, 0, 0, 0, 0},       // outside the triangle
+    };
+    for (const auto& p : pixels) {
+        const std::uint8_t* pixel = at(p.X, p.Y);
+        EXPECT_NEAR(pixel[0], p.Blue, 2) << p.X << ", " << p.Y;
+        EXPECT_NEAR(pixel[1], p.Green, 2) << p.X << ", " << p.Y;
+        EXPECT_NEAR(pixel[2], p.Red, 2) << p.X << ", " << p.Y;
+        EXPECT_EQ(pixel[3], p.Alpha) << p.X << ", " << p.Y;
+    }
+}
+
 TEST(EmfPlaybackTest, SmallAndPolyTextRecordsDrawTheirStrings) {
     RecordParams small; // 8-bit characters, no rectangle
     small.I32(5).I32(6).U32(2).U32(0x100 | 0x200).U32(1).F32(1).F32(1).Bytes({'H', 'i'});
