@@ -223,6 +223,26 @@ TBitmap WithTransparentColor(const TBitmap& source, TColor transparent) {
     return out;
 }
 
+TBitmap Masked(const TBitmap& source, const TBitmap& mask) {
+    TBitmap rgb = source;
+    rgb.SetPixelFormat(TPixelFormat::pf24bit);
+    TBitmap cut = mask;
+    cut.SetPixelFormat(TPixelFormat::pf24bit);
+    TBitmap out;
+    out.NewImage(rgb.Width(), rgb.Height(), TPixelFormat::pf32bit);
+    for (int y = 0; y < out.Height(); ++y) {
+        const std::uint8_t* in = rgb.ScanLine(y);
+        const std::uint8_t* bits = y < cut.Height() ? cut.ScanLine(y) : nullptr;
+        std::uint8_t* pixel = out.ScanLine(y);
+        for (int x = 0; x < out.Width(); ++x, in += 3, pixel += 4) {
+            const bool shown = bits == nullptr || x >= cut.Width() || bits[3 * x] >= 128;
+            std::copy(in, in + 3, pixel);
+            pixel[3] = shown ? 255 : 0;
+        }
+    }
+    return out;
+}
+
 TBitmap ShadedTriangle(const std::array<TPointF, 3>& corners, const std::array<TColor, 3>& colors,
                        int width, int height) {
     TBitmap out;

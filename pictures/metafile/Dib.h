@@ -44,6 +44,10 @@ std::optional<TBitmap> SourcePart(const TBitmap& whole, const TSourceRect& sourc
 TBitmap WithAlpha(const TBitmap& source, bool ownAlpha, std::uint8_t constantAlpha);
 TBitmap WithTransparentColor(const TBitmap& source, TColor transparent);
 
+// A 32-bit copy of the bitmap, opaque where the mask of the same size is white (its 1 bits) and
+// clear where it is black.
+TBitmap Masked(const TBitmap& source, const TBitmap& mask);
+
 // A triangle shaded from the colours at its corners (in the bitmap's pixels) over a 32-bit
 // bitmap of the given size, whose fourth byte is opaque inside it and clear outside.
 TBitmap ShadedTriangle(const std::array<TPointF, 3>& corners, const std::array<TColor, 3>& colors,

@@ -76,6 +76,7 @@ enum EmrType : std::uint32_t {
     EMR_EXTSELECTCLIPRGN = 75,
     EMR_BITBLT = 76,
     EMR_STRETCHBLT = 77,
+    EMR_PLGBLT = 79,
     EMR_SETDIBITSTODEVICE = 80,
     EMR_STRETCHDIBITS = 81,
     EMR_EXTCREATEFONTINDIRECTW = 82,
@@ -94,6 +95,7 @@ enum EmrType : std::uint32_t {
     EMR_EXTCREATEPEN = 95,
     EMR_POLYTEXTOUTA = 96,
     EMR_POLYTEXTOUTW = 97,
+    EMR_MASKBLT = 98,
     EMR_SMALLTEXTOUT = 108,
     EMR_ALPHABLEND = 114,
     EMR_TRANSPARENTBLT = 116,
@@ -256,6 +258,10 @@ private:
     void BlendBlt(std::span<const std::uint8_t> record, bool alpha);
     void StretchDib(std::span<const std::uint8_t> record);
     void Blt(std::span<const std::uint8_t> record, bool stretch);
+    // The source where the mask's bits are 1; the destination stays where they are 0.
+    void MaskBlt(std::span<const std::uint8_t> record);
+    // The source onto a parallelogram (its mask is not used).
+    void PlgBlt(std::span<const std::uint8_t> record);
     void DrawDib(std::span<const std::uint8_t> record, const TDibPlace& dib, TPointF dest,
                  TPointF destSize, const TSourceRect& source);
 
@@ -406,6 +412,8 @@ EmfPlayer::Handler EmfPlayer::HandlerOf(std::uint32_t type) {
         {EMR_STRETCHDIBITS, [](P& p, R& r) { p.StretchDib(r.Bytes); }},
         {EMR_BITBLT, [](P& p, R& r) { p.Blt(r.Bytes, false); }},
         {EMR_STRETCHBLT, [](P& p, R& r) { p.Blt(r.Bytes, true); }},
+        {EMR_MASKBLT, [](P& p, R& r) { p.MaskBlt(r.Bytes); }},
+        {EMR_PLGBLT, [](P& p, R& r) { p.PlgBlt(r.Bytes); }},
     };
     static constexpr auto kTable = [] {
         std::array<Handler, kEmrTypes> table{};
@@ -901,6 +909,55 @@ void EmfPlayer::Blt(std::span<const std::uint8_t> record, bool stretch) {
     const TPointF sourceSize = stretch ? ReadPoint(reader, false) : destSize;
     DrawDib(record, dib, dest, destSize,
             {sourceOrigin.X, sourceOrigin.Y, sourceSize.X, sourceSize.Y, false});
+}
+
+void EmfPlayer::MaskBlt(std::span<const std::uint8_t> record) {
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    reader.Skip(kBoundsSize);
+    const TPointF dest = ReadPoint(reader, false);
+    const TPointF size = ReadPoint(reader, false);
+    reader.Skip(4); // the raster operations: the usual pair, source and destination, is assumed
+    const TPointF sourceOrigin = ReadPoint(reader, false);
+    reader.Skip(32); // source transform, background, colour use
+    const TDibPlace dib = ReadDibPlace(reader);
+    const TPointF maskOrigin = ReadPoint(reader, false);
+    reader.Skip(4); // the mask's colour use
+    const TDibPlace maskPlace = ReadDibPlace(reader);
+    const TSourceRect source{sourceOrigin.X, sourceOrigin.Y, size.X, size.Y, false};
+    const auto mask = ReadMonochromeDib(Part(record, maskPlace.InfoOffset, maskPlace.InfoSize),
+                                        Part(record, maskPlace.BitsOffset, maskPlace.BitsSize));
+    if (!mask) {
+        DrawDib(record, dib, dest, size, source);
+        return;
+    }
+    const auto bitmap = ReadDib(Part(record, dib.InfoOffset, dib.InfoSize),
+                                Part(record, dib.BitsOffset, dib.BitsSize));
+    const auto part = bitmap ? SourcePart(*bitmap, source) : std::nullopt;
+    const auto maskPart = SourcePart(*mask, {maskOrigin.X, maskOrigin.Y, size.X, size.Y, false});
+    if (part && maskPart) {
+        dc_.AlphaBitmap(dest, size, Masked(*part, *maskPart));
+    }
+}
+
+void EmfPlayer::PlgBlt(std::span<const std::uint8_t> record) {
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    reader.Skip(kBoundsSize);
+    const TPointF topLeft = ReadPoint(reader, false);
+    const TPointF topRight = ReadPoint(reader, false);
+    const TPointF bottomLeft = ReadPoint(reader, false);
+    const TPointF sourceOrigin = ReadPoint(reader, false);
+    const TPointF sourceSize = ReadPoint(reader, false);
+    reader.Skip(32); // source transform, background, colour use
+    const TDibPlace dib = ReadDibPlace(reader);
+    const auto bitmap = ReadDib(Part(record, dib.InfoOffset, dib.InfoSize),
+                                Part(record, dib.BitsOffset, dib.BitsSize));
+    if (!bitmap) {
+        return;
+    }
+    if (const auto part = SourcePart(
+            *bitmap, {sourceOrigin.X, sourceOrigin.Y, sourceSize.X, sourceSize.Y, false})) {
+        dc_.BitmapOn(topLeft, topRight, bottomLeft, *part);
+    }
 }
 
 void EmfPlayer::DrawDib(std::span<const std::uint8_t> record, const TDibPlace& dib, TPointF dest,

@@ -1210,6 +1210,65 @@ TEST(EmfPlaybackTest, GradientTrianglesShadeFromTheirCornersColours) {
     }
 }
 
+// A 1-bit bitmap file of 2 x 2 pixels whose 1 bits are the left column.
+std::vector<std::uint8_t> LeftColumnMask() {
+    RecordParams file;
+    file.U16(0x4D42).U32(62 + 8).U32(0).U32(62);
+    file.U32(40).I32(2).I32(2).U16(1).U16(1).U32(0).U32(8).I32(0).I32(0).U32(2).U32(0);
+    file.U32(0x00000000).U32(0x00FFFFFF);
+    file.U32(0x80).U32(0x80);
+    return file.Data();
+}
+
+TEST(EmfPlaybackTest, MaskAndParallelogramTransfersDrawTheirBitmap) {
+    const auto source = WriteBmp24(2, 2, [](int x, int) {
+        return x == 0 ? TColor{255, 0, 0} : TColor{0, 0, 255};
+    });
+    auto split = [](const std::vector<std::uint8_t>& file, std::size_t bitsAt) {
+        return std::pair{std::vector<std::uint8_t>(file.begin() + 14, file.begin() + bitsAt),
+                         std::vector<std::uint8_t>(file.begin() + bitsAt, file.end())};
+    };
+    const auto [info, bits] = split(source, 54);
+    const auto [maskInfo, maskBits] = split(LeftColumnMask(), 62);
+    const auto size = [](const std::vector<std::uint8_t>& v) {
+        return static_cast<std::uint32_t>(v.size());
+    };
+    // MASKBLT: the source where the mask's bits are 1, the destination left where they are 0.
+    RecordParams mask = Box(0, 0, 0, 0);
+    mask.I32(10).I32(20).I32(2).I32(2).U32(0xAACC0020).I32(0).I32(0);
+    mask.F32(1).F32(0).F32(0).F32(1).F32(0).F32(0).U32(0).U32(0);
+    const std::uint32_t sourceAt = 128;
+    const std::uint32_t maskAt = sourceAt + size(info) + size(bits);
+    mask.U32(sourceAt).U32(size(info)).U32(sourceAt + size(info)).U32(size(bits));
+    mask.I32(0).I32(0).U32(0).U32(maskAt).U32(size(maskInfo));
+    mask.U32(maskAt + size(maskInfo)).U32(size(maskBits));
+    mask.Bytes(info).Bytes(bits).Bytes(maskInfo).Bytes(maskBits);
+    // PLGBLT: onto a parallelogram, here the bitmap turned a quarter.
+    RecordParams turned = Box(0, 0, 0, 0);
+    turned.I32(50).I32(50).I32(50).I32(70).I32(30).I32(50);
+    turned.I32(0).I32(0).I32(2).I32(2);
+    turned.F32(1).F32(0).F32(0).F32(1).F32(0).F32(0).U32(0).U32(0);
+    turned.U32(140).U32(size(info)).U32(140 + size(info)).U32(size(bits));
+    turned.I32(0).I32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
+    turned.Bytes(info).Bytes(bits);
+    const auto canvas = PlayEmf({Record(98, mask), Record(79, turned)});
+
+    const auto masked = canvas.CallsOf(Kind::StretchDrawAlpha);
+    ASSERT_EQ(masked.size(), 1u);
+    EXPECT_EQ(masked[0].Dest, (TRect{10, 20, 12, 22}));
+    for (int y = 0; y < 2; ++y) {
+        const std::uint8_t* row = masked[0].Bitmap->ScanLine(y);
+        EXPECT_EQ(row[2], 255); // red, drawn
+        EXPECT_EQ(row[3], 255);
+        EXPECT_EQ(row[4 + 3], 0); // blue, masked out
+    }
+    const auto placed = canvas.CallsOf(Kind::DrawBitmap);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_TRUE(Near(placed[0].Corners[0], {50, 50}));
+    EXPECT_TRUE(Near(placed[0].Corners[1], {50, 70}));
+    EXPECT_TRUE(Near(placed[0].Corners[2], {30, 50}));
+}
+
 TEST(EmfPlaybackTest, SmallAndPolyTextRecordsDrawTheirStrings) {
     RecordParams small; // 8-bit characters, no rectangle
     small.I32(5).I32(6).U32(2).U32(0x100 | 0x200).U32(1).F32(1).F32(1).Bytes({'H', 'i'});
