@@ -655,6 +655,9 @@ TEST(EmfPlaybackTest, TextIsReadInItsFontsCharacterSet) {
         {"OEM", 255, u"Terminal", {0xC4, 0xB3}, "\u2500\u2502", "Terminal"},
         {"Wingdings", 2, u"Wingdings", {'J', 0xE8}, "\u263a\u2794", "Symbola"},
         {"MT Extra", 2, u"MT Extra", {'L', 'v'}, "\u22ef\u21c0", "Symbola"},
+        {"Wingdings 2", 2, u"Wingdings 2", {'P', '!'}, "\U0001f5f8\U0001f58a", "Symbola"},
+        {"Wingdings 3", 2, u"WINGDINGS 3", {'g', '!'}, "\U0001f852\u2b60", "Symbola"},
+        {"Webdings", 2, u"Webdings", {'a', '<'}, "\u2714\u23f9", "Symbola"},
         {"Symbol stays itself", 2, u"Symbol", {'a'}, "a", "Symbol"},
     };
     for (const auto& c : cases) {
