@@ -34,6 +34,9 @@ enum PlusRecordType : std::uint16_t {
     EmfPlusFillRegion = 0x4013,
     EmfPlusFillPath = 0x4014,
     EmfPlusDrawPath = 0x4015,
+    EmfPlusFillClosedCurve = 0x4016,
+    EmfPlusDrawClosedCurve = 0x4017,
+    EmfPlusDrawCurve = 0x4018,
     EmfPlusDrawBeziers = 0x4019,
     EmfPlusDrawImage = 0x401A,
     EmfPlusDrawImagePoints = 0x401B,
@@ -70,6 +73,7 @@ constexpr std::uint16_t kColorBrush = 0x8000; // the brush field is a colour
 constexpr std::uint16_t kCompressed = 0x4000; // points and rectangles of 16-bit integers
 constexpr std::uint16_t kAppend = 0x2000;     // a transform applied after the world one
 constexpr std::uint16_t kClosed = 0x2000;     // DrawLines joins the last point to the first
+constexpr std::uint16_t kWinding = 0x2000;    // FillClosedCurve fills by the winding rule
 constexpr std::uint16_t kObjectContinues = 0x8000;
 constexpr std::uint32_t kCmapLookup = 1;      // DrawDriverString's glyphs are characters
 constexpr std::uint32_t kRealizedAdvance = 4; // only the first glyph's place is given
@@ -125,6 +129,9 @@ TEmfPlusPlayer::Handler TEmfPlusPlayer::HandlerOf(std::uint16_t type) {
         {EmfPlusFillRegion, &TEmfPlusPlayer::FillRegion},
         {EmfPlusFillPath, &TEmfPlusPlayer::FillPath},
         {EmfPlusDrawPath, &TEmfPlusPlayer::DrawPath},
+        {EmfPlusFillClosedCurve, &TEmfPlusPlayer::FillClosedCurve},
+        {EmfPlusDrawClosedCurve, &TEmfPlusPlayer::DrawClosedCurve},
+        {EmfPlusDrawCurve, &TEmfPlusPlayer::DrawCurve},
         {EmfPlusDrawBeziers, &TEmfPlusPlayer::DrawBeziers},
         {EmfPlusDrawImage, &TEmfPlusPlayer::DrawImage},
         {EmfPlusDrawImagePoints, &TEmfPlusPlayer::DrawImagePoints},
@@ -250,6 +257,37 @@ double DevicePixels(std::uint32_t unit, double dpi) {
     default:
         return 1;
     }
+}
+
+// A cardinal spline through the points as Bézier curves, each curve's control points a third of
+// the tension along the line through its ends' neighbours; segments from the first one.
+TPath CardinalPath(const std::vector<TPointF>& points, double tension, bool closed,
+                   std::size_t first = 0, std::size_t segments = SIZE_MAX) {
+    TPath path;
+    const std::size_t n = points.size();
+    if (n < 2) {
+        return path;
+    }
+    auto at = [&](std::ptrdiff_t i) {
+        const auto count = static_cast<std::ptrdiff_t>(n);
+        if (closed) {
+            return points[static_cast<std::size_t>((i % count + count) % count)];
+        }
+        return points[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(i, 0, count - 1))];
+    };
+    const std::size_t total = closed ? n : n - 1;
+    const double k = tension / 3;
+    path.MoveTo(at(static_cast<std::ptrdiff_t>(first)));
+    for (std::size_t s = first; s < total && s - first < segments; ++s) {
+        const auto i = static_cast<std::ptrdiff_t>(s);
+        const TPointF p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+        path.BezierTo({p1.X + k * (p2.X - p0.X), p1.Y + k * (p2.Y - p0.Y)},
+                      {p2.X - k * (p3.X - p1.X), p2.Y - k * (p3.Y - p1.Y)}, p2);
+    }
+    if (closed) {
+        path.CloseFigure();
+    }
+    return path;
 }
 
 double Determinant(const TXForm& form) {
@@ -648,6 +686,36 @@ void TEmfPlusPlayer::DrawBeziers(std::uint16_t flags, ByteReader& reader) {
         path.BezierTo(points[i + 1], points[i + 2], points[i + 3]);
     }
     Stroke(path, flags & 0xFF);
+}
+
+void TEmfPlusPlayer::FillClosedCurve(std::uint16_t flags, ByteReader& reader) {
+    const auto brush = BrushOf(flags, reader.U32LE());
+    const double tension = PlusFloat(reader);
+    const std::uint32_t count = reader.U32LE();
+    TPath path =
+        CardinalPath(ReadPlusPoints(reader, count, (flags & kCompressed) != 0), tension, true);
+    path.Winding = (flags & kWinding) != 0;
+    if (brush) {
+        Fill(path, *brush);
+    }
+}
+
+void TEmfPlusPlayer::DrawClosedCurve(std::uint16_t flags, ByteReader& reader) {
+    const double tension = PlusFloat(reader);
+    const std::uint32_t count = reader.U32LE();
+    Stroke(CardinalPath(ReadPlusPoints(reader, count, (flags & kCompressed) != 0), tension, true),
+           flags & 0xFF);
+}
+
+void TEmfPlusPlayer::DrawCurve(std::uint16_t flags, ByteReader& reader) {
+    const double tension = PlusFloat(reader);
+    const std::uint32_t first = reader.U32LE();
+    const std::uint32_t segments = reader.U32LE();
+    const std::uint32_t count = reader.U32LE();
+    const auto points = ReadPlusPoints(reader, count, (flags & kCompressed) != 0);
+    if (first < points.size()) {
+        Stroke(CardinalPath(points, tension, false, first, segments), flags & 0xFF);
+    }
 }
 
 void TEmfPlusPlayer::FillEllipse(std::uint16_t flags, ByteReader& reader) {

@@ -64,6 +64,9 @@ private:
     void FillPath(std::uint16_t flags, ByteReader& reader);
     void DrawPath(std::uint16_t flags, ByteReader& reader);
     void DrawBeziers(std::uint16_t flags, ByteReader& reader);
+    void FillClosedCurve(std::uint16_t flags, ByteReader& reader);
+    void DrawClosedCurve(std::uint16_t flags, ByteReader& reader);
+    void DrawCurve(std::uint16_t flags, ByteReader& reader);
     void DrawImage(std::uint16_t flags, ByteReader& reader);
     void DrawImagePoints(std::uint16_t flags, ByteReader& reader);
     void DrawString(std::uint16_t flags, ByteReader& reader);

@@ -282,6 +282,32 @@ TEST(EmfPlusPlaybackTest, DrawRecordsStrokeWithTheirPen) {
     }
 }
 
+TEST(EmfPlusPlaybackTest, CardinalCurvesPassThroughTheirPoints) {
+    const EmfPlusRecord pen = Define(PenObject, 2, PenData(1, 0xFF000000));
+    const auto points = Floats({0, 0, 20, 20, 40, 0});
+    const auto canvas =
+        PlayPlus({pen,
+                  {0x4018, 2, Append(RecordParams().F32(0.5f).U32(0).U32(2).U32(3), points)},
+                  {0x4017, 2, Append(RecordParams().F32(0.5f).U32(3), points)},
+                  {0x4016, kColor | 0x2000,
+                   Append(RecordParams().U32(0xFF00FF00).F32(0.5f).U32(3), points)}});
+    const auto lines = canvas.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    // Open: from the first point to the last, through the middle one, bulging above it.
+    const auto& open = lines[0].Points[0];
+    EXPECT_TRUE(Near(open.front(), {0, 0}));
+    EXPECT_TRUE(Near(open.back(), {40, 0}));
+    EXPECT_TRUE(std::any_of(open.begin(), open.end(), [](TPointF p) {
+        return std::abs(p.X - 20) < 1e-6 && std::abs(p.Y - 20) < 1e-6;
+    }));
+    EXPECT_FALSE(lines[0].Closed[0]);
+    EXPECT_TRUE(lines[1].Closed[0]);
+    const auto fills = canvas.Fills();
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_TRUE(fills[0].Path.Winding);
+    EXPECT_TRUE(fills[0].Closed[0]);
+}
+
 TEST(EmfPlusPlaybackTest, PensKeepTheirStyleAndGrowWithTheWorld) {
     // End cap round, join bevel, line style dash.
     const RecordParams styled = RecordParams().I32(2).U32(1).I32(1);
