@@ -2,6 +2,7 @@
 #include "pictures/metafile/EmfPlusObjects.h"
 
 #include "imaging/Exceptions.h"
+#include "imaging/PixelBudget.h"
 #include "pictures/icon/IconImage.h"
 #include "pictures/metafile/Dib.h"
 #include "pictures/metafile/RecordReading.h"
@@ -220,7 +221,11 @@ std::optional<TPlusImage> ReadImage(ByteReader& reader) {
     if (storage == kBitmapCompressed) {
         return ReadCompressed(reader.UpTo(reader.Remaining()));
     }
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
+    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+        !WithinPixelBudget(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
+                           static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) *
+                               4,
+                           reader.Remaining())) {
         return std::nullopt;
     }
     return ReadPixels(reader, width, height, stride, format);

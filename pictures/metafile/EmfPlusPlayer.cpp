@@ -194,6 +194,12 @@ std::optional<TClipMode> CombineModeOf(std::uint32_t mode) {
     }
 }
 
+// A point that the canvas can take: finite, and within reach of whole pixels.
+bool Placeable(TPointF p) {
+    constexpr double kReach = 1e9;
+    return std::abs(p.X) < kReach && std::abs(p.Y) < kReach;
+}
+
 TPath BoxPath(const TBox& box) {
     TPath path;
     AddRectangle(path, box);
@@ -542,6 +548,9 @@ TPath TEmfPlusPlayer::Map(const TPath& world) const {
     TPath device = world;
     for (TPointF& p : device.Points) {
         p = t.Apply(p);
+        if (!Placeable(p)) {
+            return {}; // transforms far beyond any picture: nothing to draw
+        }
     }
     return device;
 }
@@ -599,6 +608,11 @@ void TEmfPlusPlayer::FillDevice(const TPath& device, const TPlusBrush& brush) {
     const TPointF topLeft = toDevice.Apply({extent.Left, extent.Top});
     const TPointF topRight = toDevice.Apply({extent.Right, extent.Top});
     const TPointF bottomLeft = toDevice.Apply({extent.Left, extent.Bottom});
+    for (const TPointF p : {topLeft, topRight, bottomLeft}) {
+        if (!Placeable(p)) {
+            return;
+        }
+    }
     const double length = std::hypot(topRight.X - topLeft.X, topRight.Y - topLeft.Y);
     const int columns = static_cast<int>(std::clamp(std::ceil(length), 2.0, 2048.0));
     canvas_.Save();
@@ -853,6 +867,11 @@ void TEmfPlusPlayer::SetClipRegion(std::uint16_t flags, ByteReader&) {
 
 void TEmfPlusPlayer::Bitmap(const TPlusImage& image, const TBox& source, TPointF topLeft,
                             TPointF topRight, TPointF bottomLeft) {
+    for (const TPointF p : {topLeft, topRight, bottomLeft}) {
+        if (!Placeable(p)) {
+            return;
+        }
+    }
     const bool upright = topLeft.Y == topRight.Y && topLeft.X == bottomLeft.X &&
                          topRight.X > topLeft.X && bottomLeft.Y > topLeft.Y;
     const TRect dest{
@@ -960,8 +979,10 @@ void TEmfPlusPlayer::DrawString(std::uint16_t flags, ByteReader& reader) {
                                    : layout.Left + padding;
     const TXForm t = Transform();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        canvas_.TextOut(t.Apply({x, top + lineHeight * static_cast<double>(i)}), lines[i], {},
-                        align);
+        if (const TPointF at = t.Apply({x, top + lineHeight * static_cast<double>(i)});
+            Placeable(at)) {
+            canvas_.TextOut(at, lines[i], {}, align);
+        }
     }
 }
 
@@ -1002,7 +1023,9 @@ void TEmfPlusPlayer::DrawDriverString(std::uint16_t flags, ByteReader& reader) {
     canvas_.SetBackground(false, {});
     TTextAlign align;
     align.Down = TTextAlign::Vertical::Baseline;
-    canvas_.TextOut(t.Apply(positions[0]), Utf16ToUtf8(glyphs), advances, align);
+    if (const TPointF at = t.Apply(positions[0]); Placeable(at)) {
+        canvas_.TextOut(at, Utf16ToUtf8(glyphs), advances, align);
+    }
 }
 
 } // namespace quarnel::metafile
