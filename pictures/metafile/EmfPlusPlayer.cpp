@@ -930,6 +930,25 @@ void TEmfPlusPlayer::DrawImagePoints(std::uint16_t flags, ByteReader& reader) {
 
 // Text.
 
+std::optional<TFont> TEmfPlusPlayer::SelectFont(const TPlusFont& plus, const TXForm& turn,
+                                                const TPlusBrush& brush) {
+    TFont font;
+    font.Face = plus.Face;
+    font.Height = FiniteOrZero(plus.EmSize * UnitScale(plus.Unit));
+    if (!(font.Height > 0)) {
+        return std::nullopt;
+    }
+    font.Weight = plus.Bold ? 700 : 400;
+    font.Italic = plus.Italic;
+    font.Underline = plus.Underline;
+    font.StrikeOut = plus.StrikeOut;
+    font.AngleDegrees = std::atan2(-turn.M12, turn.M11) * 180 / std::numbers::pi;
+    canvas_.SetFont(font);
+    canvas_.SetTextColor(brush.Gradient ? brush.Gradient->At(0.5).Color : brush.Brush.Color);
+    canvas_.SetBackground(false, {});
+    return font;
+}
+
 void TEmfPlusPlayer::DrawString(std::uint16_t flags, ByteReader& reader) {
     const auto brush = BrushOf(flags, reader.U32LE());
     const TStringFormat* format = Find<TStringFormat>(reader.U32LE());
@@ -940,17 +959,10 @@ void TEmfPlusPlayer::DrawString(std::uint16_t flags, ByteReader& reader) {
     if (plus == nullptr || !brush) {
         return;
     }
-    TFont font;
-    font.Face = plus->Face;
-    font.Height = FiniteOrZero(plus->EmSize * UnitScale(plus->Unit));
-    font.Weight = plus->Bold ? 700 : 400;
-    font.Italic = plus->Italic;
-    font.Underline = plus->Underline;
-    font.StrikeOut = plus->StrikeOut;
-    font.AngleDegrees = std::atan2(-world_.M12, world_.M11) * 180 / std::numbers::pi;
-    canvas_.SetFont(font);
-    canvas_.SetTextColor(brush->Gradient ? brush->Gradient->At(0.5).Color : brush->Brush.Color);
-    canvas_.SetBackground(false, {});
+    const auto font = SelectFont(*plus, world_, *brush);
+    if (!font) {
+        return;
+    }
 
     std::vector<std::string> lines{""};
     for (const char c : text) {
@@ -961,7 +973,7 @@ void TEmfPlusPlayer::DrawString(std::uint16_t flags, ByteReader& reader) {
         }
     }
     const double worldScale = UnitScale(UnitWorld);
-    const double lineHeight = worldScale > 0 ? kLineSpacing * font.Height / worldScale : 0;
+    const double lineHeight = worldScale > 0 ? kLineSpacing * font->Height / worldScale : 0;
     const std::uint32_t across = format ? format->Alignment : 0;
     const std::uint32_t down = format ? format->LineAlign : 0;
     const double block = lineHeight * static_cast<double>(lines.size());
@@ -973,7 +985,7 @@ void TEmfPlusPlayer::DrawString(std::uint16_t flags, ByteReader& reader) {
                    : across == 2 ? TTextAlign::Horizontal::Right
                                  : TTextAlign::Horizontal::Left;
     // GDI+ keeps a sixth of an em between the layout's sides and the text.
-    const double padding = worldScale > 0 ? font.Height / 6 / worldScale : 0;
+    const double padding = worldScale > 0 ? font->Height / 6 / worldScale : 0;
     const double x = across == 1   ? (layout.Left + layout.Right) / 2
                      : across == 2 ? layout.Right - padding
                                    : layout.Left + padding;
@@ -1000,15 +1012,10 @@ void TEmfPlusPlayer::DrawDriverString(std::uint16_t flags, ByteReader& reader) {
         return;
     }
     const TXForm t = glyphTransform.Then(Transform());
-    const TXForm turn = glyphTransform.Then(world_);
-    TFont font;
-    font.Face = plus->Face;
-    font.Height = FiniteOrZero(plus->EmSize * UnitScale(plus->Unit));
-    font.Weight = plus->Bold ? 700 : 400;
-    font.Italic = plus->Italic;
-    font.Underline = plus->Underline;
-    font.StrikeOut = plus->StrikeOut;
-    font.AngleDegrees = std::atan2(-turn.M12, turn.M11) * 180 / std::numbers::pi;
+    const auto font = SelectFont(*plus, glyphTransform.Then(world_), *brush);
+    if (!font) {
+        return;
+    }
     std::vector<double> advances;
     if ((options & kRealizedAdvance) == 0) {
         for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
@@ -1016,11 +1023,8 @@ void TEmfPlusPlayer::DrawDriverString(std::uint16_t flags, ByteReader& reader) {
             const TPointF to = t.Apply(positions[i + 1]);
             advances.push_back(std::hypot(to.X - from.X, to.Y - from.Y));
         }
-        advances.push_back(advances.empty() ? font.Height / 2 : advances.back());
+        advances.push_back(advances.empty() ? font->Height / 2 : advances.back());
     }
-    canvas_.SetFont(font);
-    canvas_.SetTextColor(brush->Gradient ? brush->Gradient->At(0.5).Color : brush->Brush.Color);
-    canvas_.SetBackground(false, {});
     TTextAlign align;
     align.Down = TTextAlign::Vertical::Baseline;
     if (const TPointF at = t.Apply(positions[0]); Placeable(at)) {

@@ -102,6 +102,10 @@ private:
     void Clip(const TPath& world, std::uint32_t mode);
     void ClipRegion(const TRegionNode& node, std::uint32_t mode);
     void FillRegionNode(const TRegionNode& node, const TPlusBrush& brush);
+    // The font, turned as the transform turns, and the brush's colour set on the canvas;
+    // nothing for a font too small to see.
+    std::optional<TFont> SelectFont(const TPlusFont& plus, const TXForm& turn,
+                                    const TPlusBrush& brush);
     void PushState(std::uint32_t id);
     void PopState(std::uint32_t id);
     void Bitmap(const TPlusImage& image, const TBox& source, TPointF topLeft, TPointF topRight,
