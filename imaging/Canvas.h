@@ -19,6 +19,7 @@ struct TPen {
     enum class Cap { Round, Square, Flat };
     enum class Join { Round, Bevel, Miter };
     TColor Color;
+    std::uint8_t Alpha = 255; // 0: fully transparent
     double Width = 1;
     bool Null = false;          // draws nothing
     std::vector<double> Dashes; // on and off lengths in pixels, from the line's start; empty: solid
@@ -30,6 +31,7 @@ struct TPen {
 struct TBrush {
     enum class Style { Solid, Null, Hatched, Pattern };
     TColor Color{255, 255, 255};
+    std::uint8_t Alpha = 255; // of the colour, for solid and hatched brushes
     Style BrushStyle = Style::Solid;
     int Hatch = 0;                          // the metafile hatch index when hatched
     std::shared_ptr<const TBitmap> Pattern; // tiled from the device origin, unscaled

@@ -600,16 +600,19 @@ void TDeviceContext::AlphaBitmap(TPointF corner, TPointF size, const TBitmap& bi
 }
 
 void TDeviceContext::Bitmap(TPointF corner, TPointF size, const TBitmap& bitmap) {
+    BitmapOn(corner, {corner.X + size.X, corner.Y}, {corner.X, corner.Y + size.Y}, bitmap);
+}
+
+void TDeviceContext::BitmapOn(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
+                              const TBitmap& bitmap) {
     const TXForm t = Transform();
-    const TPointF topLeft = t.Apply(corner);
-    const TPointF topRight = t.Apply({corner.X + size.X, corner.Y});
-    const TPointF bottomLeft = t.Apply({corner.X, corner.Y + size.Y});
-    for (const TPointF p : {topLeft, topRight, bottomLeft}) {
+    const TPointF corners[] = {t.Apply(topLeft), t.Apply(topRight), t.Apply(bottomLeft)};
+    for (const TPointF p : corners) {
         if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
             return;
         }
     }
-    canvas_.DrawBitmap(topLeft, topRight, bottomLeft, bitmap);
+    canvas_.DrawBitmap(corners[0], corners[1], corners[2], bitmap);
 }
 
 } // namespace quarnel::metafile

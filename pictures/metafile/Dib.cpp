@@ -223,6 +223,59 @@ TBitmap WithTransparentColor(const TBitmap& source, TColor transparent) {
     return out;
 }
 
+TBitmap Masked(const TBitmap& source, const TBitmap& mask) {
+    TBitmap rgb = source;
+    rgb.SetPixelFormat(TPixelFormat::pf24bit);
+    TBitmap cut = mask;
+    cut.SetPixelFormat(TPixelFormat::pf24bit);
+    TBitmap out;
+    out.NewImage(rgb.Width(), rgb.Height(), TPixelFormat::pf32bit);
+    for (int y = 0; y < out.Height(); ++y) {
+        const std::uint8_t* in = rgb.ScanLine(y);
+        const std::uint8_t* bits = y < cut.Height() ? cut.ScanLine(y) : nullptr;
+        std::uint8_t* pixel = out.ScanLine(y);
+        for (int x = 0; x < out.Width(); ++x, in += 3, pixel += 4) {
+            const bool shown = bits == nullptr || x >= cut.Width() || bits[3 * x] >= 128;
+            std::copy(in, in + 3, pixel);
+            pixel[3] = shown ? 255 : 0;
+        }
+    }
+    return out;
+}
+
+TBitmap ShadedTriangle(const std::array<TPointF, 3>& corners, const std::array<TColor, 3>& colors,
+                       int width, int height) {
+    TBitmap out;
+    out.NewImage(width, height, TPixelFormat::pf32bit);
+    const auto [a, b, c] = corners;
+    const double area = (b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y);
+    if (area == 0) {
+        return out;
+    }
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* pixel = out.ScanLine(y);
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            // Each corner's weight: the share of the area of the triangle facing it.
+            const TPointF p{x + 0.5, y + 0.5};
+            const double wb = ((p.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (p.Y - a.Y)) / area;
+            const double wc = ((b.X - a.X) * (p.Y - a.Y) - (p.X - a.X) * (b.Y - a.Y)) / area;
+            const double wa = 1 - wb - wc;
+            if (wa < 0 || wb < 0 || wc < 0) {
+                continue;
+            }
+            auto mix = [&](std::uint8_t TColor::*channel) {
+                return static_cast<std::uint8_t>(std::lround(
+                    wa * colors[0].*channel + wb * colors[1].*channel + wc * colors[2].*channel));
+            };
+            pixel[0] = mix(&TColor::Blue);
+            pixel[1] = mix(&TColor::Green);
+            pixel[2] = mix(&TColor::Red);
+            pixel[3] = 255;
+        }
+    }
+    return out;
+}
+
 TBitmap Gradient(TColor from, TColor to, bool vertical) {
     constexpr int kSteps = 256;
     TBitmap out;

@@ -5,6 +5,7 @@
 #include "imaging/Bitmap.h"
 #include "imaging/Types.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -42,6 +43,15 @@ std::optional<TBitmap> SourcePart(const TBitmap& whole, const TSourceRect& sourc
 // transparent wherever a bitmap has the given colour.
 TBitmap WithAlpha(const TBitmap& source, bool ownAlpha, std::uint8_t constantAlpha);
 TBitmap WithTransparentColor(const TBitmap& source, TColor transparent);
+
+// A 32-bit copy of the bitmap, opaque where the mask of the same size is white (its 1 bits) and
+// clear where it is black.
+TBitmap Masked(const TBitmap& source, const TBitmap& mask);
+
+// A triangle shaded from the colours at its corners (in the bitmap's pixels) over a 32-bit
+// bitmap of the given size, whose fourth byte is opaque inside it and clear outside.
+TBitmap ShadedTriangle(const std::array<TPointF, 3>& corners, const std::array<TColor, 3>& colors,
+                       int width, int height);
 
 // A run of colours from one to the other across 256 columns (or down 256 rows).
 TBitmap Gradient(TColor from, TColor to, bool vertical);

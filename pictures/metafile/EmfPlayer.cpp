@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "imaging/Exceptions.h"
 #include "pictures/metafile/Dib.h"
+#include "pictures/metafile/EmfPlusPlayer.h"
 #include "pictures/metafile/GdiValues.h"
 #include "pictures/metafile/Players.h"
 #include "pictures/metafile/RecordReading.h"
 #include "pictures/metafile/TextDecoding.h"
+
+#include <array>
 
 namespace quarnel::metafile {
 namespace {
@@ -65,6 +68,7 @@ enum EmrType : std::uint32_t {
     EMR_FLATTENPATH = 65,
     EMR_SELECTCLIPPATH = 67,
     EMR_ABORTPATH = 68,
+    EMR_GDICOMMENT = 70,
     EMR_FILLRGN = 71,
     EMR_FRAMERGN = 72,
     EMR_INVERTRGN = 73,
@@ -72,6 +76,7 @@ enum EmrType : std::uint32_t {
     EMR_EXTSELECTCLIPRGN = 75,
     EMR_BITBLT = 76,
     EMR_STRETCHBLT = 77,
+    EMR_PLGBLT = 79,
     EMR_SETDIBITSTODEVICE = 80,
     EMR_STRETCHDIBITS = 81,
     EMR_EXTCREATEFONTINDIRECTW = 82,
@@ -90,10 +95,12 @@ enum EmrType : std::uint32_t {
     EMR_EXTCREATEPEN = 95,
     EMR_POLYTEXTOUTA = 96,
     EMR_POLYTEXTOUTW = 97,
+    EMR_MASKBLT = 98,
     EMR_SMALLTEXTOUT = 108,
     EMR_ALPHABLEND = 114,
     EMR_TRANSPARENTBLT = 116,
     EMR_GRADIENTFILL = 118,
+    kEmrTypes, // above every type played
 };
 
 constexpr std::uint32_t ETO_NO_RECT = 0x100;
@@ -111,6 +118,7 @@ constexpr std::size_t kBoundsSize = 16;
 constexpr std::uint32_t kStockFlag = 0x80000000;
 constexpr std::size_t kFaceNameChars = 32;
 constexpr std::uint32_t kRegionHeaderSize = 32;
+constexpr std::uint32_t kEmfPlusMark = 0x2B464D45; // "EMF+"
 
 TBox ReadBox(ByteReader& reader) {
     const double left = I32(reader);
@@ -195,14 +203,37 @@ TAxisMap DeviceToTarget(const TMetafileHeader& header, const TRect& target) {
 
 class EmfPlayer {
 public:
-    EmfPlayer(const TMetafileHeader& header, Canvas& canvas, const TRect& target)
+    EmfPlayer(const TMetafileHeader& header, Canvas& canvas, const TRect& target,
+              TSkippedRecords* skipped)
         : mapper_(header.DevicePixelsPerMm, DeviceToTarget(header, target)),
-          dc_(canvas, mapper_, TMapping{}), objects_(header.Handles) {}
+          dc_(canvas, mapper_, TMapping{}), objects_(header.Handles), plus_(canvas, mapper_),
+          skipped_(skipped) {}
 
     // False for a record that the player passes over.
     bool Play(std::uint32_t type, std::span<const std::uint8_t> record);
 
 private:
+    // One record: its type, all its bytes, and a reader of the fields after type and size.
+    struct TRecord {
+        std::uint32_t Type;
+        std::span<const std::uint8_t> Bytes;
+        ByteReader& Fields;
+    };
+    using Handler = void (*)(EmfPlayer& player, TRecord& record);
+    // The handler of each record type played; null for the others.
+    static Handler HandlerOf(std::uint32_t type);
+
+    TDrawingState& State() { return dc_.State(); }
+    TMapping& Mapping() { return dc_.State().Mapping; }
+    void SetMapMode(std::uint32_t mode);
+    void CreatePen(ByteReader& reader);
+    void CreateBrush(ByteReader& reader);
+    void Poly16(std::uint32_t type, ByteReader& reader);
+    void Arc(TDeviceContext::ArcKind kind, ByteReader& reader);
+    void ArcTo(ByteReader& reader);
+    void AngleArc(ByteReader& reader);
+    // False for a comment without EMF+ records.
+    bool Comment(std::span<const std::uint8_t> record);
     void Poly(std::uint32_t type, ByteReader& reader, bool small);
     void PolyPoly(bool polygon, ByteReader& reader, bool small);
     // A handle's object: one from the table, or a stock one.
@@ -220,264 +251,231 @@ private:
     void SmallText(ByteReader& reader);
     void PolyDraw(ByteReader& reader, bool small);
     void GradientFill(ByteReader& reader);
+    // A triangle shaded on a bitmap of its target pixels; false where the mapping turns it.
+    bool ShadeTriangle(const std::array<TPointF, 3>& corners, const std::array<TColor, 3>& colors);
     void SetDibToDevice(std::span<const std::uint8_t> record);
     // AlphaBlend and TransparentBlt: a stretch with the bitmap's alpha or a transparent colour.
     void BlendBlt(std::span<const std::uint8_t> record, bool alpha);
     void StretchDib(std::span<const std::uint8_t> record);
     void Blt(std::span<const std::uint8_t> record, bool stretch);
+    // The source where the mask's bits are 1; the destination stays where they are 0.
+    void MaskBlt(std::span<const std::uint8_t> record);
+    // The source onto a parallelogram (its mask is not used).
+    void PlgBlt(std::span<const std::uint8_t> record);
     void DrawDib(std::span<const std::uint8_t> record, const TDibPlace& dib, TPointF dest,
                  TPointF destSize, const TSourceRect& source);
 
     TCoordinateMapper mapper_;
     TDeviceContext dc_;
     TObjectTable objects_;
+    TEmfPlusPlayer plus_;
+    TSkippedRecords* skipped_;
 };
 
 bool EmfPlayer::Play(std::uint32_t type, std::span<const std::uint8_t> record) {
-    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
-    TDrawingState& state = dc_.State();
-    TMapping& mapping = state.Mapping;
-    switch (type) {
-    case EMR_SETWINDOWEXTEX:
-        mapping.WindowExt = ReadPoint(reader, false);
-        break;
-    case EMR_SETWINDOWORGEX:
-        mapping.WindowOrg = ReadPoint(reader, false);
-        break;
-    case EMR_SETVIEWPORTEXTEX:
-        mapping.ViewportExt = ReadPoint(reader, false);
-        break;
-    case EMR_SETVIEWPORTORGEX:
-        mapping.ViewportOrg = ReadPoint(reader, false);
-        break;
-    case EMR_SCALEWINDOWEXTEX:
-        ScaleExtent(mapping.WindowExt, reader);
-        break;
-    case EMR_SCALEVIEWPORTEXTEX:
-        ScaleExtent(mapping.ViewportExt, reader);
-        break;
-    case EMR_SETMAPMODE:
-        if (const std::uint32_t mode = reader.U32LE(); mode >= MM_TEXT && mode <= MM_ANISOTROPIC) {
-            mapping.Mode = static_cast<int>(mode);
-        }
-        break;
-    case EMR_SETWORLDTRANSFORM:
-        if (const auto form = ReadXForm(reader)) {
-            mapping.World = *form;
-        }
-        break;
-    case EMR_MODIFYWORLDTRANSFORM:
-        ModifyWorldTransform(reader);
-        break;
-    case EMR_SETBKMODE:
-        state.OpaqueBackground = reader.U32LE() != TRANSPARENT;
-        break;
-    case EMR_SETPOLYFILLMODE:
-        state.WindingFill = reader.U32LE() == WINDING;
-        break;
-    case EMR_SETROP2:
-        state.Rop2 = reader.U32LE();
-        break;
-    case EMR_SETTEXTALIGN:
-        ApplyTextAlign(state, reader.U32LE());
-        break;
-    case EMR_SETTEXTCOLOR:
-        state.TextColor = ColorRef(reader.U32LE());
-        break;
-    case EMR_SETBKCOLOR:
-        state.BackColor = ColorRef(reader.U32LE());
-        break;
-    case EMR_SETARCDIRECTION:
-        state.Clockwise = reader.U32LE() == AD_CLOCKWISE;
-        break;
-    case EMR_SAVEDC:
-        dc_.Save();
-        break;
-    case EMR_RESTOREDC:
-        dc_.Restore(I32(reader));
-        break;
-    case EMR_SELECTOBJECT:
-        Select(reader.U32LE());
-        break;
-    case EMR_DELETEOBJECT:
-        objects_.Remove(reader.U32LE());
-        break;
-    case EMR_CREATEPEN: {
-        const std::uint32_t handle = reader.U32LE();
-        const std::uint32_t style = reader.U32LE();
-        const double width = I32(reader);
-        reader.Skip(4); // the unused y of the width
-        objects_.Put(handle, MakePen(style, width, ColorRef(reader.U32LE())));
-        break;
+    if (type == EMR_GDICOMMENT) {
+        return Comment(record);
     }
-    case EMR_EXTCREATEPEN:
-        CreateExtPen(reader);
-        break;
-    case EMR_CREATEBRUSHINDIRECT: {
-        const std::uint32_t handle = reader.U32LE();
-        const std::uint32_t style = reader.U32LE();
-        const TColor color = ColorRef(reader.U32LE());
-        objects_.Put(handle, MakeBrush(style, color, reader.U32LE()));
-        break;
+    if (plus_.HidesGdi()) {
+        return true; // drawn by the EMF+ records instead
     }
-    case EMR_EXTCREATEFONTINDIRECTW:
-        CreateFont(reader);
-        break;
-    case EMR_CREATEPALETTE:
-        objects_.Put(reader.U32LE(), TOtherObject{});
-        break;
-    case EMR_CREATEMONOBRUSH:
-    case EMR_CREATEDIBPATTERNBRUSHPT:
-        CreatePatternBrush(record, type == EMR_CREATEMONOBRUSH);
-        break;
-    case EMR_SETMITERLIMIT:
-        state.MiterLimit = std::max<std::uint32_t>(1, reader.U32LE());
-        break;
-    case EMR_BEGINPATH:
-        dc_.BeginPath();
-        break;
-    case EMR_ENDPATH:
-        dc_.EndPath();
-        break;
-    case EMR_ABORTPATH:
-        dc_.AbortPath();
-        break;
-    case EMR_CLOSEFIGURE:
-        dc_.CloseFigure();
-        break;
-    case EMR_FLATTENPATH: // curves stay curves: they draw the same
-        break;
-    case EMR_FILLPATH:
-        dc_.FillPath(true, false);
-        break;
-    case EMR_STROKEPATH:
-        dc_.FillPath(false, true);
-        break;
-    case EMR_STROKEANDFILLPATH:
-        dc_.FillPath(true, true);
-        break;
-    case EMR_SELECTCLIPPATH:
-        if (const auto mode = ClipModeOf(reader.U32LE())) {
-            dc_.SelectClipPath(*mode);
-        }
-        break;
-    case EMR_INTERSECTCLIPRECT:
-        dc_.ClipBox(ReadBox(reader), TClipMode::Intersect);
-        break;
-    case EMR_EXCLUDECLIPRECT:
-        dc_.ClipBox(ReadBox(reader), TClipMode::Difference);
-        break;
-    case EMR_EXTSELECTCLIPRGN:
-    case EMR_FILLRGN:
-    case EMR_PAINTRGN:
-    case EMR_FRAMERGN:
-    case EMR_INVERTRGN:
-        Region(type, record);
-        break;
-    case EMR_MOVETOEX:
-        dc_.MoveTo(ReadPoint(reader, false));
-        break;
-    case EMR_LINETO:
-        dc_.LineTo(ReadPoint(reader, false));
-        break;
-    case EMR_POLYBEZIER:
-    case EMR_POLYGON:
-    case EMR_POLYLINE:
-    case EMR_POLYBEZIERTO:
-    case EMR_POLYLINETO:
-        Poly(type, reader, false);
-        break;
-    case EMR_POLYBEZIER16:
-    case EMR_POLYGON16:
-    case EMR_POLYLINE16:
-    case EMR_POLYBEZIERTO16:
-    case EMR_POLYLINETO16:
-        Poly(type - (EMR_POLYBEZIER16 - EMR_POLYBEZIER), reader, true);
-        break;
-    case EMR_POLYPOLYLINE:
-    case EMR_POLYPOLYGON:
-        PolyPoly(type == EMR_POLYPOLYGON, reader, false);
-        break;
-    case EMR_POLYPOLYLINE16:
-    case EMR_POLYPOLYGON16:
-        PolyPoly(type == EMR_POLYPOLYGON16, reader, true);
-        break;
-    case EMR_RECTANGLE:
-        dc_.Rectangle(ReadBox(reader));
-        break;
-    case EMR_ELLIPSE:
-        dc_.Ellipse(ReadBox(reader));
-        break;
-    case EMR_ROUNDRECT: {
-        const TBox box = ReadBox(reader);
-        const TPointF corner = ReadPoint(reader, false);
-        dc_.RoundRect(box, corner.X, corner.Y);
-        break;
-    }
-    case EMR_ARC:
-    case EMR_CHORD:
-    case EMR_PIE:
-    case EMR_ARCTO: {
-        const TBox box = ReadBox(reader);
-        const TPointF start = ReadPoint(reader, false);
-        const TPointF end = ReadPoint(reader, false);
-        if (type == EMR_ARCTO) {
-            dc_.ArcTo(box, start, end);
-        } else {
-            dc_.Arc(type == EMR_ARC     ? TDeviceContext::ArcKind::Open
-                    : type == EMR_CHORD ? TDeviceContext::ArcKind::Chord
-                                        : TDeviceContext::ArcKind::Pie,
-                    box, start, end);
-        }
-        break;
-    }
-    case EMR_EXTTEXTOUTA:
-    case EMR_EXTTEXTOUTW:
-        Text(record, kExtTextOutText, type == EMR_EXTTEXTOUTW);
-        break;
-    case EMR_POLYTEXTOUTA:
-    case EMR_POLYTEXTOUTW:
-        PolyText(record, type == EMR_POLYTEXTOUTW);
-        break;
-    case EMR_SMALLTEXTOUT:
-        SmallText(reader);
-        break;
-    case EMR_SETPIXELV: {
-        const TPointF p = ReadPoint(reader, false);
-        dc_.SetPixel(p, ColorRef(reader.U32LE()));
-        break;
-    }
-    case EMR_ANGLEARC: {
-        const TPointF centre = ReadPoint(reader, false);
-        const double radius = reader.U32LE();
-        const double start = F32(reader);
-        dc_.AngleArc(centre, radius, start, F32(reader));
-        break;
-    }
-    case EMR_POLYDRAW:
-    case EMR_POLYDRAW16:
-        PolyDraw(reader, type == EMR_POLYDRAW16);
-        break;
-    case EMR_GRADIENTFILL:
-        GradientFill(reader);
-        break;
-    case EMR_SETDIBITSTODEVICE:
-        SetDibToDevice(record);
-        break;
-    case EMR_ALPHABLEND:
-    case EMR_TRANSPARENTBLT:
-        BlendBlt(record, type == EMR_ALPHABLEND);
-        break;
-    case EMR_STRETCHDIBITS:
-        StretchDib(record);
-        break;
-    case EMR_BITBLT:
-    case EMR_STRETCHBLT:
-        Blt(record, type == EMR_STRETCHBLT);
-        break;
-    default:
+    const Handler handler = HandlerOf(type);
+    if (handler == nullptr) {
         return false;
     }
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    TRecord fields{type, record, reader};
+    handler(*this, fields);
+    return true;
+}
+
+EmfPlayer::Handler EmfPlayer::HandlerOf(std::uint32_t type) {
+    using R = TRecord;
+    using P = EmfPlayer;
+    static constexpr std::pair<std::uint32_t, Handler> kRecords[] = {
+        // Mapping.
+        {EMR_SETWINDOWEXTEX, [](P& p, R& r) { p.Mapping().WindowExt = ReadPoint(r.Fields, false); }},
+        {EMR_SETWINDOWORGEX, [](P& p, R& r) { p.Mapping().WindowOrg = ReadPoint(r.Fields, false); }},
+        {EMR_SETVIEWPORTEXTEX,
+         [](P& p, R& r) { p.Mapping().ViewportExt = ReadPoint(r.Fields, false); }},
+        {EMR_SETVIEWPORTORGEX,
+         [](P& p, R& r) { p.Mapping().ViewportOrg = ReadPoint(r.Fields, false); }},
+        {EMR_SCALEWINDOWEXTEX, [](P& p, R& r) { p.ScaleExtent(p.Mapping().WindowExt, r.Fields); }},
+        {EMR_SCALEVIEWPORTEXTEX,
+         [](P& p, R& r) { p.ScaleExtent(p.Mapping().ViewportExt, r.Fields); }},
+        {EMR_SETMAPMODE, [](P& p, R& r) { p.SetMapMode(r.Fields.U32LE()); }},
+        {EMR_SETWORLDTRANSFORM,
+         [](P& p, R& r) {
+             if (const auto form = ReadXForm(r.Fields)) {
+                 p.Mapping().World = *form;
+             }
+         }},
+        {EMR_MODIFYWORLDTRANSFORM, [](P& p, R& r) { p.ModifyWorldTransform(r.Fields); }},
+        // Drawing state.
+        {EMR_SETBKMODE,
+         [](P& p, R& r) { p.State().OpaqueBackground = r.Fields.U32LE() != TRANSPARENT; }},
+        {EMR_SETPOLYFILLMODE,
+         [](P& p, R& r) { p.State().WindingFill = r.Fields.U32LE() == WINDING; }},
+        {EMR_SETROP2, [](P& p, R& r) { p.State().Rop2 = r.Fields.U32LE(); }},
+        {EMR_SETTEXTALIGN, [](P& p, R& r) { ApplyTextAlign(p.State(), r.Fields.U32LE()); }},
+        {EMR_SETTEXTCOLOR, [](P& p, R& r) { p.State().TextColor = ColorRef(r.Fields.U32LE()); }},
+        {EMR_SETBKCOLOR, [](P& p, R& r) { p.State().BackColor = ColorRef(r.Fields.U32LE()); }},
+        {EMR_SETARCDIRECTION,
+         [](P& p, R& r) { p.State().Clockwise = r.Fields.U32LE() == AD_CLOCKWISE; }},
+        {EMR_SETMITERLIMIT,
+         [](P& p, R& r) { p.State().MiterLimit = std::max<std::uint32_t>(1, r.Fields.U32LE()); }},
+        {EMR_SAVEDC, [](P& p, R&) { p.dc_.Save(); }},
+        {EMR_RESTOREDC, [](P& p, R& r) { p.dc_.Restore(I32(r.Fields)); }},
+        // Objects.
+        {EMR_SELECTOBJECT, [](P& p, R& r) { p.Select(r.Fields.U32LE()); }},
+        {EMR_DELETEOBJECT, [](P& p, R& r) { p.objects_.Remove(r.Fields.U32LE()); }},
+        {EMR_CREATEPEN, [](P& p, R& r) { p.CreatePen(r.Fields); }},
+        {EMR_EXTCREATEPEN, [](P& p, R& r) { p.CreateExtPen(r.Fields); }},
+        {EMR_CREATEBRUSHINDIRECT, [](P& p, R& r) { p.CreateBrush(r.Fields); }},
+        {EMR_EXTCREATEFONTINDIRECTW, [](P& p, R& r) { p.CreateFont(r.Fields); }},
+        {EMR_CREATEPALETTE, [](P& p, R& r) { p.objects_.Put(r.Fields.U32LE(), TOtherObject{}); }},
+        {EMR_CREATEMONOBRUSH, [](P& p, R& r) { p.CreatePatternBrush(r.Bytes, true); }},
+        {EMR_CREATEDIBPATTERNBRUSHPT, [](P& p, R& r) { p.CreatePatternBrush(r.Bytes, false); }},
+        // Paths.
+        {EMR_BEGINPATH, [](P& p, R&) { p.dc_.BeginPath(); }},
+        {EMR_ENDPATH, [](P& p, R&) { p.dc_.EndPath(); }},
+        {EMR_ABORTPATH, [](P& p, R&) { p.dc_.AbortPath(); }},
+        {EMR_CLOSEFIGURE, [](P& p, R&) { p.dc_.CloseFigure(); }},
+        {EMR_FLATTENPATH, [](P&, R&) {}}, // curves stay curves: they draw the same
+        {EMR_FILLPATH, [](P& p, R&) { p.dc_.FillPath(true, false); }},
+        {EMR_STROKEPATH, [](P& p, R&) { p.dc_.FillPath(false, true); }},
+        {EMR_STROKEANDFILLPATH, [](P& p, R&) { p.dc_.FillPath(true, true); }},
+        {EMR_SELECTCLIPPATH,
+         [](P& p, R& r) {
+             if (const auto mode = ClipModeOf(r.Fields.U32LE())) {
+                 p.dc_.SelectClipPath(*mode);
+             }
+         }},
+        // Clipping and regions.
+        {EMR_INTERSECTCLIPRECT,
+         [](P& p, R& r) { p.dc_.ClipBox(ReadBox(r.Fields), TClipMode::Intersect); }},
+        {EMR_EXCLUDECLIPRECT,
+         [](P& p, R& r) { p.dc_.ClipBox(ReadBox(r.Fields), TClipMode::Difference); }},
+        {EMR_EXTSELECTCLIPRGN, [](P& p, R& r) { p.Region(r.Type, r.Bytes); }},
+        {EMR_FILLRGN, [](P& p, R& r) { p.Region(r.Type, r.Bytes); }},
+        {EMR_PAINTRGN, [](P& p, R& r) { p.Region(r.Type, r.Bytes); }},
+        {EMR_FRAMERGN, [](P& p, R& r) { p.Region(r.Type, r.Bytes); }},
+        {EMR_INVERTRGN, [](P& p, R& r) { p.Region(r.Type, r.Bytes); }},
+        // Lines and shapes.
+        {EMR_MOVETOEX, [](P& p, R& r) { p.dc_.MoveTo(ReadPoint(r.Fields, false)); }},
+        {EMR_LINETO, [](P& p, R& r) { p.dc_.LineTo(ReadPoint(r.Fields, false)); }},
+        {EMR_POLYBEZIER, [](P& p, R& r) { p.Poly(r.Type, r.Fields, false); }},
+        {EMR_POLYGON, [](P& p, R& r) { p.Poly(r.Type, r.Fields, false); }},
+        {EMR_POLYLINE, [](P& p, R& r) { p.Poly(r.Type, r.Fields, false); }},
+        {EMR_POLYBEZIERTO, [](P& p, R& r) { p.Poly(r.Type, r.Fields, false); }},
+        {EMR_POLYLINETO, [](P& p, R& r) { p.Poly(r.Type, r.Fields, false); }},
+        {EMR_POLYBEZIER16, [](P& p, R& r) { p.Poly16(r.Type, r.Fields); }},
+        {EMR_POLYGON16, [](P& p, R& r) { p.Poly16(r.Type, r.Fields); }},
+        {EMR_POLYLINE16, [](P& p, R& r) { p.Poly16(r.Type, r.Fields); }},
+        {EMR_POLYBEZIERTO16, [](P& p, R& r) { p.Poly16(r.Type, r.Fields); }},
+        {EMR_POLYLINETO16, [](P& p, R& r) { p.Poly16(r.Type, r.Fields); }},
+        {EMR_POLYPOLYLINE, [](P& p, R& r) { p.PolyPoly(false, r.Fields, false); }},
+        {EMR_POLYPOLYGON, [](P& p, R& r) { p.PolyPoly(true, r.Fields, false); }},
+        {EMR_POLYPOLYLINE16, [](P& p, R& r) { p.PolyPoly(false, r.Fields, true); }},
+        {EMR_POLYPOLYGON16, [](P& p, R& r) { p.PolyPoly(true, r.Fields, true); }},
+        {EMR_RECTANGLE, [](P& p, R& r) { p.dc_.Rectangle(ReadBox(r.Fields)); }},
+        {EMR_ELLIPSE, [](P& p, R& r) { p.dc_.Ellipse(ReadBox(r.Fields)); }},
+        {EMR_ROUNDRECT,
+         [](P& p, R& r) {
+             const TBox box = ReadBox(r.Fields);
+             const TPointF corner = ReadPoint(r.Fields, false);
+             p.dc_.RoundRect(box, corner.X, corner.Y);
+         }},
+        {EMR_ARC, [](P& p, R& r) { p.Arc(TDeviceContext::ArcKind::Open, r.Fields); }},
+        {EMR_CHORD, [](P& p, R& r) { p.Arc(TDeviceContext::ArcKind::Chord, r.Fields); }},
+        {EMR_PIE, [](P& p, R& r) { p.Arc(TDeviceContext::ArcKind::Pie, r.Fields); }},
+        {EMR_ARCTO, [](P& p, R& r) { p.ArcTo(r.Fields); }},
+        {EMR_ANGLEARC, [](P& p, R& r) { p.AngleArc(r.Fields); }},
+        {EMR_POLYDRAW, [](P& p, R& r) { p.PolyDraw(r.Fields, false); }},
+        {EMR_POLYDRAW16, [](P& p, R& r) { p.PolyDraw(r.Fields, true); }},
+        {EMR_SETPIXELV,
+         [](P& p, R& r) {
+             const TPointF at = ReadPoint(r.Fields, false);
+             p.dc_.SetPixel(at, ColorRef(r.Fields.U32LE()));
+         }},
+        {EMR_GRADIENTFILL, [](P& p, R& r) { p.GradientFill(r.Fields); }},
+        // Text.
+        {EMR_EXTTEXTOUTA, [](P& p, R& r) { p.Text(r.Bytes, kExtTextOutText, false); }},
+        {EMR_EXTTEXTOUTW, [](P& p, R& r) { p.Text(r.Bytes, kExtTextOutText, true); }},
+        {EMR_POLYTEXTOUTA, [](P& p, R& r) { p.PolyText(r.Bytes, false); }},
+        {EMR_POLYTEXTOUTW, [](P& p, R& r) { p.PolyText(r.Bytes, true); }},
+        {EMR_SMALLTEXTOUT, [](P& p, R& r) { p.SmallText(r.Fields); }},
+        // Bitmaps.
+        {EMR_SETDIBITSTODEVICE, [](P& p, R& r) { p.SetDibToDevice(r.Bytes); }},
+        {EMR_ALPHABLEND, [](P& p, R& r) { p.BlendBlt(r.Bytes, true); }},
+        {EMR_TRANSPARENTBLT, [](P& p, R& r) { p.BlendBlt(r.Bytes, false); }},
+        {EMR_STRETCHDIBITS, [](P& p, R& r) { p.StretchDib(r.Bytes); }},
+        {EMR_BITBLT, [](P& p, R& r) { p.Blt(r.Bytes, false); }},
+        {EMR_STRETCHBLT, [](P& p, R& r) { p.Blt(r.Bytes, true); }},
+        {EMR_MASKBLT, [](P& p, R& r) { p.MaskBlt(r.Bytes); }},
+        {EMR_PLGBLT, [](P& p, R& r) { p.PlgBlt(r.Bytes); }},
+    };
+    static constexpr auto kTable = [] {
+        std::array<Handler, kEmrTypes> table{};
+        for (const auto& [recordType, handler] : kRecords) {
+            table[recordType] = handler;
+        }
+        return table;
+    }();
+    return type < kTable.size() ? kTable[type] : nullptr;
+}
+
+void EmfPlayer::SetMapMode(std::uint32_t mode) {
+    if (mode >= MM_TEXT && mode <= MM_ANISOTROPIC) {
+        Mapping().Mode = static_cast<int>(mode);
+    }
+}
+
+void EmfPlayer::CreatePen(ByteReader& reader) {
+    const std::uint32_t handle = reader.U32LE();
+    const std::uint32_t style = reader.U32LE();
+    const double width = I32(reader);
+    reader.Skip(4); // the unused y of the width
+    objects_.Put(handle, MakePen(style, width, ColorRef(reader.U32LE())));
+}
+
+void EmfPlayer::CreateBrush(ByteReader& reader) {
+    const std::uint32_t handle = reader.U32LE();
+    const std::uint32_t style = reader.U32LE();
+    const TColor color = ColorRef(reader.U32LE());
+    objects_.Put(handle, MakeBrush(style, color, reader.U32LE()));
+}
+
+void EmfPlayer::Poly16(std::uint32_t type, ByteReader& reader) {
+    Poly(type - (EMR_POLYBEZIER16 - EMR_POLYBEZIER), reader, true);
+}
+
+void EmfPlayer::Arc(TDeviceContext::ArcKind kind, ByteReader& reader) {
+    const TBox box = ReadBox(reader);
+    const TPointF start = ReadPoint(reader, false);
+    dc_.Arc(kind, box, start, ReadPoint(reader, false));
+}
+
+void EmfPlayer::ArcTo(ByteReader& reader) {
+    const TBox box = ReadBox(reader);
+    const TPointF start = ReadPoint(reader, false);
+    dc_.ArcTo(box, start, ReadPoint(reader, false));
+}
+
+void EmfPlayer::AngleArc(ByteReader& reader) {
+    const TPointF centre = ReadPoint(reader, false);
+    const double radius = reader.U32LE();
+    const double start = F32(reader);
+    dc_.AngleArc(centre, radius, start, F32(reader));
+}
+
+bool EmfPlayer::Comment(std::span<const std::uint8_t> record) {
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    const auto data = reader.UpTo(reader.U32LE());
+    if (data.size() < 4 || ByteReader(data, "").U32LE() != kEmfPlusMark) {
+        return false;
+    }
+    plus_.Play(data.subspan(4), skipped_);
     return true;
 }
 
@@ -786,7 +784,11 @@ void EmfPlayer::GradientFill(ByteReader& reader) {
             continue;
         }
         if (mode == GRADIENT_FILL_TRIANGLE) {
-            // Drawn in the mean of its corners' colours.
+            if (ShadeTriangle({shape[0]->At, shape[1]->At, shape[2]->At},
+                              {shape[0]->Color, shape[1]->Color, shape[2]->Color})) {
+                continue;
+            }
+            // Where the mapping turns it, drawn in the mean of its corners' colours.
             TBrush fill;
             fill.Color = {
                 static_cast<std::uint8_t>(
@@ -803,6 +805,39 @@ void EmfPlayer::GradientFill(ByteReader& reader) {
         dc_.Bitmap(from, {to.X - from.X, to.Y - from.Y},
                    Gradient(shape[0]->Color, shape[1]->Color, mode == GRADIENT_FILL_RECT_V));
     }
+}
+
+bool EmfPlayer::ShadeTriangle(const std::array<TPointF, 3>& corners,
+                              const std::array<TColor, 3>& colors) {
+    constexpr double kMaxSide = 2048;
+    const TXForm t = mapper_.Transform(dc_.State().Mapping);
+    if (t.M12 != 0 || t.M21 != 0) {
+        return false;
+    }
+    std::array<TPointF, 3> device;
+    TBox box{kMaxSide * 1e6, kMaxSide * 1e6, -kMaxSide * 1e6, -kMaxSide * 1e6};
+    for (std::size_t i = 0; i < 3; ++i) {
+        device[i] = t.Apply(corners[i]);
+        box = {std::min(box.Left, device[i].X), std::min(box.Top, device[i].Y),
+               std::max(box.Right, device[i].X), std::max(box.Bottom, device[i].Y)};
+    }
+    const double width = box.Right - box.Left;
+    const double height = box.Bottom - box.Top;
+    if (!(width > 0 && height > 0 && width < kMaxSide * 1e6 && height < kMaxSide * 1e6)) {
+        return true; // nothing to see
+    }
+    // One bitmap pixel to a target pixel, up to a size that keeps huge triangles cheap.
+    const int columns = static_cast<int>(std::clamp(std::ceil(width), 1.0, kMaxSide));
+    const int rows = static_cast<int>(std::clamp(std::ceil(height), 1.0, kMaxSide));
+    for (TPointF& p : device) {
+        p = {(p.X - box.Left) * columns / width, (p.Y - box.Top) * rows / height};
+    }
+    const TXForm back = t.Inverse();
+    const TPointF corner = back.Apply({box.Left, box.Top});
+    const TPointF far = back.Apply({box.Right, box.Bottom});
+    dc_.AlphaBitmap(corner, {far.X - corner.X, far.Y - corner.Y},
+                    ShadedTriangle(device, colors, columns, rows));
+    return true;
 }
 
 void EmfPlayer::SetDibToDevice(std::span<const std::uint8_t> record) {
@@ -876,6 +911,55 @@ void EmfPlayer::Blt(std::span<const std::uint8_t> record, bool stretch) {
             {sourceOrigin.X, sourceOrigin.Y, sourceSize.X, sourceSize.Y, false});
 }
 
+void EmfPlayer::MaskBlt(std::span<const std::uint8_t> record) {
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    reader.Skip(kBoundsSize);
+    const TPointF dest = ReadPoint(reader, false);
+    const TPointF size = ReadPoint(reader, false);
+    reader.Skip(4); // the raster operations: the usual pair, source and destination, is assumed
+    const TPointF sourceOrigin = ReadPoint(reader, false);
+    reader.Skip(32); // source transform, background, colour use
+    const TDibPlace dib = ReadDibPlace(reader);
+    const TPointF maskOrigin = ReadPoint(reader, false);
+    reader.Skip(4); // the mask's colour use
+    const TDibPlace maskPlace = ReadDibPlace(reader);
+    const TSourceRect source{sourceOrigin.X, sourceOrigin.Y, size.X, size.Y, false};
+    const auto mask = ReadMonochromeDib(Part(record, maskPlace.InfoOffset, maskPlace.InfoSize),
+                                        Part(record, maskPlace.BitsOffset, maskPlace.BitsSize));
+    if (!mask) {
+        DrawDib(record, dib, dest, size, source);
+        return;
+    }
+    const auto bitmap = ReadDib(Part(record, dib.InfoOffset, dib.InfoSize),
+                                Part(record, dib.BitsOffset, dib.BitsSize));
+    const auto part = bitmap ? SourcePart(*bitmap, source) : std::nullopt;
+    const auto maskPart = SourcePart(*mask, {maskOrigin.X, maskOrigin.Y, size.X, size.Y, false});
+    if (part && maskPart) {
+        dc_.AlphaBitmap(dest, size, Masked(*part, *maskPart));
+    }
+}
+
+void EmfPlayer::PlgBlt(std::span<const std::uint8_t> record) {
+    ByteReader reader(record.subspan(kEmfRecordHeaderSize), messages::kInvalidMetafile);
+    reader.Skip(kBoundsSize);
+    const TPointF topLeft = ReadPoint(reader, false);
+    const TPointF topRight = ReadPoint(reader, false);
+    const TPointF bottomLeft = ReadPoint(reader, false);
+    const TPointF sourceOrigin = ReadPoint(reader, false);
+    const TPointF sourceSize = ReadPoint(reader, false);
+    reader.Skip(32); // source transform, background, colour use
+    const TDibPlace dib = ReadDibPlace(reader);
+    const auto bitmap = ReadDib(Part(record, dib.InfoOffset, dib.InfoSize),
+                                Part(record, dib.BitsOffset, dib.BitsSize));
+    if (!bitmap) {
+        return;
+    }
+    if (const auto part = SourcePart(
+            *bitmap, {sourceOrigin.X, sourceOrigin.Y, sourceSize.X, sourceSize.Y, false})) {
+        dc_.BitmapOn(topLeft, topRight, bottomLeft, *part);
+    }
+}
+
 void EmfPlayer::DrawDib(std::span<const std::uint8_t> record, const TDibPlace& dib, TPointF dest,
                         TPointF destSize, const TSourceRect& source) {
     const auto info = Part(record, dib.InfoOffset, dib.InfoSize);
@@ -893,7 +977,7 @@ void EmfPlayer::DrawDib(std::span<const std::uint8_t> record, const TDibPlace& d
 
 void PlayEnhanced(std::span<const std::uint8_t> bytes, const TMetafileHeader& header,
                   Canvas& canvas, const TRect& target, TSkippedRecords* skipped) {
-    EmfPlayer player(header, canvas, target);
+    EmfPlayer player(header, canvas, target, skipped);
     std::size_t offset = header.FirstRecord;
     while (offset <= bytes.size() && bytes.size() - offset >= kEmfRecordHeaderSize) {
         ByteReader reader(bytes.subspan(offset), messages::kInvalidMetafile);

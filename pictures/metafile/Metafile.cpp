@@ -9,9 +9,22 @@ namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TMetafile, &TGraphic::Class);
 
+namespace {
+
+std::span<const std::uint8_t> Bytes(const TPixelBuffer& data) {
+    return {data.Data.get(), data.Size};
+}
+
+} // namespace
+
 void TMetafile::LoadFromStream(TStream& stream) {
-    auto data = std::make_shared<const std::vector<std::uint8_t>>(stream.ReadRest());
-    header_ = metafile::ReadMetafileHeader(*data);
+    // A block from the system takes huge pages where it can: a large file's memory is then
+    // filled in a few steps, not page by page, which on a virtual machine costs more than the
+    // reading.
+    auto data = std::make_shared<TPixelBuffer>(
+        TPixelBuffer::Zeroed(static_cast<std::size_t>(stream.Remaining())));
+    stream.ReadBuffer(data->Data.get(), data->Size);
+    header_ = metafile::ReadMetafileHeader(Bytes(*data));
     data_ = std::move(data);
     Changed();
 }
@@ -21,9 +34,9 @@ void TMetafile::Draw(Canvas& canvas, const TRect& rect) {
         return;
     }
     if (header_.Enhanced) {
-        metafile::PlayEnhanced(*data_, header_, canvas, rect);
+        metafile::PlayEnhanced(Bytes(*data_), header_, canvas, rect);
     } else {
-        metafile::PlayWindows(*data_, header_, canvas, rect);
+        metafile::PlayWindows(Bytes(*data_), header_, canvas, rect);
     }
 }
 

@@ -3,12 +3,12 @@
 // through the Canvas when drawn.
 #pragma once
 
+#include "imaging/Bitmap.h"
 #include "imaging/Graphic.h"
 #include "pictures/metafile/MetafileHeader.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace quarnel {
 
@@ -28,7 +28,8 @@ public:
 
 private:
     metafile::TMetafileHeader header_;
-    std::shared_ptr<const std::vector<std::uint8_t>> data_; // shared by assigned copies
+    // The file's bytes, in memory straight from the system, shared by assigned copies.
+    std::shared_ptr<const TPixelBuffer> data_;
 };
 
 } // namespace quarnel

@@ -6,6 +6,8 @@
 #include "pictures/metafile/RecordReading.h"
 #include "pictures/metafile/TextDecoding.h"
 
+#include <array>
+
 namespace quarnel::metafile {
 namespace {
 
@@ -146,6 +148,27 @@ public:
     bool Play(std::uint16_t function, ByteReader& reader);
 
 private:
+    // One record: its function and a reader of its parameters.
+    struct TRecord {
+        std::uint16_t Function;
+        ByteReader& Fields;
+    };
+    using Handler = void (*)(WmfPlayer& player, TRecord& record);
+    // The handler of each function played; null for the others.
+    static Handler HandlerOf(std::uint16_t function);
+
+    TDrawingState& State() { return dc_.State(); }
+    TMapping& Mapping() { return dc_.State().Mapping; }
+    void OffsetWindow(ByteReader& reader);
+    void SelectClipRegion(ByteReader& reader);
+    // FillRegion, or FrameRegion with the frame's size.
+    void FillRegion(ByteReader& reader, bool frame);
+    void PatBlt(ByteReader& reader);
+    void CreatePen(ByteReader& reader);
+    void CreateBrush(ByteReader& reader);
+    void CreateRegion(ByteReader& reader);
+    void PolyPolygon(ByteReader& reader);
+    void Arc(TDeviceContext::ArcKind kind, ByteReader& reader);
     // The bounding box fills the target; the file's window records change the box's side.
     static TMapping InitialMapping(const TMetafileHeader& header, const TRect& target);
     void CreateFont(ByteReader& reader);
@@ -177,213 +200,195 @@ TMapping WmfPlayer::InitialMapping(const TMetafileHeader& header, const TRect& t
 }
 
 bool WmfPlayer::Play(std::uint16_t function, ByteReader& reader) {
-    TDrawingState& state = dc_.State();
-    switch (function) {
-    // The placement belongs to the caller: the file's map mode and viewport change nothing.
-    case META_SETMAPMODE:
-    case META_SETVIEWPORTORG:
-    case META_SETVIEWPORTEXT:
-    case META_OFFSETVIEWPORTORG:
-    case META_SCALEVIEWPORTEXT:
-        break;
-    case META_OFFSETWINDOWORG: {
-        const TPointF offset = ReadReversedPoint(reader);
-        state.Mapping.WindowOrg.X += offset.X;
-        state.Mapping.WindowOrg.Y += offset.Y;
-        break;
-    }
-    case META_SCALEWINDOWEXT:
-        ScaleWindow(reader);
-        break;
-    case META_INTERSECTCLIPRECT:
-        dc_.ClipBox(ReadReversedBox(reader), TClipMode::Intersect);
-        break;
-    case META_EXCLUDECLIPRECT:
-        dc_.ClipBox(ReadReversedBox(reader), TClipMode::Difference);
-        break;
-    case META_SELECTCLIPREGION:
-        if (const TRegion* region = RegionAt(reader.U16LE())) {
-            dc_.ClipRegion(*region, TClipMode::Replace);
-        } else {
-            dc_.ResetClip();
-        }
-        break;
-    case META_FILLREGION: {
-        const TRegion* region = RegionAt(reader.U16LE());
-        const TGdiObject* brush = objects_.Get(reader.U16LE());
-        if (region != nullptr && brush != nullptr && std::holds_alternative<TBrush>(*brush)) {
-            dc_.FillRegion(*region, std::get<TBrush>(*brush));
-        }
-        break;
-    }
-    case META_PAINTREGION:
-        if (const TRegion* region = RegionAt(reader.U16LE())) {
-            dc_.FillRegion(*region, state.Brush);
-        }
-        break;
-    case META_INVERTREGION:
-        if (const TRegion* region = RegionAt(reader.U16LE())) {
-            dc_.InvertRegion(*region);
-        }
-        break;
-    case META_FRAMEREGION: {
-        const TRegion* region = RegionAt(reader.U16LE());
-        const TGdiObject* brush = objects_.Get(reader.U16LE());
-        const double height = I16(reader);
-        const double width = I16(reader);
-        if (region != nullptr && brush != nullptr && std::holds_alternative<TBrush>(*brush)) {
-            dc_.FrameRegion(*region, std::get<TBrush>(*brush), width, height);
-        }
-        break;
-    }
-    case META_SETPIXEL: {
-        const TColor color = ColorRef(reader.U32LE());
-        dc_.SetPixel(ReadReversedPoint(reader), color);
-        break;
-    }
-    case META_BITBLT:
-    case META_STRETCHBLT:
-        OldBlt(reader, function == META_STRETCHBLT);
-        break;
-    case META_SETDIBTODEV:
-        DibToDevice(reader);
-        break;
-    case META_PATBLT: {
-        const std::uint32_t rop = reader.U32LE();
-        const double height = I16(reader);
-        const double width = I16(reader);
-        const TPointF corner = ReadReversedPoint(reader);
-        if (const auto brush = PaintOf(rop, state.Brush)) {
-            dc_.FillBox({corner.X, corner.Y, corner.X + width, corner.Y + height}, *brush);
-        }
-        break;
-    }
-    case META_SETWINDOWORG:
-        state.Mapping.WindowOrg = ReadReversedPoint(reader);
-        break;
-    case META_SETWINDOWEXT:
-        state.Mapping.WindowExt = ReadReversedPoint(reader);
-        break;
-    case META_SETBKMODE:
-        state.OpaqueBackground = reader.U16LE() != TRANSPARENT;
-        break;
-    case META_SETPOLYFILLMODE:
-        state.WindingFill = reader.U16LE() == WINDING;
-        break;
-    case META_SETROP2:
-        state.Rop2 = reader.U16LE();
-        break;
-    case META_SETTEXTALIGN:
-        ApplyTextAlign(state, reader.U16LE());
-        break;
-    case META_SETTEXTCOLOR:
-        state.TextColor = ColorRef(reader.U32LE());
-        break;
-    case META_SETBKCOLOR:
-        state.BackColor = ColorRef(reader.U32LE());
-        break;
-    case META_SAVEDC:
-        dc_.Save();
-        break;
-    case META_RESTOREDC:
-        dc_.Restore(I16(reader));
-        break;
-    case META_SELECTOBJECT:
-        Select(reader.U16LE());
-        break;
-    case META_DELETEOBJECT:
-        objects_.Remove(reader.U16LE());
-        break;
-    case META_CREATEPENINDIRECT: {
-        const std::uint16_t style = reader.U16LE();
-        const double width = I16(reader);
-        reader.Skip(2); // the unused y of the width
-        objects_.Add(MakePen(style, width, ColorRef(reader.U32LE())));
-        break;
-    }
-    case META_CREATEBRUSHINDIRECT: {
-        const std::uint16_t style = reader.U16LE();
-        const TColor color = ColorRef(reader.U32LE());
-        objects_.Add(MakeBrush(style, color, reader.U16LE()));
-        break;
-    }
-    case META_CREATEFONTINDIRECT:
-        CreateFont(reader);
-        break;
-    case META_CREATEPALETTE:
-    case META_CREATEPATTERNBRUSH:
-        objects_.Add(TOtherObject{});
-        break;
-    case META_DIBCREATEPATTERNBRUSH:
-        CreatePatternBrush(reader);
-        break;
-    case META_CREATEREGION: {
-        // A region cut short still takes its place in the table.
-        TGdiObject region = TOtherObject{};
-        try {
-            region = ReadRegion(reader);
-        } catch (const EInvalidGraphic&) {
-        }
-        objects_.Add(std::move(region));
-        break;
-    }
-    case META_MOVETO:
-        dc_.MoveTo(ReadReversedPoint(reader));
-        break;
-    case META_LINETO:
-        dc_.LineTo(ReadReversedPoint(reader));
-        break;
-    case META_POLYLINE:
-        dc_.Polyline(ReadPoints(reader, reader.U16LE(), true));
-        break;
-    case META_POLYGON:
-        dc_.Polygons({ReadPoints(reader, reader.U16LE(), true)});
-        break;
-    case META_POLYPOLYGON: {
-        const std::vector<std::uint32_t> counts = ReadCounts(reader, reader.U16LE(), true);
-        std::uint64_t total = 0;
-        for (const std::uint32_t count : counts) {
-            total += count;
-        }
-        dc_.Polygons(SplitPolygons(ReadPoints(reader, total, true), counts));
-        break;
-    }
-    case META_RECTANGLE:
-        dc_.Rectangle(ReadReversedBox(reader));
-        break;
-    case META_ELLIPSE:
-        dc_.Ellipse(ReadReversedBox(reader));
-        break;
-    case META_ROUNDRECT: {
-        const double height = I16(reader);
-        const double width = I16(reader);
-        dc_.RoundRect(ReadReversedBox(reader), width, height);
-        break;
-    }
-    case META_ARC:
-    case META_PIE:
-    case META_CHORD: {
-        const TPointF end = ReadReversedPoint(reader);
-        const TPointF start = ReadReversedPoint(reader);
-        dc_.Arc(function == META_ARC   ? TDeviceContext::ArcKind::Open
-                : function == META_PIE ? TDeviceContext::ArcKind::Pie
-                                       : TDeviceContext::ArcKind::Chord,
-                ReadReversedBox(reader), start, end);
-        break;
-    }
-    case META_TEXTOUT:
-    case META_EXTTEXTOUT:
-        Text(reader, function == META_EXTTEXTOUT);
-        break;
-    case META_STRETCHDIB:
-    case META_DIBSTRETCHBLT:
-    case META_DIBBITBLT:
-        Dib(reader, function);
-        break;
-    default:
+    const Handler handler = HandlerOf(function);
+    if (handler == nullptr) {
         return false;
     }
+    TRecord record{function, reader};
+    handler(*this, record);
     return true;
+}
+
+WmfPlayer::Handler WmfPlayer::HandlerOf(std::uint16_t function) {
+    using R = TRecord;
+    using P = WmfPlayer;
+    static constexpr std::pair<std::uint16_t, Handler> kRecords[] = {
+        // The placement belongs to the caller: the file's map mode and viewport change nothing.
+        {META_SETMAPMODE, [](P&, R&) {}},
+        {META_SETVIEWPORTORG, [](P&, R&) {}},
+        {META_SETVIEWPORTEXT, [](P&, R&) {}},
+        {META_OFFSETVIEWPORTORG, [](P&, R&) {}},
+        {META_SCALEVIEWPORTEXT, [](P&, R&) {}},
+        {META_SETWINDOWORG, [](P& p, R& r) { p.Mapping().WindowOrg = ReadReversedPoint(r.Fields); }},
+        {META_SETWINDOWEXT, [](P& p, R& r) { p.Mapping().WindowExt = ReadReversedPoint(r.Fields); }},
+        {META_OFFSETWINDOWORG, [](P& p, R& r) { p.OffsetWindow(r.Fields); }},
+        {META_SCALEWINDOWEXT, [](P& p, R& r) { p.ScaleWindow(r.Fields); }},
+        // Drawing state.
+        {META_SETBKMODE,
+         [](P& p, R& r) { p.State().OpaqueBackground = r.Fields.U16LE() != TRANSPARENT; }},
+        {META_SETPOLYFILLMODE,
+         [](P& p, R& r) { p.State().WindingFill = r.Fields.U16LE() == WINDING; }},
+        {META_SETROP2, [](P& p, R& r) { p.State().Rop2 = r.Fields.U16LE(); }},
+        {META_SETTEXTALIGN, [](P& p, R& r) { ApplyTextAlign(p.State(), r.Fields.U16LE()); }},
+        {META_SETTEXTCOLOR, [](P& p, R& r) { p.State().TextColor = ColorRef(r.Fields.U32LE()); }},
+        {META_SETBKCOLOR, [](P& p, R& r) { p.State().BackColor = ColorRef(r.Fields.U32LE()); }},
+        {META_SAVEDC, [](P& p, R&) { p.dc_.Save(); }},
+        {META_RESTOREDC, [](P& p, R& r) { p.dc_.Restore(I16(r.Fields)); }},
+        // Objects.
+        {META_SELECTOBJECT, [](P& p, R& r) { p.Select(r.Fields.U16LE()); }},
+        {META_DELETEOBJECT, [](P& p, R& r) { p.objects_.Remove(r.Fields.U16LE()); }},
+        {META_CREATEPENINDIRECT, [](P& p, R& r) { p.CreatePen(r.Fields); }},
+        {META_CREATEBRUSHINDIRECT, [](P& p, R& r) { p.CreateBrush(r.Fields); }},
+        {META_CREATEFONTINDIRECT, [](P& p, R& r) { p.CreateFont(r.Fields); }},
+        {META_CREATEPALETTE, [](P& p, R&) { p.objects_.Add(TOtherObject{}); }},
+        {META_CREATEPATTERNBRUSH, [](P& p, R&) { p.objects_.Add(TOtherObject{}); }},
+        {META_DIBCREATEPATTERNBRUSH, [](P& p, R& r) { p.CreatePatternBrush(r.Fields); }},
+        {META_CREATEREGION, [](P& p, R& r) { p.CreateRegion(r.Fields); }},
+        // Clipping and regions.
+        {META_INTERSECTCLIPRECT,
+         [](P& p, R& r) { p.dc_.ClipBox(ReadReversedBox(r.Fields), TClipMode::Intersect); }},
+        {META_EXCLUDECLIPRECT,
+         [](P& p, R& r) { p.dc_.ClipBox(ReadReversedBox(r.Fields), TClipMode::Difference); }},
+        {META_SELECTCLIPREGION, [](P& p, R& r) { p.SelectClipRegion(r.Fields); }},
+        {META_FILLREGION, [](P& p, R& r) { p.FillRegion(r.Fields, false); }},
+        {META_FRAMEREGION, [](P& p, R& r) { p.FillRegion(r.Fields, true); }},
+        {META_PAINTREGION,
+         [](P& p, R& r) {
+             if (const TRegion* region = p.RegionAt(r.Fields.U16LE())) {
+                 p.dc_.FillRegion(*region, p.State().Brush);
+             }
+         }},
+        {META_INVERTREGION,
+         [](P& p, R& r) {
+             if (const TRegion* region = p.RegionAt(r.Fields.U16LE())) {
+                 p.dc_.InvertRegion(*region);
+             }
+         }},
+        // Lines and shapes.
+        {META_MOVETO, [](P& p, R& r) { p.dc_.MoveTo(ReadReversedPoint(r.Fields)); }},
+        {META_LINETO, [](P& p, R& r) { p.dc_.LineTo(ReadReversedPoint(r.Fields)); }},
+        {META_POLYLINE,
+         [](P& p, R& r) { p.dc_.Polyline(ReadPoints(r.Fields, r.Fields.U16LE(), true)); }},
+        {META_POLYGON,
+         [](P& p, R& r) { p.dc_.Polygons({ReadPoints(r.Fields, r.Fields.U16LE(), true)}); }},
+        {META_POLYPOLYGON, [](P& p, R& r) { p.PolyPolygon(r.Fields); }},
+        {META_RECTANGLE, [](P& p, R& r) { p.dc_.Rectangle(ReadReversedBox(r.Fields)); }},
+        {META_ELLIPSE, [](P& p, R& r) { p.dc_.Ellipse(ReadReversedBox(r.Fields)); }},
+        {META_ROUNDRECT,
+         [](P& p, R& r) {
+             const double height = I16(r.Fields);
+             const double width = I16(r.Fields);
+             p.dc_.RoundRect(ReadReversedBox(r.Fields), width, height);
+         }},
+        {META_ARC, [](P& p, R& r) { p.Arc(TDeviceContext::ArcKind::Open, r.Fields); }},
+        {META_PIE, [](P& p, R& r) { p.Arc(TDeviceContext::ArcKind::Pie, r.Fields); }},
+        {META_CHORD, [](P& p, R& r) { p.Arc(TDeviceContext::ArcKind::Chord, r.Fields); }},
+        {META_SETPIXEL,
+         [](P& p, R& r) {
+             const TColor color = ColorRef(r.Fields.U32LE());
+             p.dc_.SetPixel(ReadReversedPoint(r.Fields), color);
+         }},
+        {META_PATBLT, [](P& p, R& r) { p.PatBlt(r.Fields); }},
+        // Text.
+        {META_TEXTOUT, [](P& p, R& r) { p.Text(r.Fields, false); }},
+        {META_EXTTEXTOUT, [](P& p, R& r) { p.Text(r.Fields, true); }},
+        // Bitmaps.
+        {META_BITBLT, [](P& p, R& r) { p.OldBlt(r.Fields, false); }},
+        {META_STRETCHBLT, [](P& p, R& r) { p.OldBlt(r.Fields, true); }},
+        {META_SETDIBTODEV, [](P& p, R& r) { p.DibToDevice(r.Fields); }},
+        {META_STRETCHDIB, [](P& p, R& r) { p.Dib(r.Fields, r.Function); }},
+        {META_DIBSTRETCHBLT, [](P& p, R& r) { p.Dib(r.Fields, r.Function); }},
+        {META_DIBBITBLT, [](P& p, R& r) { p.Dib(r.Fields, r.Function); }},
+    };
+    // Every function's low byte is its own, which makes it the index.
+    static constexpr auto kTable = [] {
+        std::array<std::pair<std::uint16_t, Handler>, 256> table{};
+        for (const auto& record : kRecords) {
+            table[record.first & 0xFF] = record;
+        }
+        return table;
+    }();
+    const auto& [known, handler] = kTable[function & 0xFF];
+    return known == function ? handler : nullptr;
+}
+
+void WmfPlayer::OffsetWindow(ByteReader& reader) {
+    const TPointF offset = ReadReversedPoint(reader);
+    Mapping().WindowOrg.X += offset.X;
+    Mapping().WindowOrg.Y += offset.Y;
+}
+
+void WmfPlayer::SelectClipRegion(ByteReader& reader) {
+    if (const TRegion* region = RegionAt(reader.U16LE())) {
+        dc_.ClipRegion(*region, TClipMode::Replace);
+    } else {
+        dc_.ResetClip();
+    }
+}
+
+void WmfPlayer::FillRegion(ByteReader& reader, bool frame) {
+    const TRegion* region = RegionAt(reader.U16LE());
+    const TGdiObject* object = objects_.Get(reader.U16LE());
+    const TBrush* brush = object != nullptr ? std::get_if<TBrush>(object) : nullptr;
+    if (!frame) {
+        if (region != nullptr && brush != nullptr) {
+            dc_.FillRegion(*region, *brush);
+        }
+        return;
+    }
+    const double height = I16(reader);
+    const double width = I16(reader);
+    if (region != nullptr && brush != nullptr) {
+        dc_.FrameRegion(*region, *brush, width, height);
+    }
+}
+
+void WmfPlayer::PatBlt(ByteReader& reader) {
+    const std::uint32_t rop = reader.U32LE();
+    const double height = I16(reader);
+    const double width = I16(reader);
+    const TPointF corner = ReadReversedPoint(reader);
+    if (const auto brush = PaintOf(rop, State().Brush)) {
+        dc_.FillBox({corner.X, corner.Y, corner.X + width, corner.Y + height}, *brush);
+    }
+}
+
+void WmfPlayer::CreatePen(ByteReader& reader) {
+    const std::uint16_t style = reader.U16LE();
+    const double width = I16(reader);
+    reader.Skip(2); // the unused y of the width
+    objects_.Add(MakePen(style, width, ColorRef(reader.U32LE())));
+}
+
+void WmfPlayer::CreateBrush(ByteReader& reader) {
+    const std::uint16_t style = reader.U16LE();
+    const TColor color = ColorRef(reader.U32LE());
+    objects_.Add(MakeBrush(style, color, reader.U16LE()));
+}
+
+void WmfPlayer::CreateRegion(ByteReader& reader) {
+    // A region cut short still takes its place in the table.
+    TGdiObject region = TOtherObject{};
+    try {
+        region = ReadRegion(reader);
+    } catch (const EInvalidGraphic&) {
+    }
+    objects_.Add(std::move(region));
+}
+
+void WmfPlayer::PolyPolygon(ByteReader& reader) {
+    const std::vector<std::uint32_t> counts = ReadCounts(reader, reader.U16LE(), true);
+    std::uint64_t total = 0;
+    for (const std::uint32_t count : counts) {
+        total += count;
+    }
+    dc_.Polygons(SplitPolygons(ReadPoints(reader, total, true), counts));
+}
+
+void WmfPlayer::Arc(TDeviceContext::ArcKind kind, ByteReader& reader) {
+    const TPointF end = ReadReversedPoint(reader);
+    const TPointF start = ReadReversedPoint(reader);
+    dc_.Arc(kind, ReadReversedBox(reader), start, end);
 }
 
 void WmfPlayer::ScaleWindow(ByteReader& reader) {

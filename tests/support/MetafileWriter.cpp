@@ -47,6 +47,23 @@ std::vector<std::uint8_t> Utf16Le(const std::u16string& text) {
     return bytes;
 }
 
+MetafileRecord EmfPlusComment(const std::vector<EmfPlusRecord>& records) {
+    constexpr std::uint32_t kGdiComment = 70;
+    RecordParams data;
+    data.U32(0x2B464D45);
+    for (const EmfPlusRecord& record : records) {
+        const auto size = static_cast<std::uint32_t>(record.Params.Data().size());
+        data.U16(record.Type)
+            .U16(record.Flags)
+            .U32(12 + size)
+            .U32(size)
+            .Bytes(record.Params.Data());
+    }
+    return {kGdiComment,
+            RecordParams().U32(static_cast<std::uint32_t>(data.Data().size())).Bytes(data.Data()),
+            std::nullopt};
+}
+
 std::vector<std::uint8_t> WriteEmf(const EmfLayout& layout) {
     constexpr std::uint32_t headerSize = 88;
     RecordParams out;

@@ -39,6 +39,15 @@ struct MetafileRecord {
     std::optional<std::uint32_t> Size; // default: the record's real size (bytes, or words)
 };
 
+// One EMF+ record; its sizes are filled in.
+struct EmfPlusRecord {
+    std::uint16_t Type;
+    std::uint16_t Flags = 0;
+    RecordParams Params = {};
+};
+// The EMF+ records in one EMR_GDICOMMENT record, after the "EMF+" mark.
+MetafileRecord EmfPlusComment(const std::vector<EmfPlusRecord>& records);
+
 struct EmfLayout {
     // Left, top, right, bottom: the frame in 0.01 mm and the bounds in device pixels.
     std::int32_t Frame[4] = {0, 0, 2540, 2540};

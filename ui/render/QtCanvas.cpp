@@ -16,8 +16,8 @@ using namespace quarnel;
 
 namespace {
 
-QColor ToQColor(TColor color) {
-    return QColor(color.Red, color.Green, color.Blue);
+QColor ToQColor(TColor color, std::uint8_t alpha = 255) {
+    return QColor(color.Red, color.Green, color.Blue, alpha);
 }
 
 QList<QRgb> ColorTable(const TBitmapImage& image, int entries) {
@@ -277,7 +277,7 @@ void QtCanvas::SetPen(const TPen& pen) {
         pen_ = QPen(Qt::NoPen);
         return;
     }
-    pen_ = QPen(ToQColor(pen.Color));
+    pen_ = QPen(ToQColor(pen.Color, pen.Alpha));
     pen_.setWidthF(pen.Width);
     pen_.setCapStyle(ToQtCap(pen.EndCap));
     pen_.setJoinStyle(ToQtJoin(pen.LineJoin));
@@ -298,13 +298,13 @@ void QtCanvas::SetPen(const TPen& pen) {
 void QtCanvas::SetBrush(const TBrush& brush) {
     switch (brush.BrushStyle) {
     case TBrush::Style::Solid:
-        brush_ = QBrush(ToQColor(brush.Color));
+        brush_ = QBrush(ToQColor(brush.Color, brush.Alpha));
         break;
     case TBrush::Style::Null:
         brush_ = QBrush(Qt::NoBrush);
         break;
     case TBrush::Style::Hatched:
-        brush_ = QBrush(ToQColor(brush.Color), ToQtHatch(brush.Hatch));
+        brush_ = QBrush(ToQColor(brush.Color, brush.Alpha), ToQtHatch(brush.Hatch));
         break;
     case TBrush::Style::Pattern:
         brush_ = brush.Pattern ? QBrush(BitmapToImage(*brush.Pattern)) : QBrush(Qt::NoBrush);

@@ -27,3 +27,8 @@ cut() { # name width height
 }
 cut gnuplot-plot 399 299
 cut pstoedit-mixed 307 189
+
+# No program on Debian writes EMF+ drawing records: a script writes them as GDI+ does, and
+# LibreOffice, which reads them, renders the reference.
+python3 emfplus-shapes.py emfplus-shapes.emf
+cut emfplus-shapes 200 150

@@ -67,7 +67,6 @@ enum : std::uint32_t {
     STROKEPATH = 64,
     SELECTCLIPPATH = 67,
     ABORTPATH = 68,
-    GDICOMMENT = 70,
     EXTSELECTCLIPRGN = 75,
     BITBLT = 76,
     CREATEMONOBRUSH = 93,
@@ -656,6 +655,9 @@ TEST(EmfPlaybackTest, TextIsReadInItsFontsCharacterSet) {
         {"OEM", 255, u"Terminal", {0xC4, 0xB3}, "\u2500\u2502", "Terminal"},
         {"Wingdings", 2, u"Wingdings", {'J', 0xE8}, "\u263a\u2794", "Symbola"},
         {"MT Extra", 2, u"MT Extra", {'L', 'v'}, "\u22ef\u21c0", "Symbola"},
+        {"Wingdings 2", 2, u"Wingdings 2", {'P', '!'}, "\U0001f5f8\U0001f58a", "Symbola"},
+        {"Wingdings 3", 2, u"WINGDINGS 3", {'g', '!'}, "\U0001f852\u2b60", "Symbola"},
+        {"Webdings", 2, u"Webdings", {'a', '<'}, "\u2714\u23f9", "Symbola"},
         {"Symbol stays itself", 2, u"Symbol", {'a'}, "a", "Symbol"},
     };
     for (const auto& c : cases) {
@@ -1178,6 +1180,98 @@ TEST(EmfPlaybackTest, PixelsGradientsAndBlendedBitmapsDraw) {
     EXPECT_EQ(blended[1].Bitmap->ScanLine(0)[4 + 3], 0);
 }
 
+TEST(EmfPlaybackTest, GradientTrianglesShadeFromTheirCornersColours) {
+    RecordParams gradient = Box(0, 0, 0, 0);
+    gradient.U32(3).U32(1).U32(2); // three vertices, one triangle
+    gradient.I32(0).I32(0).U16(0xFF00).U16(0).U16(0).U16(0);
+    gradient.I32(40).I32(0).U16(0).U16(0xFF00).U16(0).U16(0);
+    gradient.I32(0).I32(40).U16(0).U16(0).U16(0xFF00).U16(0);
+    gradient.U32(0).U32(1).U32(2);
+    const auto shaded = PlayEmf({Record(118, gradient)}).CallsOf(Kind::StretchDrawAlpha);
+    ASSERT_EQ(shaded.size(), 1u);
+    EXPECT_EQ(shaded[0].Dest, (TRect{0, 0, 40, 40}));
+    const TBitmap& bitmap = *shaded[0].Bitmap;
+    ASSERT_EQ(bitmap.Width(), 40);
+    ASSERT_EQ(bitmap.Height(), 40);
+    auto at = [&](int x, int y) { return bitmap.ScanLine(y) + 4 * x; };
+    const struct {
+        int X, Y;
+        int Blue, Green, Red, Alpha;
+    } pixels[] = {
+        {0, 0, 3, 3, 249, 255},     // the red corner
+        {38, 0, 3, 245, 6, 255},    // near the green one
+        {0, 38, 245, 3, 6, 255},    // near the blue one
+        {10, 10, 67, 67, 121, 255}, // inside, mixed
+        {39, 39, 0, 0, 0, 0},       // outside the triangle
+    };
+    for (const auto& p : pixels) {
+        const std::uint8_t* pixel = at(p.X, p.Y);
+        EXPECT_NEAR(pixel[0], p.Blue, 2) << p.X << ", " << p.Y;
+        EXPECT_NEAR(pixel[1], p.Green, 2) << p.X << ", " << p.Y;
+        EXPECT_NEAR(pixel[2], p.Red, 2) << p.X << ", " << p.Y;
+        EXPECT_EQ(pixel[3], p.Alpha) << p.X << ", " << p.Y;
+    }
+}
+
+// A 1-bit bitmap file of 2 x 2 pixels whose 1 bits are the left column.
+std::vector<std::uint8_t> LeftColumnMask() {
+    RecordParams file;
+    file.U16(0x4D42).U32(62 + 8).U32(0).U32(62);
+    file.U32(40).I32(2).I32(2).U16(1).U16(1).U32(0).U32(8).I32(0).I32(0).U32(2).U32(0);
+    file.U32(0x00000000).U32(0x00FFFFFF);
+    file.U32(0x80).U32(0x80);
+    return file.Data();
+}
+
+TEST(EmfPlaybackTest, MaskAndParallelogramTransfersDrawTheirBitmap) {
+    const auto source = WriteBmp24(2, 2, [](int x, int) {
+        return x == 0 ? TColor{255, 0, 0} : TColor{0, 0, 255};
+    });
+    auto split = [](const std::vector<std::uint8_t>& file, std::size_t bitsAt) {
+        return std::pair{std::vector<std::uint8_t>(file.begin() + 14, file.begin() + bitsAt),
+                         std::vector<std::uint8_t>(file.begin() + bitsAt, file.end())};
+    };
+    const auto [info, bits] = split(source, 54);
+    const auto [maskInfo, maskBits] = split(LeftColumnMask(), 62);
+    const auto size = [](const std::vector<std::uint8_t>& v) {
+        return static_cast<std::uint32_t>(v.size());
+    };
+    // MASKBLT: the source where the mask's bits are 1, the destination left where they are 0.
+    RecordParams mask = Box(0, 0, 0, 0);
+    mask.I32(10).I32(20).I32(2).I32(2).U32(0xAACC0020).I32(0).I32(0);
+    mask.F32(1).F32(0).F32(0).F32(1).F32(0).F32(0).U32(0).U32(0);
+    const std::uint32_t sourceAt = 128;
+    const std::uint32_t maskAt = sourceAt + size(info) + size(bits);
+    mask.U32(sourceAt).U32(size(info)).U32(sourceAt + size(info)).U32(size(bits));
+    mask.I32(0).I32(0).U32(0).U32(maskAt).U32(size(maskInfo));
+    mask.U32(maskAt + size(maskInfo)).U32(size(maskBits));
+    mask.Bytes(info).Bytes(bits).Bytes(maskInfo).Bytes(maskBits);
+    // PLGBLT: onto a parallelogram, here the bitmap turned a quarter.
+    RecordParams turned = Box(0, 0, 0, 0);
+    turned.I32(50).I32(50).I32(50).I32(70).I32(30).I32(50);
+    turned.I32(0).I32(0).I32(2).I32(2);
+    turned.F32(1).F32(0).F32(0).F32(1).F32(0).F32(0).U32(0).U32(0);
+    turned.U32(140).U32(size(info)).U32(140 + size(info)).U32(size(bits));
+    turned.I32(0).I32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
+    turned.Bytes(info).Bytes(bits);
+    const auto canvas = PlayEmf({Record(98, mask), Record(79, turned)});
+
+    const auto masked = canvas.CallsOf(Kind::StretchDrawAlpha);
+    ASSERT_EQ(masked.size(), 1u);
+    EXPECT_EQ(masked[0].Dest, (TRect{10, 20, 12, 22}));
+    for (int y = 0; y < 2; ++y) {
+        const std::uint8_t* row = masked[0].Bitmap->ScanLine(y);
+        EXPECT_EQ(row[2], 255); // red, drawn
+        EXPECT_EQ(row[3], 255);
+        EXPECT_EQ(row[4 + 3], 0); // blue, masked out
+    }
+    const auto placed = canvas.CallsOf(Kind::DrawBitmap);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_TRUE(Near(placed[0].Corners[0], {50, 50}));
+    EXPECT_TRUE(Near(placed[0].Corners[1], {50, 70}));
+    EXPECT_TRUE(Near(placed[0].Corners[2], {30, 50}));
+}
+
 TEST(EmfPlaybackTest, SmallAndPolyTextRecordsDrawTheirStrings) {
     RecordParams small; // 8-bit characters, no rectangle
     small.I32(5).I32(6).U32(2).U32(0x100 | 0x200).U32(1).F32(1).F32(1).Bytes({'H', 'i'});
@@ -1248,15 +1342,6 @@ TEST(EmfPlaybackTest, MappingModesCombineWithTheWorldTransform) {
     EXPECT_TRUE(Near(fills[0].Points[0][2], {10 + 70 * 0.48, 20 * 0.48}));
     EXPECT_EQ(fills[0].Brush.Color, (TColor{0, 128, 0}));
     EXPECT_NEAR(fills[0].Pen.Width, 1, 1e-9);
-}
-
-TEST(EmfPlaybackTest, PictureCommentsAloneDrawNothingBesideThem) {
-    // An EMF+ record in its comment, as files written for GDI+ carry them.
-    const MetafileRecord emfPlus = Record(
-        GDICOMMENT, RecordParams().U32(16).U32(0x2B464D45).U16(0x4001).U16(1).U32(12).U32(12));
-    EXPECT_TRUE(Drawing(PlayEmf({emfPlus, emfPlus})).empty());
-    const auto lines = Lines(PlayEmf({emfPlus, Point(LINETO, 10, 10), emfPlus}));
-    EXPECT_EQ(lines.size(), 1u);
 }
 
 // Two lines around one odd record: how many of them are drawn. A record whose size is sound is

@@ -46,15 +46,15 @@ TEST_P(FixtureRecords, OnlyTheListedRecordsArePassedOver) {
                  canvas.CallsOf(test::CanvasCall::Kind::DrawBitmap).empty());
 }
 
-// EMR_GDICOMMENT (70) holds comments and EMF+ records, which a GDI playback leaves. In the
-// Windows metafile, META_SETSTRETCHBLTMODE
+// LibreOffice's EMF+ records hand every drawing to the GDI records (GetDC). In the Windows
+// metafile, META_SETSTRETCHBLTMODE
 // (0x0107) picks how bitmaps shrink, and META_ESCAPE (0x0626) carries comments.
 INSTANTIATE_TEST_SUITE_P(
     OtherPrograms, FixtureRecords,
-    ::testing::Values(FixtureCase{"libreoffice-shapes.emf", {{70, 3}}},
+    ::testing::Values(FixtureCase{"libreoffice-shapes.emf", {}},
                       FixtureCase{"libreoffice-shapes.wmf", {{0x0107, 4}, {0x0626, 6}}},
-                      FixtureCase{"libreoffice-text.emf", {{70, 3}}},
-                      FixtureCase{"libreoffice-bitmap.emf", {{70, 3}}},
+                      FixtureCase{"libreoffice-text.emf", {}},
+                      FixtureCase{"libreoffice-bitmap.emf", {}},
                       FixtureCase{"gnuplot-plot.emf", {}}, FixtureCase{"gnuplot-patterns.emf", {}},
                       FixtureCase{"pstoedit-mixed.emf", {}}),
     [](const auto& row) {

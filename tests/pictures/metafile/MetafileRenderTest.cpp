@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"libreoffice-text.emf", "libreoffice-text.reference.png", 1.5, 0.003},
         ReferenceCase{"libreoffice-bitmap.emf", "libreoffice-bitmap.reference.png", 3, 0.015},
         ReferenceCase{"gnuplot-plot.emf", "gnuplot-plot.reference.png", 3.5, 0.01},
-        ReferenceCase{"pstoedit-mixed.emf", "pstoedit-mixed.reference.png", 2.5, 0.005}),
+        ReferenceCase{"pstoedit-mixed.emf", "pstoedit-mixed.reference.png", 2.5, 0.005},
+        ReferenceCase{"emfplus-shapes.emf", "emfplus-shapes.reference.png", 3.5, 0.025}),
     [](const auto& row) {
         std::string name = row.param.File;
         std::replace_if(

@@ -51,6 +51,86 @@ MetafileRecord Text() {
     return {84, params, std::nullopt};
 }
 
+// EMF+ objects of every kind and the records that draw with them.
+std::vector<std::uint8_t> EmfPlusSeed() {
+    constexpr std::uint32_t version = 0xDBC01002;
+    auto floats = [](RecordParams params, std::initializer_list<float> values) {
+        for (const float v : values) {
+            params.F32(v);
+        }
+        return params;
+    };
+    auto object = [](std::uint16_t type, std::uint16_t id, RecordParams data) {
+        return EmfPlusRecord{0x4008, static_cast<std::uint16_t>(type << 8 | id), std::move(data)};
+    };
+    const RecordParams solid = RecordParams().U32(version).U32(0).U32(0x80FF0000);
+    // A gradient with a transform and preset colours.
+    RecordParams gradient =
+        floats(RecordParams().U32(version).U32(4).U32(0x06).U32(1), {0, 0, 50, 10});
+    gradient =
+        floats(gradient.U32(0xFF000000).U32(0xFFFFFFFF).U32(0).U32(0), {1, 0.5f, 0, 1, 3, 4});
+    gradient =
+        floats(gradient.U32(3), {0, 0.5f, 1}).U32(0xFF0000FF).U32(0xFF00FF00).U32(0xFFFF0000);
+    const RecordParams hatch =
+        RecordParams().U32(version).U32(1).U32(2).U32(0xFF000000).U32(0xFFFFFFFF);
+    // A pen with caps, join, miter limit and a custom dash.
+    RecordParams pen = RecordParams().U32(version).U32(0).U32(0x13E).U32(0).F32(2);
+    pen = floats(pen.I32(1).I32(2).U32(1), {4}).I32(5).I32(0);
+    pen = floats(pen.U32(2), {2, 1}).U32(version).U32(0).U32(0xFF000080);
+    // Compressed points with run-length types: a Bézier figure, closed.
+    RecordParams path = RecordParams().U32(version).U32(4).U32(0x5000);
+    path.I16(0).I16(0).I16(10).I16(40).I16(40).I16(40).I16(50).I16(0);
+    path.U8(1).U8(0).U8(3).U8(0x83).Zeros(0);
+    RecordParams region = RecordParams().U32(version).U32(2).U32(1).U32(0x10000000);
+    region = floats(region, {0, 0, 30, 30}).U32(0x10000003);
+    const RecordParams font =
+        RecordParams().U32(version).F32(12).U32(3).U32(3).U32(0).U32(5).Bytes(Utf16Le(u"Arial"));
+    const RecordParams format = RecordParams().U32(version).U32(0).U32(0).U32(1).U32(2).Zeros(40);
+    // A 2 x 2 picture of 8-bit indices into a palette.
+    RecordParams image =
+        RecordParams().U32(version).U32(1).I32(2).I32(2).I32(4).U32(0x00030803).U32(0);
+    image.U32(0).U32(2).U32(0xFF00FF00).U32(0x80FF00FF).Bytes({0, 1, 0, 0, 1, 0, 1, 0});
+    const auto text = Utf16Le(u"EMF+");
+    EmfLayout layout;
+    layout.Records = {
+        EmfPlusComment({{0x4001, 1, RecordParams().U32(version).U32(1).U32(96).U32(96)},
+                        object(1, 0, solid),
+                        object(1, 1, gradient),
+                        object(1, 2, hatch),
+                        object(2, 3, pen),
+                        object(3, 4, path),
+                        object(4, 5, region),
+                        object(6, 6, font),
+                        object(7, 7, format),
+                        object(5, 8, image)}),
+        EmfPlusComment(
+            {{0x402A, 0, floats({}, {1, 0, 0, 1, 2, 3})},
+             {0x4030, 3, floats({}, {0.5f})},
+             {0x4025, 0, RecordParams().U32(1)},
+             {0x4032, 1 << 8, floats({}, {0, 0, 80, 80})},
+             {0x400A, 1, floats(RecordParams().U32(1).U32(1), {0, 0, 60, 20})},
+             {0x4014, 4, RecordParams().U32(2)},
+             {0x4015, 4, RecordParams().U32(3)},
+             {0x400E, 0x8000, floats(RecordParams().U32(0xFF00FF00), {5, 5, 20, 10})},
+             {0x4011, 3, floats({}, {0, 120, 10, 10, 30, 30})},
+             {0x400D, 0x2003, floats(RecordParams().U32(3), {0, 0, 9, 9, 0, 9})},
+             {0x4034, 5 | 1 << 8},
+             {0x4013, 5, RecordParams().U32(0)},
+             {0x401C, 6 | 0x8000,
+              floats(RecordParams().U32(0xFF000000).U32(7).U32(4), {0, 0, 60, 20}).Bytes(text)},
+             {0x4036, 6 | 0x8000,
+              floats(RecordParams().U32(0xFF000000).U32(1).U32(0).U32(4).Bytes(text),
+                     {1, 9, 8, 9, 15, 9, 22, 9})},
+             {0x401A, 8, floats(RecordParams().U32(0).U32(2), {0, 0, 2, 2, 40, 40, 20, 20})},
+             {0x4026, 0, RecordParams().U32(1)},
+             {0x4031}}),
+        EmfPlusComment({{0x4004}}),
+        {43, Box(1, 1, 5, 5), std::nullopt},
+        EmfPlusComment({{0x4002}}),
+    };
+    return WriteEmf(layout);
+}
+
 } // namespace
 
 Seeds EmfSeeds() {
@@ -119,7 +199,8 @@ Seeds EmfSeeds() {
         {56, polyDraw, std::nullopt},
         {41, RecordParams().I32(50).I32(50).U32(10).F32(0).F32(90), std::nullopt},
     };
-    return {WriteEmf(shapes), WriteEmf(metric), WriteEmf(EmfLayout{}), WriteEmf(more)};
+    return {WriteEmf(shapes), WriteEmf(metric), WriteEmf(EmfLayout{}), WriteEmf(more),
+            EmfPlusSeed()};
 }
 
 } // namespace quarnel::test
