@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // File streams open without waiting for another program: pictures are read from regular files
 // only, and a destination that no one reads fails at once.
-#include "imaging/Exceptions.h"
 #include "imaging/Stream.h"
+#include "imaging/Exceptions.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
