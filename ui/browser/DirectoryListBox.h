@@ -20,9 +20,6 @@ public:
     void setDirectory(const QByteArray& folder);
     // Told by the drive box: enters the folder last used on the chosen volume, else its root.
     void changeVolume(const QByteArray& lastFolder, const QByteArray& root);
-    bool reading() const { return fill_.filling(); }
-    // Waits for the reading under way to end.
-    void finishReading() { fill_.finish(); }
 
 signals:
     // The current folder changed.

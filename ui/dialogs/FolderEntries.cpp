@@ -9,8 +9,6 @@
 
 namespace quarnel::ui {
 
-using quarnel::ui::FolderEntry;
-
 TFolderEntries::TFolderEntries(QObject* parent)
     : QAbstractTableModel(parent),
       fill_([this](std::vector<FolderEntry>&& batch) { arrived(std::move(batch)); },
@@ -18,7 +16,6 @@ TFolderEntries::TFolderEntries(QObject* parent)
                 if (error != 0) {
                     emit unreadable(folder_, error);
                 }
-                emit finished();
             }) {}
 
 void TFolderEntries::read(const QByteArray& folder, const QString& mask, bool hidden) {

@@ -29,15 +29,11 @@ public:
 
     // Lists folder's entries; a folder that cannot be read lists none and is reported.
     void read(const QByteArray& folder, const QString& mask, bool hidden = false);
-    bool reading() const { return fill_.filling(); }
-    // Waits for the reading under way to end.
-    void finishReading() { fill_.finish(); }
     // The row of the entry of that name, or -1.
     int rowOf(const QByteArray& name) const;
 
     // The type shown for a file of that name.
     QString fileType(const QString& name) { return types_.typeOf(name); }
-    int typeLookups() const { return types_.lookups(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,8 +44,6 @@ public:
 signals:
     // The folder could not be read: the system's error code.
     void unreadable(const QByteArray& folder, int error);
-    // The reading of the folder has ended.
-    void finished();
 
 private:
     struct Entry {

@@ -45,7 +45,6 @@ public:
     void goUp();
     void goBack();
     void goForward();
-    bool showsHidden() const { return showHidden_; }
     void setShowsHidden(bool shown);
     // Makes a folder of that name in the folder and selects it; a failure is said in a box.
     void makeFolder(const QString& name);
