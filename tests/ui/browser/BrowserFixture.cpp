@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tests/ui/browser/BrowserFixture.h"
+#include "tests/support/KeptCurrentFolder.h"
 
 #include "ui/browser/BrowserLinks.h"
 
@@ -7,12 +8,7 @@ using namespace quarnel::ui;
 
 namespace quarnel::test {
 
-BrowserTest::BrowserTest()
-    : saved_(std::filesystem::current_path()), root_(std::filesystem::canonical(temp_.Path())) {}
-
-BrowserTest::~BrowserTest() {
-    std::filesystem::current_path(saved_);
-}
+BrowserTest::BrowserTest() : root_(std::filesystem::canonical(temp_.Path())) {}
 
 QByteArray BrowserTest::path(const QByteArray& relative) const {
     const QByteArray root(root_.c_str());

@@ -2,8 +2,10 @@
 // Folder trees for the browser's tests, and the four browsing controls linked as in the window.
 #pragma once
 
+#include "tests/support/KeptCurrentFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/ManualClock.h"
+#include "tests/ui/QtPrinting.h"
 #include "ui/browser/DirectoryListBox.h"
 #include "ui/browser/DriveComboBox.h"
 #include "ui/browser/FileListBox.h"
@@ -20,14 +22,6 @@
 
 using namespace quarnel::ui;
 
-// Readable names in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
-    *out << '"' << bytes.toStdString() << '"';
-}
-
 namespace quarnel::test {
 
 // A fresh folder to build trees in; the process's current folder is restored afterwards. A list
@@ -38,7 +32,6 @@ protected:
     static constexpr std::chrono::milliseconds kPrefixPause{500};
 
     BrowserTest();
-    ~BrowserTest() override;
 
     // The folder's canonical path, or a path inside it, as bytes.
     QByteArray path(const QByteArray& relative = {}) const;
@@ -52,7 +45,7 @@ protected:
     ManualClock clock;
 
 private:
-    std::filesystem::path saved_;
+    KeptCurrentFolder currentFolder_;
     TempDir temp_;
     std::filesystem::path root_;
 };

@@ -5,6 +5,7 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/ui/FailureBoxScope.h"
+#include "tests/ui/QtPrinting.h"
 #include "ui/dialogs/FailureHandler.h"
 
 #include <QApplication>
@@ -24,14 +25,6 @@
 #include <vector>
 
 using namespace quarnel::ui;
-
-// Readable names in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
-    *out << '"' << bytes.toStdString() << '"';
-}
 
 class QTimer;
 

@@ -4,6 +4,7 @@
 // from the pane. A file that displays puts the picture's own colours on screen; one that fails
 // shows its failure box in the main window, and nothing in the pane; the window goes on working.
 #include "imaging/jpeg/JPEGImage.h"
+#include "tests/support/KeptCurrentFolder.h"
 #include "tests/support/PictureCases.h"
 #include "tests/ui/dialogs/DialogFixtures.h"
 #include "ui/Picture.h"
@@ -101,19 +102,17 @@ void ExpectShown(const PictureCase& row, TPictureView* view) {
 // The row's file and a good bitmap in the current folder.
 class PictureCaseViews : public ::testing::TestWithParam<PictureCaseRow> {
 protected:
-    PictureCaseViews() : saved_(std::filesystem::current_path()) {
+    PictureCaseViews() {
         WriteFile(Path(folder, kGood), PatternBmp(12, 8));
         WriteFile(Path(folder, row.FileName.c_str()), row.Bytes);
         std::filesystem::current_path(folder.Path());
     }
-    ~PictureCaseViews() override { std::filesystem::current_path(saved_); }
-
     const PictureCase row = GetParam().Make();
     TempDir folder;
     FailureBoxes boxes;
 
 private:
-    std::filesystem::path saved_;
+    KeptCurrentFolder currentFolder_;
 };
 
 class MainWindowViews : public PictureCaseViews {

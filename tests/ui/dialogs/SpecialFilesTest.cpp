@@ -2,6 +2,7 @@
 // Folders and files that could keep the window waiting: the dialogs type their entries by name
 // and never read them, and a FIFO named like a picture is refused like a file that cannot be
 // opened. The window goes on working after each.
+#include "tests/support/KeptCurrentFolder.h"
 #include "tests/ui/dialogs/DialogFixtures.h"
 #include "ui/Picture.h"
 #include "ui/dialogs/FolderEntries.h"
@@ -29,16 +30,13 @@ namespace {
 
 class SpecialFilesTest : public ::testing::Test {
 protected:
-    SpecialFilesTest() : saved_(std::filesystem::current_path()) {
+    SpecialFilesTest() {
         WriteFile(Path(folder, "good.bmp"), PatternBmp(12, 8));
         std::filesystem::current_path(folder.Path());
         form.emplace();
         form->show();
     }
-    ~SpecialFilesTest() override {
-        form.reset();
-        std::filesystem::current_path(saved_);
-    }
+    ~SpecialFilesTest() override { form.reset(); }
 
     // The window still loads and shows a picture.
     void expectWindowWorks() {
@@ -57,7 +55,7 @@ protected:
     std::optional<TForm_Picture> form;
 
 private:
-    std::filesystem::path saved_;
+    KeptCurrentFolder currentFolder_;
 };
 
 // The content of a PNG file, which nothing in its name says.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tests/ui/dialogs/WindowCommandsFixture.h"
+#include "tests/support/KeptCurrentFolder.h"
 
 #include "tests/support/BmpWriter.h"
 #include "ui/dialogs/PictureFileDialog.h"
@@ -11,7 +12,7 @@ using namespace quarnel::ui;
 
 namespace quarnel::test {
 
-WindowCommandsTest::WindowCommandsTest() : saved_(std::filesystem::current_path()) {
+WindowCommandsTest::WindowCommandsTest() {
     WriteFile(Path(folder, "a.bmp"), PatternBmp(40, 30));
     WriteFile(Path(folder, "b.bmp"), PatternBmp(20, 24));
     BmpLayout broken;
@@ -26,7 +27,6 @@ WindowCommandsTest::WindowCommandsTest() : saved_(std::filesystem::current_path(
 
 WindowCommandsTest::~WindowCommandsTest() {
     form.reset();
-    std::filesystem::current_path(saved_);
 }
 
 void WindowCommandsTest::handle(const std::function<void()>& handler) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "imaging/Graphic.h"
+#include "tests/support/KeptCurrentFolder.h"
 #include "tests/ui/RecordedHelp.h"
 #include "tests/ui/dialogs/DialogFixtures.h"
 #include "ui/Picture.h"
@@ -38,7 +39,7 @@ protected:
     std::optional<TForm_Picture> form;
 
 private:
-    std::filesystem::path saved_;
+    KeptCurrentFolder currentFolder_;
 };
 
 } // namespace quarnel::test
