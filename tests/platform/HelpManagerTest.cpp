@@ -2,6 +2,7 @@
 #include "platform/HelpManager.h"
 
 #include "tests/platform/ScopedEnvironment.h"
+#include "tests/support/KeptCurrentFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <chrono>
@@ -94,14 +95,13 @@ TEST_F(FindHelpFileTest, TakesANameWithAFolderAsItIs) {
 // The desktop's viewer, with a launcher that notes what it would open.
 class DesktopHelpViewerTest : public testing::Test {
 protected:
-    DesktopHelpViewerTest() : previousFolder_(fs::current_path()) {
+    DesktopHelpViewerTest() {
         WriteFile(folder_.File("Quarnel $(id).hlp"), {});
         fs::current_path(folder_.Path());
     }
-    ~DesktopHelpViewerTest() override { fs::current_path(previousFolder_); }
 
     TempDir folder_;
-    fs::path previousFolder_;
+    quarnel::test::KeptCurrentFolder currentFolder_;
     std::vector<std::string> opened_;
     HelpManager::Viewer viewer_ =
         DesktopHelpViewer([this](const std::string& path) { opened_.push_back(path); });
