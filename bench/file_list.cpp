@@ -3,6 +3,7 @@
 // same folder in the same run: the CPU both take (the list's listing thread included), the longest
 // time the event loop went without answering while the list filled, and how long the main window
 // takes to be shown there and in an empty folder. Medians of 5 runs.
+#include "bench/ProcessRuns.h"
 #include "ui/Picture.h"
 #include "ui/Startup.h"
 #include "ui/browser/FileListBox.h"
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 using namespace quarnel::ui;
@@ -30,27 +30,11 @@ namespace {
 constexpr int fileCount = 100000;
 constexpr int runs = 5;
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double milliseconds(const timeval& time) {
-    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
-}
-
 // CPU of this process, every thread, in milliseconds.
 double processCpu() {
     timespec now{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// CPU of the waited-for children, in milliseconds.
-double childrenCpu() {
-    rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
 }
 
 std::filesystem::path makeFolder(const char* name, int files) {
@@ -119,16 +103,15 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = makeFolder("file_list", fileCount);
     const std::filesystem::path empty = makeFolder("file_list-empty", 0);
     const QByteArray folderName = QByteArray::fromStdString(folder.string());
-    const std::string listing = "ls -f '" + folder.string() + "' > /dev/null";
 
     std::vector<double> shell, listing_, list, gap, windowThere, windowEmpty;
     for (int run = 0; run < runs; ++run) {
-        const double before = childrenCpu();
-        if (std::system(listing.c_str()) != 0) {
+        const auto ls = quarnel::bench::TryRun({"ls", "-f", folder.string()});
+        if (!ls) {
             std::fputs("ls -f failed\n", stderr);
             return 1;
         }
-        shell.push_back(childrenCpu() - before);
+        shell.push_back(ls->CpuSeconds * 1000);
         const double listingBefore = processCpu();
         quarnel::ui::ListingFilter bitmaps;
         bitmaps.files = quarnel::ui::NamePatterns(QStringLiteral("*.bmp"));
@@ -148,12 +131,18 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(empty);
 
     std::printf("folder of %d .bmp files, median of %d runs\n", fileCount, runs);
-    std::printf("ls -f, CPU:                              %8.1f ms\n", median(shell));
-    std::printf("the listing alone, sorted, CPU:          %8.1f ms\n", median(listing_));
+    std::printf("ls -f, CPU:                              %8.1f ms\n",
+                quarnel::bench::Median(shell));
+    std::printf("the listing alone, sorted, CPU:          %8.1f ms\n",
+                quarnel::bench::Median(listing_));
     std::printf("file list filled, CPU (every thread):    %8.1f ms  (%.2f x ls -f; target 6)\n",
-                median(list), median(list) / std::max(median(shell), 0.1));
-    std::printf("longest the event loop did not answer:   %8.1f ms  (target 100)\n", median(gap));
-    std::printf("main window shown, in that folder:       %8.1f ms\n", median(windowThere));
-    std::printf("main window shown, in an empty folder:   %8.1f ms\n", median(windowEmpty));
+                quarnel::bench::Median(list),
+                quarnel::bench::Median(list) / std::max(quarnel::bench::Median(shell), 0.1));
+    std::printf("longest the event loop did not answer:   %8.1f ms  (target 100)\n",
+                quarnel::bench::Median(gap));
+    std::printf("main window shown, in that folder:       %8.1f ms\n",
+                quarnel::bench::Median(windowThere));
+    std::printf("main window shown, in an empty folder:   %8.1f ms\n",
+                quarnel::bench::Median(windowEmpty));
     return 0;
 }

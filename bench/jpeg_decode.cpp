@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Decoding a 6000 x 4000 baseline JPEG into a Bitmap through TJPEGImage, against
 // `djpeg -dct float -bmp` on the same file. Prints the medians of several runs.
+#include "bench/ProcessRuns.h"
 #include "bench/jpeg_decode_timing.h"
 #include "imaging/Stream.h"
 #include "imaging/jpeg/JPEGImage.h"
@@ -26,7 +27,8 @@ int main() {
 
     bool ok = true;
     const double djpeg = bench::MedianMilliseconds(kRuns, [&] {
-        ok &= bench::RunProgram({"djpeg", "-dct", "float", "-bmp", "-outfile", bmpPath, jpegPath});
+        ok &= bench::TryRun({"djpeg", "-dct", "float", "-bmp", "-outfile", bmpPath, jpegPath})
+                  .has_value();
     });
     const double ours = bench::MedianMilliseconds(kRuns, [&] {
         TJPEGImage jpeg;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Encoding a 6000 x 4000 Bitmap through TJPEGImage into memory, against `cjpeg -quality 90
 // -dct float -sample 2x2 -baseline` on the same picture as a BMP file. Medians of several runs.
+#include "bench/ProcessRuns.h"
 #include "bench/jpeg_decode_timing.h"
 #include "imaging/Stream.h"
 #include "imaging/jpeg/JPEGImage.h"
@@ -43,8 +44,9 @@ int main() {
     }
     bool ok = true;
     const double cjpeg = bench::MedianMilliseconds(kRuns, [&] {
-        ok &= bench::RunProgram({"cjpeg", "-quality", "90", "-dct", "float", "-sample", "2x2",
-                                 "-baseline", "-outfile", cjpegPath, bmpPath});
+        ok &= bench::TryRun({"cjpeg", "-quality", "90", "-dct", "float", "-sample", "2x2",
+                             "-baseline", "-outfile", cjpegPath, bmpPath})
+                  .has_value();
     });
     std::size_t size = 0;
     const double ours = bench::MedianMilliseconds(kRuns, [&] {

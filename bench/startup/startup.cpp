@@ -4,6 +4,7 @@
 // first MapNotify of a top-level window, in turns, medians of the rounds.
 //   startup [rounds]
 #include "bench/ProcessRuns.h"
+#include "tests/support/Process.h"
 
 #include <xcb/xcb.h>
 
@@ -12,7 +13,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -35,12 +35,8 @@ struct XServer {
             ++number;
         }
         Display = ":" + std::to_string(number);
-        Pid = fork();
-        if (Pid == 0) {
-            execlp("Xvfb", "Xvfb", Display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        Pid = quarnel::test::StartProcess(
+            "Xvfb", {Display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
         for (int tries = 0; tries < 100 && access(socket.c_str(), F_OK) != 0; ++tries) {
             usleep(50000);
@@ -58,21 +54,10 @@ struct XServer {
 double SecondsToFirstMap(xcb_connection_t* connection, const std::vector<std::string>& arguments,
                          const std::string& display) {
     const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        const int nothing = open("/dev/null", O_WRONLY);
-        dup2(nothing, STDOUT_FILENO);
-        dup2(nothing, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    quarnel::test::ProgramSetting setting;
+    setting.Environment = {{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}};
+    const pid_t child = quarnel::test::StartProcess(
+        arguments[0], std::vector<std::string>(arguments.begin() + 1, arguments.end()), setting);
     double seconds = -1;
     pollfd waiting{xcb_get_file_descriptor(connection), POLLIN, 0};
     while (seconds < 0 && Clock::now() - start < std::chrono::seconds(20)) {
