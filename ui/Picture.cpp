@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Picture.h"
+#include "ui/files/Messages.h"
 
 #include "imaging/Exceptions.h"
 #include "imaging/jpeg/JPEGImage.h"
@@ -59,7 +60,8 @@ TForm_Picture::TForm_Picture(QWidget* parent, platform::HelpManager& help)
 
     connect(DirectoryListBox1, &TDirectoryListBox::unreadable, this,
             [](const QByteArray& folder, int error) {
-                ShowFailure(quarnel::EFOpenError(quarnel::ui::FolderErrorMessage(folder, error)));
+                ShowFailure(
+                    quarnel::EFOpenError(quarnel::ui::messages::CannotReadFolder(folder, error)));
             });
 
     for (TSpeedButton* button : ToolBar1->findChildren<TSpeedButton*>()) {
@@ -135,7 +137,7 @@ quarnel::TBitmap TForm_Picture::pictureToSave() {
     quarnel::TGraphic* graphic = Image->Picture().Graphic();
     if (graphic == nullptr || graphic->Empty() ||
         dynamic_cast<quarnel::TJPEGImage*>(graphic) != nullptr) {
-        throw quarnel::EInvalidGraphic("Não há imagem para guardar");
+        throw quarnel::EInvalidGraphic(quarnel::ui::messages::kNothingToSave);
     }
     if (const auto* bitmap = dynamic_cast<const quarnel::TBitmap*>(graphic)) {
         return *bitmap;

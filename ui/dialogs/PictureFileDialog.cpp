@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/PictureFileDialog.h"
+#include "ui/files/Messages.h"
 
 #include "imaging/Exceptions.h"
 #include "ui/dialogs/FailureHandler.h"
@@ -225,7 +226,7 @@ void TPictureFileDialog::setFolder(const QByteArray& folder) {
 }
 
 void TPictureFileDialog::folderUnreadable(const QByteArray& folder, int error) {
-    ShowFailure(quarnel::EFOpenError(quarnel::ui::FolderErrorMessage(folder, error)));
+    ShowFailure(quarnel::EFOpenError(messages::CannotReadFolder(folder, error)));
     // Back to the folder the dialog came from, if it still reads.
     const QByteArray back = std::exchange(left_, {});
     if (!backward_.empty() && backward_.back() == back) {
@@ -362,9 +363,8 @@ void TPictureFileDialog::makeFolder(const QString& name) {
     const QByteArray bytes = QFile::encodeName(name);
     if (::mkdir(JoinPath(folder_, bytes).constData(), 0777) != 0) {
         const int error = errno;
-        ShowFailure(quarnel::EFCreateError("Cannot create folder " +
-                                           JoinPath(folder_, bytes).toStdString() + ". " +
-                                           quarnel::SystemErrorText(error)));
+        ShowFailure(
+            quarnel::EFCreateError(messages::CannotCreateFolder(JoinPath(folder_, bytes), error)));
         return;
     }
     list();
@@ -435,9 +435,7 @@ void TPictureFileDialog::accept() {
                                                ? JoinPath(folder_, named_)
                                                : NamedPath(folder_, text);
     if (!path) {
-        QMessageBox::warning(
-            this, windowTitle(),
-            QStringLiteral("%1\nMore than one file shows with this name.").arg(text));
+        QMessageBox::warning(this, windowTitle(), messages::SeveralFilesShowAs(text));
         return;
     }
     if (IsFolder(*path)) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/files/FolderListing.h"
 
-#include "imaging/Exceptions.h"
 #include "ui/files/FileNames.h"
 
 #include <algorithm>
@@ -116,10 +115,6 @@ std::vector<FolderEntry> ListFolder(const QByteArray& folder, const ListingFilte
         *error = listing.error();
     }
     return entries;
-}
-
-std::string FolderErrorMessage(const QByteArray& folder, int error) {
-    return "Cannot read folder " + folder.toStdString() + ". " + SystemErrorText(error);
 }
 
 } // namespace quarnel::ui

@@ -68,7 +68,4 @@ private:
 std::vector<FolderEntry> ListFolder(const QByteArray& folder, const ListingFilter& filter,
                                     int* error = nullptr);
 
-// What a box says of a folder that cannot be read: "Cannot read folder NAME. REASON".
-std::string FolderErrorMessage(const QByteArray& folder, int error);
-
 } // namespace quarnel::ui

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/files/FolderListing.h"
 #include "tests/support/TempDir.h"
+#include "ui/files/Messages.h"
 
 #include <QByteArrayList>
 
@@ -118,7 +119,7 @@ TEST_F(FolderListingTest, AFolderThatCannotBeReadGivesTheSystemsReason) {
         EXPECT_TRUE(ListFolder(path(c.folder), ListingFilter{true, {}, false, false, false}, &error)
                         .empty());
         EXPECT_EQ(error, c.error);
-        EXPECT_EQ(FolderErrorMessage(path(c.folder), error),
+        EXPECT_EQ(messages::CannotReadFolder(path(c.folder), error),
                   "Cannot read folder " + path(c.folder).toStdString() + ". " + c.reason);
     }
 }
