@@ -60,9 +60,8 @@ HelpManager& HelpManager::Instance() {
 
 void HelpManager::WinHelp(std::uintptr_t owner, const std::string& file, unsigned command,
                           std::uintptr_t data) {
-    requests_.push_back({file, command, data, owner});
     if (viewer_) {
-        viewer_(requests_.back());
+        viewer_({file, command, data, owner});
     }
 }
 

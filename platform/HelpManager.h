@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace quarnel::platform {
 
@@ -39,12 +38,10 @@ public:
     // WinHelp on the current help file.
     void HelpCommand(unsigned command, std::uintptr_t data, std::uintptr_t owner);
 
-    const std::vector<HelpRequest>& Requests() const { return requests_; }
     void SetViewer(Viewer viewer) { viewer_ = std::move(viewer); }
 
 private:
     std::string helpFile_;
-    std::vector<HelpRequest> requests_;
     Viewer viewer_;
 };
 

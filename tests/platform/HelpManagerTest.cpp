@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using test::TempDir;
 using test::WriteFile;
 
-TEST(HelpManager, RecordsEveryRequestAndHandsItToTheViewer) {
+TEST(HelpManager, HandsEveryRequestToTheViewer) {
     HelpManager manager;
     std::vector<HelpRequest> viewed;
     manager.SetViewer([&](const HelpRequest& request) { viewed.push_back(request); });
@@ -34,7 +34,6 @@ TEST(HelpManager, RecordsEveryRequestAndHandsItToTheViewer) {
     const std::vector<HelpRequest> expected{{"QUARNEL.HLP", HELP_CONTEXT, 1, 7},
                                             {"quarnel.hlp", HELP_FINDER, 0, 7},
                                             {"other.hlp", HELP_QUIT, 0, 7}};
-    EXPECT_EQ(manager.Requests(), expected);
     EXPECT_EQ(viewed, expected);
 }
 
