@@ -235,7 +235,8 @@ TBitmap Masked(const TBitmap& source, const TBitmap& mask) {
         const std::uint8_t* bits = y < cut.Height() ? cut.ScanLine(y) : nullptr;
         std::uint8_t* pixel = out.ScanLine(y);
         for (int x = 0; x < out.Width(); ++x, in += 3, pixel += 4) {
-            const bool shown = bits == nullptr || x >= cut.Width() || bits[3 * x] >= 128;
+            const bool shown =
+                bits == nullptr || x >= cut.Width() || bits[static_cast<std::size_t>(x) * 3] >= 128;
             std::copy(in, in + 3, pixel);
             pixel[3] = shown ? 255 : 0;
         }

@@ -191,7 +191,7 @@ std::optional<TPlusImage> ReadCompressed(std::span<const std::uint8_t> data) {
         if (!dib) {
             return std::nullopt;
         }
-        *bitmap = std::move(*dib);
+        *bitmap = *dib;
     } else {
         return std::nullopt;
     }

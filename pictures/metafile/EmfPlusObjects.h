@@ -6,6 +6,7 @@
 #include "imaging/Bitmap.h"
 #include "imaging/Canvas.h"
 #include "pictures/ByteReader.h"
+#include "pictures/metafile/Curves.h"
 #include "pictures/metafile/Mapping.h"
 
 #include <cstdint>
