@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "imaging/jpeg/MemorySource.h"
 
+#include "imaging/jpeg/SourceSteps.h"
+
 #include <algorithm>
-#include <jerror.h>
 #include <type_traits>
 
 namespace quarnel {
 
 namespace {
 constexpr std::size_t kStep = 4096;
-constexpr JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
 } // namespace
 
 MemorySource::MemorySource(jpeg_decompress_struct& info, std::span<const std::uint8_t> data)
@@ -41,31 +41,17 @@ boolean MemorySource::Fill(j_decompress_ptr info) {
         self.library_.next_input_byte = self.data_.data() + self.offset_;
         self.library_.bytes_in_buffer = count;
         self.offset_ += count;
-    } else if (self.data_.empty()) {
-        info->err->msg_code = JERR_INPUT_EMPTY;
-        info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
     } else {
-        self.library_.next_input_byte = kEndOfImage;
-        self.library_.bytes_in_buffer = sizeof kEndOfImage;
+        HandOverEnd(info, !self.data_.empty());
     }
     return TRUE;
 }
 
 void MemorySource::Skip(j_decompress_ptr info, long count) {
     MemorySource& self = Of(info);
-    if (count <= 0) {
-        return;
-    }
-    const auto wanted = static_cast<std::size_t>(count);
-    if (wanted <= self.library_.bytes_in_buffer) {
-        self.library_.next_input_byte += wanted;
-        self.library_.bytes_in_buffer -= wanted;
-        return;
-    }
     // Past what was handed over: continue from further on, or at the end of the data.
-    const std::size_t beyond = wanted - self.library_.bytes_in_buffer;
+    const std::size_t beyond = SkipHeld(self.library_, count);
     self.offset_ += std::min(beyond, self.data_.size() - self.offset_);
-    self.library_.bytes_in_buffer = 0;
 }
 
 void MemorySource::Term(j_decompress_ptr) {}

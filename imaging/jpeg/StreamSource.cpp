@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "imaging/jpeg/StreamSource.h"
 
+#include "imaging/jpeg/SourceSteps.h"
+
 #include <algorithm>
-#include <jerror.h>
 #include <type_traits>
 
 namespace quarnel {
-
-namespace {
-constexpr JOCTET kEndMarker[] = {0xFF, JPEG_EOI};
-} // namespace
 
 StreamSource::StreamSource(jpeg_decompress_struct& info, TStream& stream)
     : library_(), stream_(&stream) {
@@ -39,34 +36,23 @@ boolean StreamSource::Fill(j_decompress_ptr info) {
         self.started_ = true;
         self.library_.next_input_byte = self.buffer_.data();
         self.library_.bytes_in_buffer = count;
-    } else if (!self.started_) {
-        info->err->msg_code = JERR_INPUT_EMPTY;
-        info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
     } else {
-        self.library_.next_input_byte = kEndMarker;
-        self.library_.bytes_in_buffer = sizeof kEndMarker;
+        HandOverEnd(info, self.started_);
     }
     return TRUE;
 }
 
 void StreamSource::Skip(j_decompress_ptr info, long count) {
     StreamSource& self = Of(info);
-    if (count <= 0) {
-        return;
-    }
-    const auto wanted = static_cast<std::size_t>(count);
-    if (wanted <= self.library_.bytes_in_buffer) {
-        self.library_.next_input_byte += wanted;
-        self.library_.bytes_in_buffer -= wanted;
-        return;
-    }
     // Past what was read: continue from further on, or at the end of the stream.
-    const std::uint64_t beyond = wanted - self.library_.bytes_in_buffer;
+    const std::uint64_t beyond = SkipHeld(self.library_, count);
+    if (beyond == 0) {
+        return;
+    }
     const std::uint64_t position = self.stream_->Position();
     const std::uint64_t size = self.stream_->Size();
     const std::uint64_t left = size > position ? size - position : 0;
     self.stream_->Seek(position + std::min(beyond, left));
-    self.library_.bytes_in_buffer = 0;
 }
 
 void StreamSource::Term(j_decompress_ptr) {}
