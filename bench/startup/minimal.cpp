@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The least a Qt Widgets program does to show a window: the yardstick for the program's start-up.
+// With the argument "text" the window shows one line of text, which needs the fonts.
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
+
+#include <cstring>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QWidget window;
+    const bool text = argc > 1 && std::strcmp(argv[1], "text") == 0;
+    QLabel label;
+    QWidget empty;
+    QWidget& window = text ? static_cast<QWidget&>(label) : empty;
+    label.setText(QStringLiteral("Quarnel"));
     window.resize(304, 136);
     window.show();
     return QApplication::exec();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // How soon the program's first window (the splash) is mapped, against a minimal Qt Widgets
 // program, on an X server of its own (Xvfb): the time from starting each program to the server's
-// first MapNotify of a top-level window, in turns, medians of the rounds.
+// first MapNotify of a top-level window, in turns, medians of the rounds. Two more yardsticks
+// show what text and the picture libraries cost the minimal program.
 //   startup [rounds]
 #include "bench/ProcessRuns.h"
 #include "tests/support/Process.h"
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
     xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
-    const std::vector<std::vector<std::string>> programs = {{QUARNEL_WINDOW}, {MINIMAL_WIDGETS}};
+    const std::vector<std::vector<std::string>> programs = {
+        {QUARNEL_WINDOW}, {MINIMAL_WIDGETS}, {MINIMAL_WIDGETS, "text"}, {MINIMAL_WITH_LIBRARIES}};
     std::vector<std::vector<double>> times(programs.size());
     for (const auto& program : programs) {
         SecondsToFirstMap(connection, program, server.Display); // warm-up
@@ -112,9 +114,15 @@ int main(int argc, char** argv) {
     }
     const double ours = quarnel::bench::Median(times[0]);
     const double minimal = quarnel::bench::Median(times[1]);
+    const double text = quarnel::bench::Median(times[2]);
+    const double libraries = quarnel::bench::Median(times[3]);
     std::printf("first window mapped, medians of %d rounds:\n", rounds);
     std::printf("  quarnel (splash)   %7.1f ms\n", ours * 1000);
     std::printf("  minimal Qt Widgets %7.1f ms\n", minimal * 1000);
+    std::printf("  the same with text %7.1f ms (%.2f x the minimal)\n", text * 1000,
+                text / minimal);
+    std::printf("  the same loading the picture libraries %7.1f ms (%.2f x the minimal)\n",
+                libraries * 1000, libraries / minimal);
     std::printf("  ratio %.2f x (target <= 1.1 x)\n", ours / minimal);
     xcb_disconnect(connection);
     return ours / minimal <= 1.1 ? 0 : 1;
