@@ -6,6 +6,7 @@
 #include "pictures/formats/GreyPalette.h"
 #include "pictures/formats/PictureLimits.h"
 #include "pictures/formats/ReaderMessages.h"
+#include "pictures/formats/tiff/RedBlueSwap.h"
 #include "pictures/formats/tiff/TiffSamples.h"
 #include "pictures/formats/tiff/TiffStreamFile.h"
 
@@ -326,6 +327,9 @@ bool ReadsRowByRow(TIFF* tiff, const TIFFRGBAImage& image) {
            compression != COMPRESSION_JPEG && compression != COMPRESSION_OJPEG;
 }
 
+// Uncompressed strips are read from the file straight into the picture's rows where those lie end
+// to end as in the file, without padding. The rest go row by row: libtiff then reads a long
+// compressed strip a piece at a time instead of holding it whole.
 void ReadRowByRow(TIFF* tiff, const TIFFRGBAImage& image, TBitmap& picture) {
     const bool rgb = image.samplesperpixel == 3;
     picture.NewImage(static_cast<int>(image.width), static_cast<int>(image.height),
@@ -333,16 +337,24 @@ void ReadRowByRow(TIFF* tiff, const TIFFRGBAImage& image, TBitmap& picture) {
     if (!rgb) {
         picture.SetColors(GreyPalette(256));
     }
-    for (std::uint32_t y = 0; y < image.height; ++y) {
-        std::uint8_t* row = picture.ScanLine(static_cast<int>(y));
-        if (TIFFReadScanline(tiff, row, y, 0) < 0) {
+    const std::size_t rowBytes = std::size_t{image.width} * image.samplesperpixel;
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    const bool wholeStrips =
+        compression == COMPRESSION_NONE && rowBytes == picture.Image()->RowBytes;
+    const std::uint32_t bandRows = wholeStrips ? BandRows(tiff, image.height) : 1;
+    for (std::uint32_t y = 0; y < image.height; y += bandRows) {
+        const std::uint32_t rows = std::min(bandRows, image.height - y);
+        std::uint8_t* first = picture.ScanLine(static_cast<int>(y));
+        const auto bytes = static_cast<tmsize_t>(rows * rowBytes);
+        const bool read = wholeStrips ? TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, y, 0),
+                                                             first, bytes) == bytes
+                                      : TIFFReadScanline(tiff, first, y, 0) >= 0;
+        if (!read) {
             throw EInvalidGraphic(kMessages.Damaged());
         }
         if (rgb) {
-            for (std::uint8_t* pixel = row; pixel < row + 3 * std::size_t{image.width};
-                 pixel += 3) {
-                std::swap(pixel[0], pixel[2]);
-            }
+            SwapRedAndBlue(first, std::size_t{rows} * image.width);
         }
     }
 }

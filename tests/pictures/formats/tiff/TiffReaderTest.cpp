@@ -279,6 +279,41 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TiffRead, testing::ValuesIn(kCases),
                          [](const auto& param) { return std::string(param.param.Name); });
 
 // Depths libtiff's RGBA routines do not take: each sample is scaled to 8 bits, rounded.
+// Eight-bit RGB and grey go straight into the picture's rows: whole uncompressed strips where the
+// rows have no padding (widths of 16 and 20), row by row where they have (21); rows of many pixels
+// (64), strips of one row (libtiff splits a single uncompressed strip) and a last strip cut short.
+TEST(TiffRead, EightBitRowsOfEveryWidthAndStrip) {
+    const TiffLayout layouts[] = {Layout(PHOTOMETRIC_RGB, 8, 3),
+                                  Layout(PHOTOMETRIC_MINISBLACK, 8, 1),
+                                  Layout(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW)};
+    for (TiffLayout layout : layouts) {
+        for (const int width : {16, 20, 21, 64}) {
+            for (const std::uint32_t rowsPerStrip : {3u, std::uint32_t{kHeight}}) {
+                SCOPED_TRACE(testing::Message()
+                             << layout.SamplesPerPixel << " samples, compression "
+                             << layout.Compression << ", width " << width << ", " << rowsPerStrip
+                             << " rows a strip");
+                layout.RowsPerStrip = rowsPerStrip;
+                const bool grey = layout.SamplesPerPixel == 1;
+                TMemoryStream stream(
+                    test::WriteTiff(layout, width, kHeight, [&](int x, int y, int ch) {
+                        const TRGBQuad p = Source(x, y);
+                        const int rgb[] = {p.Red, p.Green, p.Blue};
+                        return static_cast<std::uint32_t>(grey ? Level(x, y) : rgb[ch]);
+                    }));
+                TTIFFGraphic graphic;
+                graphic.LoadFromStream(stream);
+                ASSERT_EQ(graphic.Width(), width);
+                ASSERT_EQ(graphic.Height(), kHeight);
+                EXPECT_TRUE(test::PixelsMatch(graphic, [&](int x, int y) {
+                    const TRGBQuad p = Source(x, y);
+                    return grey ? Grey(Level(x, y)) : TRGBQuad{p.Blue, p.Green, p.Red, 255};
+                }));
+            }
+        }
+    }
+}
+
 TEST(TiffRead, ScalesSamplesOfAnyDepthToEightBits) {
     struct DepthCase {
         const char* Name;
