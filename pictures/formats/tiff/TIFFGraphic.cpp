@@ -83,13 +83,15 @@ private:
 
 // The layouts whose samples these routines put into the raster as stored, instead of libtiff's
 // own routines: unassociated alpha, which those premultiply into 8 bits (or drop, for 16-bit grey)
-// beyond what any division restores, and grey of 8 or 16 bits, whose tiles cut off at the right
-// edge they misplace when a pixel takes more than one byte.
+// beyond what any division restores, grey of 8 or 16 bits, whose tiles cut off at the right edge
+// they misplace when a pixel takes more than one byte, and RGB with an extra sample that is not
+// alpha.
 bool TakesStoredSamples(const TIFFRGBAImage& image) {
     const bool grey =
         image.photometric == PHOTOMETRIC_MINISBLACK || image.photometric == PHOTOMETRIC_MINISWHITE;
     const bool straightRgb =
-        image.photometric == PHOTOMETRIC_RGB && image.alpha == EXTRASAMPLE_UNASSALPHA;
+        image.photometric == PHOTOMETRIC_RGB &&
+        (image.alpha == EXTRASAMPLE_UNASSALPHA || (image.alpha == 0 && image.samplesperpixel > 3));
     return (image.bitspersample == 8 || image.bitspersample == 16) && (grey || straightRgb);
 }
 
@@ -462,8 +464,14 @@ bool ExtraSampleUnspecified(TIFF* tiff) {
 
 // The first image's layout, checked, from an open file.
 void Prepare(RgbaImage& image) {
-    if (ExtraSampleUnspecified(image->tif)) {
+    if (ExtraSampleUnspecified(image->tif) && image->alpha != 0) {
+        const std::uint16_t taken = image->alpha;
         image->alpha = 0;
+        // libtiff's routines for separate planes, chosen for alpha, would then be handed no alpha
+        // plane: unless these routines take the samples, the extra one stays alpha.
+        if (image->isContig == 0 && !TakesStoredSamples(*image)) {
+            image->alpha = taken;
+        }
     }
     if (TakesStoredSamples(*image)) {
         if (image->isContig != 0) {
