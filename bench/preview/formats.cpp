@@ -3,9 +3,11 @@
 // made once (by Pillow, or ImageMagick for Photoshop files) from the same photograph-like BMP, then
 // shown by preview_show and by each peer in turns: Pillow's thumbnail (with draft), vipsthumbnail,
 // ImageMagick's convert -thumbnail and QImageReader with a scaled size, where each reads the
-// format. The figures are medians: CPU (user and system), wall, peak memory, minor faults. The
-// verdict compares CPU time with the best peer's (ratio <= 1) and peak memory with 4 bytes a
-// pixel + 16 MiB.
+// format. The figures are medians: CPU (user and system), wall, peak memory, minor faults, and for
+// preview_show's own runs (ours and QImageReader's) the picture's memory: the peak less that of
+// the same program showing nothing, run in the same turns. The verdict compares CPU time with the
+// best peer's (ratio <= 1) and memory with 4 bytes a pixel + 16 MiB for the whole main preview, or
+// with 16 MiB for the picture in the dialogs' pane.
 //   preview_formats [rounds] [format ...]   (rounds: at least 3 for each size, more for small ones)
 #include "bench/ProcessRuns.h"
 #include "tests/support/TempDir.h"
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@ using namespace quarnel::bench;
 struct Program {
     std::string Name;
     std::vector<std::string> Arguments; // the picture's path follows
+    bool ShowsNothingWithout = false;   // without the path the program runs showing nothing
 };
 
 struct Format {
@@ -80,7 +84,7 @@ std::vector<Program> Peers(const Format& format, const std::string& folder) {
         {"convert", {"/usr/bin/convert", "-thumbnail", "200x150"}},
     };
     if (format.QtReads) {
-        peers.push_back({"QImageReader", {PREVIEW_SHOW, "qt"}});
+        peers.push_back({"QImageReader", {PREVIEW_SHOW, "qt"}, true});
     }
     return peers;
 }
@@ -93,7 +97,20 @@ std::vector<std::string> With(std::vector<std::string> arguments, const std::str
 struct Medians {
     std::string Name;
     Measure Median;
+    std::optional<double> PictureMiB; // the peak less the same program's showing nothing
 };
+
+Measure MedianOf(const std::vector<Measure>& runs) {
+    const auto median = [&](double Measure::*field) {
+        std::vector<double> values;
+        for (const Measure& m : runs) {
+            values.push_back(m.*field);
+        }
+        return Median(values);
+    };
+    return {median(&Measure::Seconds), median(&Measure::CpuSeconds), median(&Measure::PeakMiB),
+            median(&Measure::Faults)};
+}
 
 // Every program in turns, so all see the same machine; a peer that cannot read the file is left
 // out. The first row is ours.
@@ -107,39 +124,44 @@ std::vector<Medians> MeasureInTurns(const std::vector<Program>& programs,
             arguments.push_back(std::filesystem::path(picture).parent_path() / "convert.png");
         }
         if (TryRun(arguments)) { // warm-up: the file in the page cache, the programs' pages loaded
-            running.push_back({program.Name, arguments});
+            running.push_back({program.Name, arguments, program.ShowsNothingWithout});
         } else if (running.empty()) {
             std::fprintf(stderr, "%s cannot show %s\n", program.Name.c_str(), picture.c_str());
             std::exit(2);
         }
     }
     std::vector<std::vector<Measure>> runs(running.size());
+    std::vector<std::vector<Measure>> nothingRuns(running.size());
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds || std::chrono::steady_clock::now() - start < kRoundsTime; ++i) {
         for (std::size_t p = 0; p < running.size(); ++p) {
-            runs[p].push_back(Run(running[p].Arguments));
+            const std::vector<std::string>& arguments = running[p].Arguments;
+            runs[p].push_back(Run(arguments));
+            if (running[p].ShowsNothingWithout) {
+                nothingRuns[p].push_back(Run({arguments.begin(), arguments.end() - 1}));
+            }
         }
     }
     std::vector<Medians> result;
     for (std::size_t p = 0; p < running.size(); ++p) {
-        const auto median = [&](double Measure::*field) {
-            std::vector<double> values;
-            for (const Measure& m : runs[p]) {
-                values.push_back(m.*field);
-            }
-            return Median(values);
-        };
-        result.push_back({running[p].Name,
-                          {median(&Measure::Seconds), median(&Measure::CpuSeconds),
-                           median(&Measure::PeakMiB), median(&Measure::Faults)}});
+        const Measure median = MedianOf(runs[p]);
+        std::optional<double> pictureMiB;
+        if (!nothingRuns[p].empty()) {
+            pictureMiB = median.PeakMiB - MedianOf(nothingRuns[p]).PeakMiB;
+        }
+        result.push_back({running[p].Name, median, pictureMiB});
     }
     return result;
 }
 
 void PrintRow(const Medians& row) {
-    std::printf("  %-13s CPU %8.1f ms  wall %8.1f ms  peak %7.1f MiB  %8.0f faults\n",
+    std::printf("  %-13s CPU %8.1f ms  wall %8.1f ms  peak %7.1f MiB  %8.0f faults",
                 row.Name.c_str(), row.Median.CpuSeconds * 1000, row.Median.Seconds * 1000,
                 row.Median.PeakMiB, row.Median.Faults);
+    if (row.PictureMiB) {
+        std::printf("  picture %6.1f MiB", *row.PictureMiB);
+    }
+    std::printf("\n");
 }
 
 struct Size {
@@ -156,7 +178,7 @@ bool Benchmark(const quarnel::test::TempDir& folder, const Format& format, const
                     size.Height);
         return false;
     }
-    std::vector<Program> programs = {{"quarnel", {PREVIEW_SHOW, format.Mode}}};
+    std::vector<Program> programs = {{"quarnel", {PREVIEW_SHOW, format.Mode}, true}};
     for (Program& peer : Peers(format, folder.Path().string())) {
         programs.push_back(std::move(peer));
     }
@@ -183,10 +205,13 @@ bool Benchmark(const quarnel::test::TempDir& folder, const Format& format, const
     if (!size.Targets) {
         return true;
     }
-    const double budgetMiB = 4 * pixels / 1048576.0 + 16;
-    const bool met = ratio <= 1.0 && rows[0].Median.PeakMiB <= budgetMiB;
-    std::printf("  targets (CPU <= 1.0 x, peak <= %.1f MiB): %s\n", budgetMiB,
-                met ? "met" : "OVER");
+    // The pane holds a picture reduced for it; the main preview the whole picture.
+    const bool pane = format.Mode == "pane";
+    const double budgetMiB = pane ? 16 : 4 * pixels / 1048576.0 + 16;
+    const double usedMiB = pane ? rows[0].PictureMiB.value_or(0) : rows[0].Median.PeakMiB;
+    const bool met = ratio <= 1.0 && usedMiB <= budgetMiB;
+    std::printf("  targets (CPU <= 1.0 x, %s <= %.1f MiB): %s\n", pane ? "picture" : "peak",
+                budgetMiB, met ? "met" : "OVER");
     return met;
 }
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Shows one picture file the way a user sees it, offscreen, and exits: the process that
-// preview_formats measures.
-//   preview_show main FILE   the main window's 200 x 150 preview, loaded through the picture loader
-//   preview_show pane FILE   the open and save dialogs' preview pane
-//   preview_show qt FILE     QImageReader asked for the picture scaled into 200 x 150, as a peer
+// preview_formats measures. Without a file each shows nothing, so what the picture costs is the
+// difference.
+//   preview_show main [FILE]   the main window's 200 x 150 preview, loaded through the picture
+//   loader preview_show pane [FILE]   the open and save dialogs' preview pane preview_show qt
+//   [FILE]     QImageReader asked for the picture scaled into 200 x 150, as a peer
 #include "ui/dialogs/PicturePreviewPane.h"
 #include "ui/window/ImageControl.h"
 
@@ -32,20 +33,27 @@ bool ShowInMainPreview(const char* file) {
     preview.setGeometry({{0, 0}, kPreview});
     preview.setCenter(true);
     preview.setProportional(true);
-    preview.Picture().LoadFromFile(file);
+    if (file != nullptr) {
+        preview.Picture().LoadFromFile(file);
+    }
     Paint(preview);
-    return preview.Picture().Width() > 0;
+    return file == nullptr || preview.Picture().Width() > 0;
 }
 
 bool ShowInPane(const char* file) {
     TPicturePreviewPane pane;
     pane.resize(kPreview.width(), kPreview.height() + TPicturePreviewPane::kCaptionHeight);
-    pane.showFile(QByteArray(file));
+    if (file != nullptr) {
+        pane.showFile(QByteArray(file));
+    }
     Paint(pane);
-    return pane.previewButton()->isEnabled();
+    return file == nullptr || pane.previewButton()->isEnabled();
 }
 
 bool ReadScaledWithQt(const char* file) {
+    if (file == nullptr) {
+        return true;
+    }
     QImageReader reader(QString::fromLocal8Bit(file));
     reader.setScaledSize(reader.size().scaled(kPreview, Qt::KeepAspectRatio));
     return !reader.read().isNull();
@@ -55,13 +63,13 @@ bool ReadScaledWithQt(const char* file) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: preview_show main|pane|qt FILE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: preview_show main|pane|qt [FILE]\n");
         return 2;
     }
     QApplication application(argc, argv);
     const char* mode = argv[1];
-    const char* file = argv[2];
+    const char* file = argc == 3 ? argv[2] : nullptr;
     try {
         const bool shown = std::strcmp(mode, "main") == 0   ? ShowInMainPreview(file)
                            : std::strcmp(mode, "pane") == 0 ? ShowInPane(file)

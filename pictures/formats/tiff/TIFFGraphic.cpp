@@ -6,6 +6,7 @@
 #include "pictures/formats/GreyPalette.h"
 #include "pictures/formats/PictureLimits.h"
 #include "pictures/formats/ReaderMessages.h"
+#include "pictures/formats/tiff/RedBlueSwap.h"
 #include "pictures/formats/tiff/TiffSamples.h"
 #include "pictures/formats/tiff/TiffStreamFile.h"
 
@@ -82,13 +83,15 @@ private:
 
 // The layouts whose samples these routines put into the raster as stored, instead of libtiff's
 // own routines: unassociated alpha, which those premultiply into 8 bits (or drop, for 16-bit grey)
-// beyond what any division restores, and grey of 8 or 16 bits, whose tiles cut off at the right
-// edge they misplace when a pixel takes more than one byte.
+// beyond what any division restores, grey of 8 or 16 bits, whose tiles cut off at the right edge
+// they misplace when a pixel takes more than one byte, and RGB with an extra sample that is not
+// alpha.
 bool TakesStoredSamples(const TIFFRGBAImage& image) {
     const bool grey =
         image.photometric == PHOTOMETRIC_MINISBLACK || image.photometric == PHOTOMETRIC_MINISWHITE;
     const bool straightRgb =
-        image.photometric == PHOTOMETRIC_RGB && image.alpha == EXTRASAMPLE_UNASSALPHA;
+        image.photometric == PHOTOMETRIC_RGB &&
+        (image.alpha == EXTRASAMPLE_UNASSALPHA || (image.alpha == 0 && image.samplesperpixel > 3));
     return (image.bitspersample == 8 || image.bitspersample == 16) && (grey || straightRgb);
 }
 
@@ -326,6 +329,37 @@ bool ReadsRowByRow(TIFF* tiff, const TIFFRGBAImage& image) {
            compression != COMPRESSION_JPEG && compression != COMPRESSION_OJPEG;
 }
 
+// How many bytes of whole strips are read with one read of the file: each read is a system call,
+// dear on virtual machines, and a MiB of rows still lies in the cache for the colour swap.
+constexpr std::uint64_t kReadTogether = std::uint64_t{1} << 20;
+
+// Reads the whole uncompressed strips from strip on that follow one another in the file, up to
+// kReadTogether bytes and the end of the file, into rows; returns how many. None when the first is
+// short or lies past the end of the file: libtiff reads that one, and says what is wrong.
+std::uint32_t ReadAdjoiningStrips(TIFF* tiff, std::uint32_t strip, std::uint32_t wholeStrips,
+                                  std::uint64_t stripBytes, std::uint8_t* rows) {
+    const TiffStreamFile& file = *static_cast<TiffStreamFile*>(TIFFClientdata(tiff));
+    const std::uint64_t fileBytes = file.Stream.Size() - file.Start;
+    const std::uint64_t offset = TIFFGetStrileOffset(tiff, strip);
+    const std::uint64_t most = std::max(kReadTogether, stripBytes);
+    std::uint32_t count = 0;
+    while (strip + count < wholeStrips && (count + 1) * stripBytes <= most && offset <= fileBytes &&
+           (count + 1) * stripBytes <= fileBytes - offset &&
+           TIFFGetStrileOffset(tiff, strip + count) == offset + count * stripBytes &&
+           TIFFGetStrileByteCount(tiff, strip + count) >= stripBytes) {
+        ++count;
+    }
+    if (count != 0) {
+        file.Stream.Seek(file.Start + offset);
+        file.Stream.ReadBuffer(rows, static_cast<std::size_t>(count * stripBytes));
+    }
+    return count;
+}
+
+// Uncompressed strips are read from the file straight into the picture's rows where those lie end
+// to end as in the file, without padding, several strips at a time where they follow one another.
+// The rest go row by row: libtiff then reads a long compressed strip a piece at a time instead of
+// holding it whole.
 void ReadRowByRow(TIFF* tiff, const TIFFRGBAImage& image, TBitmap& picture) {
     const bool rgb = image.samplesperpixel == 3;
     picture.NewImage(static_cast<int>(image.width), static_cast<int>(image.height),
@@ -333,17 +367,36 @@ void ReadRowByRow(TIFF* tiff, const TIFFRGBAImage& image, TBitmap& picture) {
     if (!rgb) {
         picture.SetColors(GreyPalette(256));
     }
-    for (std::uint32_t y = 0; y < image.height; ++y) {
-        std::uint8_t* row = picture.ScanLine(static_cast<int>(y));
-        if (TIFFReadScanline(tiff, row, y, 0) < 0) {
-            throw EInvalidGraphic(kMessages.Damaged());
-        }
-        if (rgb) {
-            for (std::uint8_t* pixel = row; pixel < row + 3 * std::size_t{image.width};
-                 pixel += 3) {
-                std::swap(pixel[0], pixel[2]);
+    const std::size_t rowBytes = std::size_t{image.width} * image.samplesperpixel;
+    std::uint16_t compression = COMPRESSION_NONE;
+    std::uint16_t fillOrder = FILLORDER_MSB2LSB;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fillOrder);
+    const bool stripsInRows =
+        compression == COMPRESSION_NONE && rowBytes == picture.Image()->RowBytes;
+    const std::uint32_t bandRows = stripsInRows ? BandRows(tiff, image.height) : 1;
+    // Samples stored with their bits reversed libtiff turns around.
+    const std::uint32_t readTogether =
+        stripsInRows && fillOrder == FILLORDER_MSB2LSB ? image.height / bandRows : 0;
+    for (std::uint32_t y = 0; y < image.height;) {
+        std::uint8_t* first = picture.ScanLine(static_cast<int>(y));
+        const std::uint32_t strip = y / bandRows;
+        std::uint32_t rows =
+            bandRows * ReadAdjoiningStrips(tiff, strip, readTogether, bandRows * rowBytes, first);
+        if (rows == 0) {
+            rows = std::min(bandRows, image.height - y);
+            const auto bytes = static_cast<tmsize_t>(rows * rowBytes);
+            const bool read = stripsInRows
+                                  ? TIFFReadEncodedStrip(tiff, strip, first, bytes) == bytes
+                                  : TIFFReadScanline(tiff, first, y, 0) >= 0;
+            if (!read) {
+                throw EInvalidGraphic(kMessages.Damaged());
             }
         }
+        if (rgb) {
+            SwapRedAndBlue(first, std::size_t{rows} * image.width);
+        }
+        y += rows;
     }
 }
 
@@ -411,8 +464,14 @@ bool ExtraSampleUnspecified(TIFF* tiff) {
 
 // The first image's layout, checked, from an open file.
 void Prepare(RgbaImage& image) {
-    if (ExtraSampleUnspecified(image->tif)) {
+    if (ExtraSampleUnspecified(image->tif) && image->alpha != 0) {
+        const std::uint16_t taken = image->alpha;
         image->alpha = 0;
+        // libtiff's routines for separate planes, chosen for alpha, would then be handed no alpha
+        // plane: unless these routines take the samples, the extra one stays alpha.
+        if (image->isContig == 0 && !TakesStoredSamples(*image)) {
+            image->alpha = taken;
+        }
     }
     if (TakesStoredSamples(*image)) {
         if (image->isContig != 0) {

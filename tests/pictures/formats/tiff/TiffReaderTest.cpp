@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <utility>
+
 namespace quarnel {
 namespace {
 
@@ -244,6 +246,13 @@ const TiffCase kCases[] = {
     {"RgbUnspecifiedExtraSample", Content::Rgb,
      WithAlpha(Layout(PHOTOMETRIC_RGB, 8, 4, COMPRESSION_LZW), EXTRASAMPLE_UNSPECIFIED),
      TPixelFormat::pf24bit},
+    {"RgbUnspecifiedExtraSamplePlanar", Content::Rgb,
+     Planar(WithAlpha(Layout(PHOTOMETRIC_RGB, 8, 4), EXTRASAMPLE_UNSPECIFIED)),
+     TPixelFormat::pf24bit},
+    {"Rgb16UnspecifiedExtraSamplePlanarTilesDeflate", Content::Rgb16,
+     Planar(Tiled(WithAlpha(Layout(PHOTOMETRIC_RGB, 16, 4, COMPRESSION_ADOBE_DEFLATE),
+                            EXTRASAMPLE_UNSPECIFIED))),
+     TPixelFormat::pf24bit},
     {"Cmyk8", Content::Cmyk, Layout(PHOTOMETRIC_SEPARATED, 8, 4), TPixelFormat::pf24bit},
     {"Cmyk16Lzw", Content::Cmyk, Layout(PHOTOMETRIC_SEPARATED, 16, 4, COMPRESSION_LZW),
      TPixelFormat::pf24bit},
@@ -279,6 +288,44 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TiffRead, testing::ValuesIn(kCases),
                          [](const auto& param) { return std::string(param.param.Name); });
 
 // Depths libtiff's RGBA routines do not take: each sample is scaled to 8 bits, rounded.
+// Eight-bit RGB and grey go straight into the picture's rows: whole uncompressed strips where the
+// rows have no padding (widths of 16 and 20), row by row where they have (21); rows of many pixels
+// (64), strips of one row (libtiff splits a single uncompressed strip), a last strip cut short, and
+// more strips than are read from the file at once (800 x 500).
+TEST(TiffRead, EightBitRowsOfEveryWidthAndStrip) {
+    const TiffLayout layouts[] = {Layout(PHOTOMETRIC_RGB, 8, 3),
+                                  Layout(PHOTOMETRIC_MINISBLACK, 8, 1),
+                                  Layout(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW)};
+    for (TiffLayout layout : layouts) {
+        for (const auto& [width, height] :
+             {std::pair{16, kHeight}, std::pair{20, kHeight}, std::pair{21, kHeight},
+              std::pair{64, kHeight}, std::pair{800, 500}}) {
+            for (const auto rowsPerStrip : {3u, static_cast<std::uint32_t>(height)}) {
+                SCOPED_TRACE(testing::Message()
+                             << layout.SamplesPerPixel << " samples, compression "
+                             << layout.Compression << ", width " << width << ", " << rowsPerStrip
+                             << " rows a strip");
+                layout.RowsPerStrip = rowsPerStrip;
+                const bool grey = layout.SamplesPerPixel == 1;
+                TMemoryStream stream(
+                    test::WriteTiff(layout, width, height, [&](int x, int y, int ch) {
+                        const TRGBQuad p = Source(x, y);
+                        const int rgb[] = {p.Red, p.Green, p.Blue};
+                        return static_cast<std::uint32_t>(grey ? Level(x, y) : rgb[ch]);
+                    }));
+                TTIFFGraphic graphic;
+                graphic.LoadFromStream(stream);
+                ASSERT_EQ(graphic.Width(), width);
+                ASSERT_EQ(graphic.Height(), height);
+                EXPECT_TRUE(test::PixelsMatch(graphic, [&](int x, int y) {
+                    const TRGBQuad p = Source(x, y);
+                    return grey ? Grey(Level(x, y)) : TRGBQuad{p.Blue, p.Green, p.Red, 255};
+                }));
+            }
+        }
+    }
+}
+
 TEST(TiffRead, ScalesSamplesOfAnyDepthToEightBits) {
     struct DepthCase {
         const char* Name;
@@ -429,8 +476,10 @@ TEST(TiffOrientation, ShowsEveryOrientationUpright) {
     }
 }
 
-std::vector<std::uint8_t> SmallRgbTiff(std::uint16_t compression = COMPRESSION_NONE) {
-    return test::WriteTiff(Layout(PHOTOMETRIC_RGB, 8, 3, compression), kWidth, kHeight,
+// Rows of 21 pixels are padded in the picture, rows of 20 are not.
+std::vector<std::uint8_t> SmallRgbTiff(std::uint16_t compression = COMPRESSION_NONE,
+                                       int width = kWidth) {
+    return test::WriteTiff(Layout(PHOTOMETRIC_RGB, 8, 3, compression), width, kHeight,
                            [](int x, int y, int c) {
                                const TRGBQuad p = Source(x, y);
                                const std::uint8_t rgb[] = {p.Red, p.Green, p.Blue};
@@ -524,14 +573,16 @@ TEST(TiffReadErrors, PixelDataPastTheEndIsDamaged) {
         Planar(WithAlpha(Layout(PHOTOMETRIC_RGB, 8, 4, COMPRESSION_LZW), EXTRASAMPLE_UNASSALPHA)),
     };
     for (const TiffLayout& layout : layouts) {
-        SCOPED_TRACE(testing::Message()
-                     << layout.SamplesPerPixel << " samples of " << layout.BitsPerSample
-                     << " bits, tile " << layout.Tile << ", planar " << layout.Planar);
-        const auto file = LastBlockPastTheEnd(test::WriteTiff(
-            layout, kWidth, kHeight, [](int x, int y, int c) { return (x + y + c) % 2u; }));
-        TTIFFGraphic graphic;
-        EXPECT_TRUE(
-            test::RefusedKeepingPicture(graphic, SmallRgbTiff(), file, "Damaged TIFF image data."));
+        for (const int width : {kWidth, 20}) {
+            SCOPED_TRACE(testing::Message() << layout.SamplesPerPixel << " samples of "
+                                            << layout.BitsPerSample << " bits, tile " << layout.Tile
+                                            << ", planar " << layout.Planar << ", width " << width);
+            const auto file = LastBlockPastTheEnd(test::WriteTiff(
+                layout, width, kHeight, [](int x, int y, int c) { return (x + y + c) % 2u; }));
+            TTIFFGraphic graphic;
+            EXPECT_TRUE(test::RefusedKeepingPicture(graphic, SmallRgbTiff(), file,
+                                                    "Damaged TIFF image data."));
+        }
     }
 }
 
@@ -554,13 +605,16 @@ TEST(TiffReadErrors, ClaimedSizeWithinTheFileLoads) {
 
 TEST(TiffReadErrors, TruncatedFilesFailAndKeepThePreviousPicture) {
     for (const auto compression : {COMPRESSION_NONE, COMPRESSION_LZW}) {
-        TTIFFGraphic graphic;
-        EXPECT_TRUE(test::EveryCutRefusedKeepingPicture(graphic, SmallRgbTiff(compression)));
-        EXPECT_TRUE(test::PixelsMatch(graphic, [](int x, int y) {
-            TRGBQuad p = Source(x, y);
-            p.Reserved = 255;
-            return p;
-        }));
+        for (const int width : {kWidth, 20}) {
+            TTIFFGraphic graphic;
+            EXPECT_TRUE(
+                test::EveryCutRefusedKeepingPicture(graphic, SmallRgbTiff(compression, width)));
+            EXPECT_TRUE(test::PixelsMatch(graphic, [](int x, int y) {
+                TRGBQuad p = Source(x, y);
+                p.Reserved = 255;
+                return p;
+            }));
+        }
     }
 }
 
