@@ -105,13 +105,42 @@ Difference Compare(const QImage& drawn, const QImage& reference) {
     return {far / pixels, total / (3 * pixels)};
 }
 
-// Where LibreOffice puts a picture of this size on its page, in pixels with their fractions.
+// Where LibreOffice puts a picture of this size on its page, in pixels with their fractions: a
+// picture too large for the page within margins of a centimetre is shrunk to fit them.
 QRectF PlaceOnPage(QSize picture, QSize page) {
+    constexpr double kMargin = 96 / 2.54;
+    const QSizeF room(page.width() - 2 * kMargin, page.height() - 2 * kMargin);
     QSizeF size(picture);
-    if (size.width() > page.width() || size.height() > page.height()) {
-        size = size.scaled(QSizeF(page), Qt::KeepAspectRatio);
+    if (size.width() > room.width() || size.height() > room.height()) {
+        size = size.scaled(room, Qt::KeepAspectRatio);
     }
     return {QPointF((page.width() - size.width()) / 2, (page.height() - size.height()) / 2), size};
+}
+
+// The smallest rectangle holding every pixel that is not nearly white.
+QRect Ink(const QImage& image) {
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (std::min({qRed(row[x]), qGreen(row[x]), qBlue(row[x])}) < 240) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+QImage DrawOnPage(quarnel::TGraphic& graphic, QSize page, QRectF place) {
+    const QRect whole(place.topLeft().toPoint(), place.size().toSize());
+    QImage drawn(page, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    // The canvas draws into whole pixels; the painter moves them by LibreOffice's fraction.
+    QPainter painter(&drawn);
+    painter.translate(place.topLeft() - QPointF(whole.topLeft()));
+    quarnel::ui::QtCanvas canvas(painter);
+    graphic.Draw(canvas, {whole.left(), whole.top(), whole.right() + 1, whole.bottom() + 1});
+    return drawn;
 }
 
 QImage OnWhite(const QImage& image) {
@@ -147,17 +176,7 @@ int main(int argc, char** argv) {
     const QSize natural(picture.Graphic()->Width(), picture.Graphic()->Height());
     const QSize page = reference.isNull() ? natural.boundedTo({4000, 4000}) : reference.size();
     const QRectF place = PlaceOnPage(natural, page);
-    const QRect whole(place.topLeft().toPoint(), place.size().toSize());
-    QImage drawn(page, QImage::Format_RGB32);
-    drawn.fill(Qt::white);
-    {
-        // The canvas draws into whole pixels; the painter moves them by LibreOffice's fraction.
-        QPainter painter(&drawn);
-        painter.translate(place.topLeft() - QPointF(whole.topLeft()));
-        quarnel::ui::QtCanvas canvas(painter);
-        picture.Graphic()->Draw(canvas,
-                                {whole.left(), whole.top(), whole.right() + 1, whole.bottom() + 1});
-    }
+    QImage drawn = DrawOnPage(*picture.Graphic(), page, place);
     const double milliseconds = timer.nsecsElapsed() / 1e6;
     const double peak = PeakMebibytes();
     if (reference.isNull()) {
@@ -165,16 +184,37 @@ int main(int argc, char** argv) {
                     natural.width(), natural.height());
         return 0;
     }
-    // The picture with a margin for its blur, and for lines on its edges.
-    const QRect compared = whole.adjusted(-3, -3, 3, 3).intersected(QRect(QPoint(0, 0), page));
-    const QImage ours = drawn.copy(compared);
-    const QImage cut = reference.copy(compared);
-    const Difference difference = Compare(ours, cut);
-    std::printf("%s\tdrawn\t%.1f\t%.1f\t%.4f\t%.2f\t%dx%d\n", file, milliseconds, peak,
-                difference.FarShare, difference.Mean, natural.width(), natural.height());
+    // The picture with a margin for its blur and for lines on its edges.
+    const QRect onPage(QPoint(0, 0), page);
+    QRect compared = place.toAlignedRect().adjusted(-3, -3, 3, 3).intersected(onPage);
+    Difference difference = Compare(drawn.copy(compared), reference.copy(compared));
+    // LibreOffice sizes some pictures otherwise (a Windows metafile by its records' extent
+    // rather than its placeable header): where what it drew lies elsewhere than what we drew,
+    // ours is drawn again moved and scaled so that the two extents meet, and compared there too.
+    const QRect ours = Ink(drawn);
+    const QRect theirs = Ink(reference);
+    const char* placing = "page";
+    if (!ours.isEmpty() && !theirs.isEmpty() && ours != theirs) {
+        const double scaleX = double(theirs.width()) / ours.width();
+        const double scaleY = double(theirs.height()) / ours.height();
+        const QRectF moved(theirs.left() - (ours.left() - place.left()) * scaleX,
+                           theirs.top() - (ours.top() - place.top()) * scaleY,
+                           place.width() * scaleX, place.height() * scaleY);
+        const QImage redrawn = DrawOnPage(*picture.Graphic(), page, moved);
+        const QRect region = (moved.toAlignedRect() | theirs).adjusted(-3, -3, 3, 3) & onPage;
+        const Difference aligned = Compare(redrawn.copy(region), reference.copy(region));
+        if (aligned.FarShare < difference.FarShare) {
+            difference = aligned;
+            drawn = redrawn;
+            compared = region;
+            placing = "extent";
+        }
+    }
+    std::printf("%s\tdrawn\t%.1f\t%.1f\t%.4f\t%.2f\t%dx%d %s\n", file, milliseconds, peak,
+                difference.FarShare, difference.Mean, natural.width(), natural.height(), placing);
     if (argc > 3) {
         const QString name = QString(argv[3]) + "/" + QFileInfo(file).fileName();
-        ours.save(name + ".ours.png");
-        cut.save(name + ".libreoffice.png");
+        drawn.copy(compared).save(name + ".ours.png");
+        reference.copy(compared).save(name + ".libreoffice.png");
     }
 }

@@ -114,6 +114,9 @@ constexpr std::size_t kPolyTextOutTexts = 40;
 constexpr std::size_t kEmrTextSize = 40;
 
 constexpr std::size_t kEmfRecordHeaderSize = 8;
+// Some writers (zint) count fewer handles in the header than they name: an object is made at
+// the index its record names, up to a bound that keeps the table small.
+constexpr std::size_t kMostObjectIndices = 65536;
 constexpr std::size_t kBoundsSize = 16;
 constexpr std::uint32_t kStockFlag = 0x80000000;
 constexpr std::size_t kFaceNameChars = 32;
@@ -206,8 +209,9 @@ public:
     EmfPlayer(const TMetafileHeader& header, Canvas& canvas, const TRect& target,
               TSkippedRecords* skipped)
         : mapper_(header.DevicePixelsPerMm, DeviceToTarget(header, target)),
-          dc_(canvas, mapper_, TMapping{}), objects_(header.Handles), plus_(canvas, mapper_),
-          skipped_(skipped) {}
+          dc_(canvas, mapper_, TMapping{}),
+          objects_(std::max<std::size_t>(header.Handles, kMostObjectIndices)),
+          plus_(canvas, mapper_), skipped_(skipped) {}
 
     // False for a record that the player passes over.
     bool Play(std::uint32_t type, std::span<const std::uint8_t> record);

@@ -381,8 +381,8 @@ TEST(EmfPlaybackTest, MissingDeletedAndOutOfRangeObjectsAreIgnored) {
             Pen(2, 0, 1, 0, 255, 0),
             Value(DELETEOBJECT, 2),
             Value(SELECTOBJECT, 2), // deleted
-            Pen(9, 0, 1, 0, 0, 255),
-            Value(SELECTOBJECT, 9), // past the table
+            Pen(70000, 0, 1, 0, 0, 255),
+            Value(SELECTOBJECT, 70000), // past any table
             Value(SELECTOBJECT, 3),
             Value(SELECTOBJECT, kStock | 99), // never made, no such stock
             Value(DELETEOBJECT, 1),
@@ -392,6 +392,17 @@ TEST(EmfPlaybackTest, MissingDeletedAndOutOfRangeObjectsAreIgnored) {
         {0, 0, 96, 96}, layout));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].Pen.Color, (TColor{255, 0, 0}));
+}
+
+// zint names its pen 11 in a file whose header counts 4 handles; LibreOffice draws it.
+TEST(EmfPlaybackTest, ObjectsBeyondTheHeadersHandleCountAreMade) {
+    EmfLayout layout;
+    layout.Handles = 4;
+    const auto lines =
+        Lines(PlayEmf({Pen(11, 0, 1, 0, 0, 255), Value(SELECTOBJECT, 11), Point(LINETO, 10, 10)},
+                      {0, 0, 96, 96}, layout));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Pen.Color, (TColor{0, 0, 255}));
 }
 
 TEST(EmfPlaybackTest, RestoringASavedStateBringsBackItsObjectsAndMapping) {
