@@ -363,6 +363,9 @@ void TEmfPlusPlayer::Play(std::span<const std::uint8_t> records,
         if (!active_ && type != EmfPlusHeader) {
             continue;
         }
+        if (pending_ && !(type == EmfPlusObject && (flags & 0xFF) == pending_->Id)) {
+            FinishPending();
+        }
         ByteReader reader(data, messages::kInvalidMetafile);
         try {
             if (!Record(type, flags, reader) && skipped != nullptr) {
@@ -418,7 +421,9 @@ void TEmfPlusPlayer::Object(std::uint16_t flags, ByteReader& reader) {
         objects_[id] = ReadPlusObject(type, reader.Bytes(reader.Remaining()));
         return;
     }
-    // A large object comes in parts, each but the last marked and naming the whole size.
+    // A large object comes in parts, each but the last marked and naming the whole size. Some
+    // writers mark the last part too, or name a size past the parts: the object is also whole
+    // when its size is reached or another record comes.
     const std::uint32_t total = continues ? reader.U32LE() : pending_->Total;
     if (!pending_ || pending_->Id != id || pending_->Type != type) {
         pending_ = TPending{id, type, total, {}};
@@ -428,10 +433,16 @@ void TEmfPlusPlayer::Object(std::uint16_t flags, ByteReader& reader) {
         pending_->Total - std::min<std::size_t>(pending_->Total, pending_->Data.size());
     pending_->Data.insert(pending_->Data.end(), part.begin(),
                           part.begin() + static_cast<std::ptrdiff_t>(std::min(room, part.size())));
-    if (!continues) {
+    if (!continues || pending_->Data.size() >= pending_->Total) {
+        FinishPending();
+    }
+}
+
+void TEmfPlusPlayer::FinishPending() {
+    if (pending_) {
         const TPending whole = std::move(*pending_);
         pending_.reset();
-        objects_[id] = ReadPlusObject(whole.Type, whole.Data);
+        objects_[whole.Id] = ReadPlusObject(whole.Type, whole.Data);
     }
 }
 

@@ -50,6 +50,8 @@ private:
     void EndOfFile(std::uint16_t flags, ByteReader& reader);
     void GetDC(std::uint16_t flags, ByteReader& reader);
     void Object(std::uint16_t flags, ByteReader& reader);
+    // Makes the object gathered from parts so far.
+    void FinishPending();
     void Clear(std::uint16_t flags, ByteReader& reader);
     void FillRects(std::uint16_t flags, ByteReader& reader);
     void DrawRects(std::uint16_t flags, ByteReader& reader);

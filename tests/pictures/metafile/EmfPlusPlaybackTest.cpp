@@ -560,13 +560,24 @@ TEST(EmfPlusPlaybackTest, LargeObjectsAreGatheredFromTheirParts) {
     const auto& whole = image.Data();
     const std::vector<std::uint8_t> first(whole.begin(), whole.begin() + 20);
     const std::vector<std::uint8_t> rest(whole.begin() + 20, whole.end());
-    const auto canvas =
-        PlayPlus({{Object, ImageObject | 3 | 0x8000,
-                   RecordParams().U32(static_cast<std::uint32_t>(whole.size())).Bytes(first)},
-                  {Object, ImageObject | 3, RecordParams().Bytes(rest)},
-                  {DrawImage, 3,
-                   Append(RecordParams().U32(0).U32(2), Floats({0, 0, 2, 1, 10, 20, 40, 30}))}});
-    EXPECT_EQ(canvas.CallsOf(Kind::StretchDrawAlpha).size(), 1u);
+    const auto size = static_cast<std::uint32_t>(whole.size());
+    struct Case {
+        std::uint16_t LastFlags;
+        std::uint32_t Total;
+    };
+    // As GDI+ writes them; Visio marks the last part as continued too, and names a whole size
+    // a little past the parts.
+    for (const Case c : {Case{0, size}, Case{0x8000, size}, Case{0x8000, size + 16}}) {
+        const auto canvas = PlayPlus(
+            {{Object, ImageObject | 3 | 0x8000, RecordParams().U32(c.Total).Bytes(first)},
+             {Object, static_cast<std::uint16_t>(ImageObject | 3 | c.LastFlags),
+              c.LastFlags != 0 ? RecordParams().U32(c.Total).Bytes(rest)
+                               : RecordParams().Bytes(rest)},
+             {DrawImage, 3,
+              Append(RecordParams().U32(0).U32(2), Floats({0, 0, 2, 1, 10, 20, 40, 30}))}});
+        EXPECT_EQ(canvas.CallsOf(Kind::StretchDrawAlpha).size(), 1u)
+            << c.LastFlags << " " << c.Total;
+    }
 }
 
 TEST(EmfPlusPlaybackTest, DamagedRecordsArePassedOver) {
