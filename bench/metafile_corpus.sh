@@ -1,8 +1,8 @@
 #!/bin/bash
 # Draws every metafile of a corpus with LibreOffice and with this program and compares them
 # (metafile_corpus says how). The corpus folder holds one folder per source of files; files in
-# folders of deliberately broken files (fuzzing finds, corrupted sets) are only loaded, never
-# counted. A file listed in the optional exclusion file (one path inside the corpus a line,
+# folders of deliberately broken files (fuzzing finds, corrupted sets, exploits) are only loaded,
+# never counted, and a file found twice counts once. A file listed in the optional exclusion file (one path inside the corpus a line,
 # '#' comments) is one LibreOffice draws wrongly: measured, but left out of the figure.
 # usage: metafile_corpus.sh PROGRAM CORPUS WORK [EXCLUDED]
 #   PROGRAM: the built metafile_corpus; WORK: where LibreOffice's renders (kept between runs),
@@ -12,7 +12,7 @@ program=$(realpath "$1")
 corpus=$(realpath "$2")
 work=$(realpath -m "$3")
 excluded=${4:-/dev/null}
-broken='(~fail~|emf-corrupted|broken_document)'
+broken='(~fail~|emf-corrupted|broken_document|~CVE-|~crash-)'
 # Within this share of differing pixels a file counts as drawn alike.
 bound=0.05
 mkdir -p "$work/libreoffice" "$work/ours"
@@ -37,8 +37,15 @@ done
 
 results="$work/results.tsv"
 printf 'file\tstatus\tms\tpeak_mib\tfar_share\tmean\tsize\n' >"$results"
+declare -A seen
 for file in "$corpus"/*/*; do
     relative=${file#"$corpus"/}
+    sum=$(md5sum <"$file")
+    if [ -n "${seen[$sum]:-}" ]; then
+        printf '%s\tduplicate\t\t\t\t\t%s\n' "$relative" "${seen[$sum]}" >>"$results"
+        continue
+    fi
+    seen[$sum]=$relative
     reference="$work/libreoffice/$relative.png"
     line=$(timeout 10 "$program" "$file" "$reference" "$work/ours/$(dirname "$relative")" \
         2>/dev/null)
@@ -58,13 +65,15 @@ awk -F'\t' -v bound=$bound -v broken="$broken" -v excluded="$excluded" '
     { ms = $3 + 0; if (ms > slowest) { slowest = ms; slow = $1 }
       mib = $4 + 0; if (mib > largest) { largest = mib; large = $1 } }
     $2 ~ /timeout|crashed/ { bad++ }
+    $2 == "duplicate" { duplicates++; next }
     $1 ~ broken { brokenCount++; next }
     $1 in skip { skipped++; next }
+    $2 == "no-reference" { blank++; print "LibreOffice drew nothing: " $1; next }
     { counted++ }
     $2 == "drawn" && $5 <= bound { within++ }
     $2 != "drawn" || $5 > bound { print "outside: " $1 "\t" $2 "\t" $5 }
     END {
-        printf "broken files (loaded only): %d; left out where LibreOffice is wrong: %d\n", brokenCount, skipped
+        printf "duplicates: %d; broken files (loaded only): %d; left out: %d listed, %d not drawn by LibreOffice\n", duplicates, brokenCount, skipped, blank
         printf "within %.0f %%: %d of %d (%.1f %%)\n", bound * 100, within, counted, 100 * within / counted
         printf "crashes or timeouts: %d\n", bad
         printf "slowest: %.1f ms (%s); largest: %.1f MiB (%s)\n", slowest, slow, largest, large
