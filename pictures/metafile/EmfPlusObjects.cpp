@@ -203,9 +203,10 @@ std::optional<TPlusImage> ReadImage(ByteReader& reader) {
     reader.Skip(4); // version
     const std::uint32_t type = reader.U32LE();
     if (type == kImageMetafile) {
-        reader.Skip(4); // metafile type: the loader tells them apart itself
-        const std::uint32_t size = reader.U32LE();
-        const auto bytes = reader.UpTo(size);
+        // The metafile type: the loader tells them apart itself. The size: Office leaves the
+        // placeable header out of it, so the metafile is taken as all the object holds.
+        reader.Skip(8);
+        const auto bytes = reader.Bytes(reader.Remaining());
         TPlusImage image;
         image.Metafile.assign(bytes.begin(), bytes.end());
         return image;

@@ -76,6 +76,12 @@ std::uint16_t ReadWindowsHeader(ByteReader& reader) {
     return handles;
 }
 
+// Whether a Windows metafile header starts at the offset.
+bool StartsWindowsHeader(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return bytes.size() >= at + kWmfHeaderSize && (bytes[at] == 1 || bytes[at] == 2) &&
+           bytes[at + 1] == 0 && bytes[at + 2] == kWmfHeaderSize / 2 && bytes[at + 3] == 0;
+}
+
 // Without a placeable header the picture is the window that the records set up: its origin and
 // extent, the first that the records give, at 96 units per inch.
 TMetafileHeader ReadWindowsOnly(std::span<const std::uint8_t> bytes) {
@@ -118,7 +124,7 @@ TMetafileHeader ReadWindowsOnly(std::span<const std::uint8_t> bytes) {
     return header;
 }
 
-TMetafileHeader ReadPlaceable(ByteReader& reader) {
+TMetafileHeader ReadPlaceable(ByteReader& reader, std::span<const std::uint8_t> bytes) {
     reader.Skip(2); // handle
     TMetafileHeader header;
     const double left = I16(reader);
@@ -132,10 +138,17 @@ TMetafileHeader ReadPlaceable(ByteReader& reader) {
     if (unitsPerInch == 0) {
         Invalid();
     }
+    // Some writers pad the placeable header to 24 bytes, as a C compiler aligns its struct.
+    const bool padded = !StartsWindowsHeader(bytes, kPlaceableHeaderSize) &&
+                        StartsWindowsHeader(bytes, kPlaceableHeaderSize + 2) &&
+                        bytes[kPlaceableHeaderSize] == 0 && bytes[kPlaceableHeaderSize + 1] == 0;
+    if (padded) {
+        reader.Skip(2);
+    }
     header.Handles = ReadWindowsHeader(reader);
     header.Width = Pixels(right - left, unitsPerInch);
     header.Height = Pixels(bottom - top, unitsPerInch);
-    header.FirstRecord = kPlaceableHeaderSize + kWmfHeaderSize;
+    header.FirstRecord = kPlaceableHeaderSize + (padded ? 2 : 0) + kWmfHeaderSize;
     return header;
 }
 
@@ -148,7 +161,7 @@ TMetafileHeader ReadMetafileHeader(std::span<const std::uint8_t> bytes) {
         return ReadEnhanced(reader);
     }
     if (key == kPlaceableKey && bytes.size() >= kPlaceableHeaderSize) {
-        return ReadPlaceable(reader);
+        return ReadPlaceable(reader, bytes);
     }
     if (key == (kWmfHeaderSize / 2 << 16 | 1) || key == (kWmfHeaderSize / 2 << 16 | 2)) {
         return ReadWindowsOnly(bytes);

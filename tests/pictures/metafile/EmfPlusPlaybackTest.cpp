@@ -555,6 +555,23 @@ TEST(EmfPlusPlaybackTest, ImagesDrawIntoTheirRectangleOrParallelogram) {
     EXPECT_TRUE(Near(turned[0].Corners[2], {20, 50}));
 }
 
+// A placeable Windows metafile drawn as an image. Office names its size without the placeable
+// header; the whole of it is still drawn.
+TEST(EmfPlusPlaybackTest, MetafileImagesDrawTheirRecords) {
+    WmfLayout layout;
+    layout.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))}; // LineTo
+    const std::vector<std::uint8_t> wmf = WriteWmf(layout);
+    const auto whole = static_cast<std::uint32_t>(wmf.size());
+    for (const std::uint32_t stated : {whole, whole - 22}) {
+        const auto canvas = PlayPlus(
+            {Define(ImageObject, 3,
+                    RecordParams().U32(kVersion).U32(2).U32(2).U32(stated).Bytes(wmf)),
+             {DrawImage, 3,
+              Append(RecordParams().U32(0).U32(2), Floats({0, 0, 96, 48, 0, 0, 96, 48}))}});
+        EXPECT_EQ(canvas.Lines().size(), 1u) << stated;
+    }
+}
+
 TEST(EmfPlusPlaybackTest, LargeObjectsAreGatheredFromTheirParts) {
     const RecordParams image = ImageData();
     const auto& whole = image.Data();

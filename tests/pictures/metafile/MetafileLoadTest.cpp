@@ -137,6 +137,20 @@ TEST(MetafileLoadTest, APlaceableHeaderWithAWrongChecksumStillLoads) {
     EXPECT_EQ(canvas.Lines().size(), 1u);
 }
 
+// A writer that pads the placeable header to 24 bytes, as a C struct is aligned (embedded in an
+// EMF+ picture of the libemf2svg corpus).
+TEST(MetafileLoadTest, APlaceableHeaderPaddedToAlignmentStillLoads) {
+    WmfLayout layout;
+    layout.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
+    std::vector<std::uint8_t> file = WriteWmf(layout);
+    file.insert(file.begin() + 22, {0, 0});
+    const auto metafile = LoadMetafile(file);
+    EXPECT_EQ(metafile->Width(), 96);
+    RecordingCanvas canvas;
+    metafile->Draw(canvas, {0, 0, 96, 48});
+    EXPECT_EQ(canvas.Lines().size(), 1u);
+}
+
 TEST(MetafileLoadTest, AFailedLoadKeepsThePicture) {
     WmfLayout line;
     line.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
