@@ -3,6 +3,7 @@
 
 #include "imaging/Exceptions.h"
 #include "pictures/ByteReader.h"
+#include "pictures/metafile/DrawnExtent.h"
 #include "pictures/metafile/RecordReading.h"
 
 #include <cmath>
@@ -83,7 +84,8 @@ bool StartsWindowsHeader(std::span<const std::uint8_t> bytes, std::size_t at) {
 }
 
 // Without a placeable header the picture is the window that the records set up: its origin and
-// extent, the first that the records give, at 96 units per inch.
+// extent, the first that the records give, at 96 units per inch; without a window, the box that
+// the drawing records cover.
 TMetafileHeader ReadWindowsOnly(std::span<const std::uint8_t> bytes) {
     constexpr std::uint16_t kSetWindowOrg = 0x020B;
     constexpr std::uint16_t kSetWindowExt = 0x020C;
@@ -114,13 +116,19 @@ TMetafileHeader ReadWindowsOnly(std::span<const std::uint8_t> bytes) {
         }
         offset += static_cast<std::size_t>(size);
     }
-    if (!extent || extent->X == 0 || extent->Y == 0) {
+    if (extent) {
+        const TPointF from = origin.value_or(TPointF{0, 0});
+        header.BoundingBox = {from.X, from.Y, from.X + extent->X, from.Y + extent->Y};
+    } else if (const auto drawn = DrawnExtent(bytes.subspan(kWmfHeaderSize))) {
+        header.BoundingBox = *drawn;
+    }
+    const double width = header.BoundingBox.Right - header.BoundingBox.Left;
+    const double height = header.BoundingBox.Bottom - header.BoundingBox.Top;
+    if (width == 0 || height == 0) {
         Invalid();
     }
-    const TPointF from = origin.value_or(TPointF{0, 0});
-    header.BoundingBox = {from.X, from.Y, from.X + extent->X, from.Y + extent->Y};
-    header.Width = Pixels(extent->X, kScreenPixelsPerInch);
-    header.Height = Pixels(extent->Y, kScreenPixelsPerInch);
+    header.Width = Pixels(width, kScreenPixelsPerInch);
+    header.Height = Pixels(height, kScreenPixelsPerInch);
     return header;
 }
 

@@ -125,6 +125,34 @@ TEST(MetafileLoadTest, AWindowsMetafileAloneIsTheWindowItsRecordsSetUp) {
     EXPECT_TRUE(Near(lines[0].Points[0].back(), {600, 300}));
 }
 
+// Without a window either, the box that the drawing records cover is the picture, as LibreOffice
+// draws LibreOffice's own test files and libwmf's.
+TEST(MetafileLoadTest, AWindowsMetafileWithoutAWindowIsTheBoxItsRecordsCover) {
+    WmfLayout layout;
+    layout.Placeable = false;
+    layout.Records = {
+        Record(0x041B, RecordParams().I16(128).I16(128).I16(16).I16(16)),          // Rectangle
+        Record(0x0325, RecordParams().U16(2).I16(100).I16(100).I16(200).I16(200)), // Polyline
+        Record(0x0F43, RecordParams() // StretchDIB without its bitmap: placed, never drawn
+                           .U32(0x00CC0020)
+                           .U16(0)
+                           .Zeros(8)
+                           .I16(10)     // height
+                           .I16(300)    // width
+                           .I16(50)     // y
+                           .I16(-100)), // x
+    };
+    const auto metafile = LoadMetafile(WriteWmf(layout));
+    EXPECT_EQ(metafile->Width(), 300);
+    EXPECT_EQ(metafile->Height(), 184);
+    RecordingCanvas canvas;
+    metafile->Draw(canvas, {0, 0, 300, 184});
+    const auto lines = canvas.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(Near(lines[0].Points[0].front(), {200, 84}));
+    EXPECT_TRUE(Near(lines[0].Points[0].back(), {300, 184}));
+}
+
 // Programs that write the checksum wrong write sound pictures otherwise.
 TEST(MetafileLoadTest, APlaceableHeaderWithAWrongChecksumStillLoads) {
     WmfLayout layout;
