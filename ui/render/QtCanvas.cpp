@@ -360,9 +360,24 @@ void QtCanvas::DrawPath(const TPath& path, bool fill, bool stroke) {
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setBackgroundMode(opaque_ ? Qt::OpaqueMode : Qt::TransparentMode);
     painter_.setBackground(background_);
+    QPainterPath shape = ToPainterPath(path);
+    // A fill reaching millions of pixels past the device takes the rasteriser seconds: only the
+    // part that can show, with a wide margin, is filled.
+    const QRectF room = painter_.deviceTransform().inverted().mapRect(
+        QRectF(0, 0, painter_.device()->width(), painter_.device()->height()));
+    const QRectF bounds = shape.boundingRect();
+    if (fill &&
+        std::max(bounds.width(), bounds.height()) > 16 * std::max(room.width(), room.height())) {
+        QPainterPath visible;
+        visible.addRect(room.adjusted(-room.width(), -room.height(), room.width(), room.height()));
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(brush_);
+        painter_.drawPath(shape.intersected(visible));
+        fill = false;
+    }
     painter_.setPen(stroke ? pen_ : QPen(Qt::NoPen));
     painter_.setBrush(fill ? brush_ : QBrush(Qt::NoBrush));
-    painter_.drawPath(ToPainterPath(path));
+    painter_.drawPath(shape);
     painter_.restore();
 }
 
