@@ -495,6 +495,23 @@ TEST(WmfPlaybackTest, PixelsOldBlockTransfersAndRegionsDraw) {
     EXPECT_EQ(Placed(drawn[1]), (TRect{48, 24, 48, 24}));
 }
 
+// LibreOffice's own test file stretches a device-dependent bitmap of 32 bits a pixel.
+TEST(WmfPlaybackTest, OldBlockTransfersTakeThirtyTwoBitBitmaps) {
+    RecordParams bitmap16; // 2 x 1 pixels, blue, green, red and an unused byte each
+    bitmap16.U16(0).I16(2).I16(1).U16(8).U8(1).U8(32).Bytes({10, 20, 30, 0, 40, 50, 60, 0});
+    const auto drawn =
+        PlayWmf(
+            {Record(BITBLT,
+                    RecordParams().U32(0xCC0020).I16(0).I16(0).I16(1).I16(2).I16(0).I16(0).Bytes(
+                        bitmap16.Data()))})
+            .CallsOf(Kind::DrawBitmap);
+    ASSERT_EQ(drawn.size(), 1u);
+    TBitmap pixels = *drawn[0].Bitmap;
+    pixels.SetPixelFormat(TPixelFormat::pf24bit);
+    EXPECT_EQ(std::vector<int>(pixels.ScanLine(0), pixels.ScanLine(0) + 6),
+              (std::vector<int>{10, 20, 30, 40, 50, 60}));
+}
+
 TEST(WmfPlaybackTest, TextKeepsItsAlignmentSpacingAndWidth) {
     const auto texts =
         PlayWmf({Font(-200, "Arial", 100), Record(SELECTOBJECT, RecordParams().U16(0)),
