@@ -164,4 +164,15 @@ std::optional<TGdiObject> StockObject(std::uint32_t number) {
     }
 }
 
+TPalette ReadLogPalette(ByteReader& reader) {
+    reader.Skip(2);
+    const std::uint16_t count = reader.U16LE();
+    TPalette palette;
+    for (std::uint16_t i = 0; i < count && reader.Remaining() >= 4; ++i) {
+        const auto entry = reader.Bytes(4);
+        palette.Colors.push_back({entry[0], entry[1], entry[2]});
+    }
+    return palette;
+}
+
 } // namespace quarnel::metafile

@@ -512,6 +512,22 @@ TEST(WmfPlaybackTest, OldBlockTransfersTakeThirtyTwoBitBitmaps) {
               (std::vector<int>{10, 20, 30, 40, 50, 60}));
 }
 
+// Colours that name an entry of the selected palette (LibreOffice's palette test file).
+TEST(WmfPlaybackTest, PaletteIndexColoursTakeTheSelectedPalettesEntries) {
+    const auto lines = Lines(PlayWmf({
+        Record(0x00F7, RecordParams().U16(0x300).U16(2).Bytes({255, 0, 0, 0, 255, 255, 0, 0})),
+        Record(0x0234, RecordParams().U16(0)), // SelectPalette
+        Record(CREATEPENINDIRECT, RecordParams().U16(0).I16(1).I16(0).U32(0x01000001)),
+        Record(SELECTOBJECT, RecordParams().U16(1)), Point(LINETO, 10, 10),
+        Record(CREATEPENINDIRECT, RecordParams().U16(0).I16(1).I16(0).U32(0x01000009)),
+        Record(SELECTOBJECT, RecordParams().U16(2)),
+        Point(LINETO, 20, 20), // no such entry: the low bytes as red, green and blue
+    }));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].Pen.Color, (TColor{255, 255, 0}));
+    EXPECT_EQ(lines[1].Pen.Color, (TColor{9, 0, 0}));
+}
+
 TEST(WmfPlaybackTest, TextKeepsItsAlignmentSpacingAndWidth) {
     const auto texts =
         PlayWmf({Font(-200, "Arial", 100), Record(SELECTOBJECT, RecordParams().U16(0)),
