@@ -89,8 +89,9 @@ struct TTextAlign {
 };
 
 // How pens and brushes meet what is already there: they cover it, flip its colour bits by
-// theirs (twice gives it back, where nothing was there too), or leave it.
-enum class TMix { Copy, Xor, Nop };
+// theirs (twice gives it back, where nothing was there too), or leave it. Bitmaps may also and or
+// or their bits with it (a mask, then an icon's colours).
+enum class TMix { Copy, Xor, Nop, And, Or };
 
 enum class TClipMode { Replace, Intersect, Union, Xor, Difference };
 

@@ -612,8 +612,10 @@ void TDeviceContext::AlphaBitmap(TPointF corner, TPointF size, const TBitmap& bi
     canvas_.StretchDrawAlpha(dest, bitmap);
 }
 
-void TDeviceContext::Bitmap(TPointF corner, TPointF size, const TBitmap& bitmap) {
+void TDeviceContext::Bitmap(TPointF corner, TPointF size, const TBitmap& bitmap, TMix mix) {
+    canvas_.SetMix(mix);
     BitmapOn(corner, {corner.X + size.X, corner.Y}, {corner.X, corner.Y + size.Y}, bitmap);
+    canvas_.SetMix(TMix::Copy);
 }
 
 void TDeviceContext::BitmapOn(TPointF topLeft, TPointF topRight, TPointF bottomLeft,

@@ -171,7 +171,7 @@ public:
     void AlphaBitmap(TPointF corner, TPointF size, const TBitmap& bitmap);
     // The bitmap stretched onto the logical rectangle from corner to corner + size; a negative
     // size mirrors it.
-    void Bitmap(TPointF corner, TPointF size, const TBitmap& bitmap);
+    void Bitmap(TPointF corner, TPointF size, const TBitmap& bitmap, TMix mix = TMix::Copy);
     // The bitmap on the logical parallelogram where its top left, top right and bottom left
     // corners land on the given points.
     void BitmapOn(TPointF topLeft, TPointF topRight, TPointF bottomLeft, const TBitmap& bitmap);

@@ -267,7 +267,7 @@ private:
     // The source onto a parallelogram (its mask is not used).
     void PlgBlt(std::span<const std::uint8_t> record);
     void DrawDib(std::span<const std::uint8_t> record, const TDibPlace& dib, TPointF dest,
-                 TPointF destSize, const TSourceRect& source);
+                 TPointF destSize, const TSourceRect& source, TMix mix = TMix::Copy);
 
     TCoordinateMapper mapper_;
     TDeviceContext dc_;
@@ -912,7 +912,7 @@ void EmfPlayer::Blt(std::span<const std::uint8_t> record, bool stretch) {
     }
     const TPointF sourceSize = stretch ? ReadPoint(reader, false) : destSize;
     DrawDib(record, dib, dest, destSize,
-            {sourceOrigin.X, sourceOrigin.Y, sourceSize.X, sourceSize.Y, false});
+            {sourceOrigin.X, sourceOrigin.Y, sourceSize.X, sourceSize.Y, false}, BlitMix(rop));
 }
 
 void EmfPlayer::MaskBlt(std::span<const std::uint8_t> record) {
@@ -965,14 +965,14 @@ void EmfPlayer::PlgBlt(std::span<const std::uint8_t> record) {
 }
 
 void EmfPlayer::DrawDib(std::span<const std::uint8_t> record, const TDibPlace& dib, TPointF dest,
-                        TPointF destSize, const TSourceRect& source) {
+                        TPointF destSize, const TSourceRect& source, TMix mix) {
     const auto info = Part(record, dib.InfoOffset, dib.InfoSize);
     if (info.empty()) {
         return;
     }
     if (const auto bitmap = ReadDib(info, Part(record, dib.BitsOffset, dib.BitsSize))) {
         if (const auto part = SourcePart(*bitmap, source)) {
-            dc_.Bitmap(dest, destSize, *part);
+            dc_.Bitmap(dest, destSize, *part, mix);
         }
     }
 }

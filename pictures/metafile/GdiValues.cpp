@@ -175,4 +175,17 @@ TPalette ReadLogPalette(ByteReader& reader) {
     return palette;
 }
 
+TMix BlitMix(std::uint32_t rop) {
+    switch (rop) {
+    case 0x008800C6:
+        return TMix::And;
+    case 0x00EE0086:
+        return TMix::Or;
+    case 0x00660046:
+        return TMix::Xor;
+    default:
+        return TMix::Copy;
+    }
+}
+
 } // namespace quarnel::metafile

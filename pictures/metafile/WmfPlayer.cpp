@@ -510,7 +510,7 @@ void WmfPlayer::Dib(ByteReader& reader, std::uint16_t function) {
     // The rest is the packed bitmap.
     if (const auto bitmap = ReadPackedDib(reader.Bytes(reader.Remaining()))) {
         if (const auto part = SourcePart(*bitmap, source)) {
-            dc_.Bitmap(dest, {width, height}, *part);
+            dc_.Bitmap(dest, {width, height}, *part, BlitMix(rop));
         }
     }
 }
@@ -527,7 +527,7 @@ void WmfPlayer::OldBlt(ByteReader& reader, bool stretch) {
     }
     if (const auto bitmap = ReadBitmap16(reader.Bytes(reader.Remaining()))) {
         if (const auto part = SourcePart(*bitmap, source)) {
-            dc_.Bitmap(dest, {width, height}, *part);
+            dc_.Bitmap(dest, {width, height}, *part, BlitMix(rop));
         }
     }
 }

@@ -268,6 +268,11 @@ void QtCanvas::DrawBitmap(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
     painter_.save();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_.setTransform(placement, true);
+    if (mix_ == TMix::And || mix_ == TMix::Or || mix_ == TMix::Xor) {
+        painter_.setCompositionMode(mix_ == TMix::And  ? QPainter::RasterOp_SourceAndDestination
+                                    : mix_ == TMix::Or ? QPainter::RasterOp_SourceOrDestination
+                                                       : QPainter::RasterOp_SourceXorDestination);
+    }
     painter_.drawImage(QPointF(0, 0), view.Image);
     painter_.restore();
 }

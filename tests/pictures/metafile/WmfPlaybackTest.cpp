@@ -528,6 +528,25 @@ TEST(WmfPlaybackTest, PaletteIndexColoursTakeTheSelectedPalettesEntries) {
     EXPECT_EQ(lines[1].Pen.Color, (TColor{9, 0, 0}));
 }
 
+// An icon drawn as Windows draws one: its mask anded in, then its colours flipped in (tango's
+// diagrams); or ored in.
+TEST(WmfPlaybackTest, BlockTransfersMixTheirBitsAsTheirRasterOperationSays) {
+    RecordParams bitmap16; // 1 x 1 pixel, 32 bits
+    bitmap16.U16(0).I16(1).I16(1).U16(4).U8(1).U8(32).Bytes({10, 20, 30, 0});
+    auto blt = [&](std::uint32_t rop) {
+        return Record(BITBLT,
+                      RecordParams().U32(rop).I16(0).I16(0).I16(1).I16(1).I16(0).I16(0).Bytes(
+                          bitmap16.Data()));
+    };
+    const auto drawn = PlayWmf({blt(0x008800C6), blt(0x00660046), blt(0x00EE0086), blt(0x00CC0020)})
+                           .CallsOf(Kind::DrawBitmap);
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(drawn[0].Mix, TMix::And);
+    EXPECT_EQ(drawn[1].Mix, TMix::Xor);
+    EXPECT_EQ(drawn[2].Mix, TMix::Or);
+    EXPECT_EQ(drawn[3].Mix, TMix::Copy);
+}
+
 TEST(WmfPlaybackTest, TextKeepsItsAlignmentSpacingAndWidth) {
     const auto texts =
         PlayWmf({Font(-200, "Arial", 100), Record(SELECTOBJECT, RecordParams().U16(0)),
