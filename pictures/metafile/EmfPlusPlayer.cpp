@@ -307,13 +307,12 @@ TPlusBrush SolidBrush(TArgb color) {
     return brush;
 }
 
-// A column of colours running the gradient across brush-space x from left to right.
+// A row of colours running the gradient across brush-space x from left to right: 32 bits a
+// pixel with alpha where some of it is translucent.
 TBitmap GradientStrip(const TLinearGradient& gradient, double left, double right, int columns) {
-    TBitmap strip;
-    strip.NewImage(columns, 1, TPixelFormat::pf24bit);
-    std::uint8_t* pixel = strip.ScanLine(0);
+    std::vector<TArgb> colors;
     const double width = gradient.Rect.Right - gradient.Rect.Left;
-    for (int x = 0; x < columns; ++x, pixel += 3) {
+    for (int x = 0; x < columns; ++x) {
         const double u = left + (right - left) * (x + 0.5) / columns;
         double t = width != 0 ? (u - gradient.Rect.Left) / width : 0;
         const double period = std::floor(t);
@@ -321,10 +320,22 @@ TBitmap GradientStrip(const TLinearGradient& gradient, double left, double right
         if (gradient.Mirrored && std::fmod(std::abs(period), 2) == 1) {
             t = 1 - t;
         }
-        const TColor color = gradient.At(t).Color;
-        pixel[0] = color.Blue;
-        pixel[1] = color.Green;
-        pixel[2] = color.Red;
+        colors.push_back(gradient.At(t));
+    }
+    const bool translucent =
+        std::any_of(colors.begin(), colors.end(), [](TArgb c) { return c.Alpha != 255; });
+    const int bytes = translucent ? 4 : 3;
+    TBitmap strip;
+    strip.NewImage(columns, 1, translucent ? TPixelFormat::pf32bit : TPixelFormat::pf24bit);
+    std::uint8_t* pixel = strip.ScanLine(0);
+    for (const TArgb& color : colors) {
+        pixel[0] = color.Color.Blue;
+        pixel[1] = color.Color.Green;
+        pixel[2] = color.Color.Red;
+        if (translucent) {
+            pixel[3] = color.Alpha;
+        }
+        pixel += bytes;
     }
     return strip;
 }
@@ -628,8 +639,12 @@ void TEmfPlusPlayer::FillDevice(const TPath& device, const TPlusBrush& brush) {
     const int columns = static_cast<int>(std::clamp(std::ceil(length), 2.0, 2048.0));
     canvas_.Save();
     canvas_.Clip(device, TClipMode::Intersect);
-    canvas_.DrawBitmap(topLeft, topRight, bottomLeft,
-                       GradientStrip(gradient, extent.Left, extent.Right, columns));
+    const TBitmap strip = GradientStrip(gradient, extent.Left, extent.Right, columns);
+    if (strip.Image()->BitCount == 32) {
+        canvas_.DrawBitmapAlpha(topLeft, topRight, bottomLeft, strip);
+    } else {
+        canvas_.DrawBitmap(topLeft, topRight, bottomLeft, strip);
+    }
     canvas_.Restore();
 }
 
@@ -955,7 +970,10 @@ std::optional<TFont> TEmfPlusPlayer::SelectFont(const TPlusFont& plus, const TXF
     font.StrikeOut = plus.StrikeOut;
     font.AngleDegrees = std::atan2(-turn.M12, turn.M11) * 180 / std::numbers::pi;
     canvas_.SetFont(font);
-    canvas_.SetTextColor(brush.Gradient ? brush.Gradient->At(0.5).Color : brush.Brush.Color);
+    const TArgb color =
+        brush.Gradient ? brush.Gradient->At(0.5) : TArgb{brush.Brush.Color, brush.Brush.Alpha};
+    canvas_.SetTextColor(color.Color);
+    canvas_.SetTextAlpha(color.Alpha);
     canvas_.SetBackground(false, {});
     return font;
 }

@@ -251,7 +251,22 @@ void QtCanvas::StretchDrawAlpha(const TRect& dest, const TBitmap& bitmap) {
 
 void QtCanvas::DrawBitmap(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
                           const TBitmap& bitmap) {
-    const TBitmapView view = ViewBitmap(bitmap);
+    PlaceView(topLeft, topRight, bottomLeft, ViewBitmap(bitmap));
+}
+
+void QtCanvas::DrawBitmapAlpha(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
+                               const TBitmap& bitmap) {
+    const TBitmapImage* image = bitmap.Image();
+    if (image == nullptr || image->BitCount != 32 || bitmap.Empty()) {
+        DrawBitmap(topLeft, topRight, bottomLeft, bitmap);
+        return;
+    }
+    PlaceView(topLeft, topRight, bottomLeft,
+              {WrapRows(*image, QImage::Format_ARGB32), image->Height > 0});
+}
+
+void QtCanvas::PlaceView(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
+                         const TBitmapView& view) {
     if (view.Image.isNull()) {
         return;
     }
@@ -346,6 +361,10 @@ void QtCanvas::SetFont(const TFont& font) {
 
 void QtCanvas::SetTextColor(TColor color) {
     textColor_ = ToQColor(color);
+}
+
+void QtCanvas::SetTextAlpha(std::uint8_t alpha) {
+    textColor_.setAlpha(alpha);
 }
 
 void QtCanvas::SetBackground(bool opaque, TColor color) {

@@ -455,6 +455,32 @@ TEST(EmfPlusPlaybackTest, LinearGradientsPaintAStripCutToTheShape) {
     EXPECT_GT(color(10).Red, 230); // the second tile starts red again
 }
 
+TEST(EmfPlusPlaybackTest, TranslucentGradientsPaintAStripWithAlpha) {
+    // Half-transparent red to opaque blue.
+    const RecordParams gradient =
+        Append(Append(RecordParams().U32(kVersion).U32(4).U32(0).U32(0), Floats({0, 0, 10, 10}))
+                   .U32(0x80FF0000)
+                   .U32(0xFF0000FF)
+                   .U32(0)
+                   .U32(0),
+               {});
+    const auto canvas =
+        PlayPlus({Define(BrushObject, 1, gradient),
+                  {FillRects, 0, Append(RecordParams().U32(1).U32(1), Floats({0, 0, 10, 5}))}});
+    EXPECT_TRUE(canvas.CallsOf(Kind::DrawBitmap).empty());
+    const auto strips = canvas.CallsOf(Kind::DrawBitmapAlpha);
+    ASSERT_EQ(strips.size(), 1u);
+    const TBitmap& strip = *strips[0].Bitmap;
+    ASSERT_EQ(strip.Width(), 10);
+    ASSERT_EQ(strip.Image()->BitCount, 32);
+    const std::uint8_t* first = strip.ScanLine(0);
+    const std::uint8_t* last = strip.ScanLine(0) + 9 * 4;
+    EXPECT_GT(first[2], 230);
+    EXPECT_NEAR(first[3], 0x80 + 6, 8);
+    EXPECT_GT(last[0], 230);
+    EXPECT_GT(last[3], 240);
+}
+
 RecordParams FontData(float emSize, std::uint32_t unit, std::uint32_t style,
                       const std::u16string& face) {
     return RecordParams()
@@ -468,12 +494,11 @@ RecordParams FontData(float emSize, std::uint32_t unit, std::uint32_t style,
 }
 
 EmfPlusRecord StringRecord(const std::u16string& text, std::uint32_t format,
-                           std::initializer_list<float> layout) {
+                           std::initializer_list<float> layout, std::uint32_t argb = 0xFF112233) {
     return {
         DrawString, 1 | kColor,
-        Append(
-            RecordParams().U32(0xFF112233).U32(format).U32(static_cast<std::uint32_t>(text.size())),
-            Floats(layout))
+        Append(RecordParams().U32(argb).U32(format).U32(static_cast<std::uint32_t>(text.size())),
+               Floats(layout))
             .Bytes(Utf16Le(text))};
 }
 
@@ -500,6 +525,17 @@ TEST(EmfPlusPlaybackTest, StringsAreDrawnInTheirFontAndPlaceInTheirLayout) {
     // Without a format: the top left corner, a sixth of an em in.
     EXPECT_EQ(texts[2].Align.Across, TTextAlign::Horizontal::Left);
     EXPECT_TRUE(Near(texts[2].Origin, {5 + 2, 6}));
+}
+
+TEST(EmfPlusPlaybackTest, TranslucentTextStaysTranslucentAndOpaqueTextAfterItIsOpaque) {
+    const EmfPlusRecord font = Define(FontObject, 1, FontData(12, 2, 0, u"Arial"));
+    const auto texts = PlayPlus({font, StringRecord(u"half", 9, {0, 0, 0, 0}, 0x80112233),
+                                 StringRecord(u"whole", 9, {0, 20, 0, 0})})
+                           .CallsOf(Kind::TextOut);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].TextColor, (TColor{0x11, 0x22, 0x33}));
+    EXPECT_EQ(texts[0].TextAlpha, 0x80);
+    EXPECT_EQ(texts[1].TextAlpha, 255);
 }
 
 TEST(EmfPlusPlaybackTest, DriverStringsPlaceEachCharacter) {
