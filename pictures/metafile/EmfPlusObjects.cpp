@@ -306,7 +306,8 @@ TPlusPen ReadPen(ByteReader& reader) {
     if ((flags & MiterLimit) != 0) {
         pen.MiterLimit = std::max(1.0, PlusFloat(reader));
     }
-    std::int32_t style = 0;
+    // Dash lengths without a line style dash the line as a custom style does.
+    std::int32_t style = 5;
     if ((flags & LineStyle) != 0) {
         style = I32(reader);
         pen.Dashes = DashesOf(style);

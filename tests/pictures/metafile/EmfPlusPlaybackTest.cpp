@@ -333,6 +333,17 @@ TEST(EmfPlusPlaybackTest, PensKeepTheirStyleAndGrowWithTheWorld) {
     EXPECT_NEAR(thin[0].Pen.Width, 3, 1e-9);
 }
 
+TEST(EmfPlusPlaybackTest, DashLengthsAloneMakeACustomDash) {
+    // A dash offset and dash lengths, with no line style: GDI+ dashes the line by the lengths.
+    const RecordParams dashed = Append(RecordParams().F32(2).U32(4), Floats({5, 2, 15, 4}));
+    const auto lines =
+        PlayPlus({Define(PenObject, 0, PenData(2, 0xFF000000, 0x80 | 0x100, dashed)),
+                  {DrawLines, 0, Append(RecordParams().U32(2), Floats({0, 0, 100, 0}))}})
+            .Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(Near(lines[0].Pen.Dashes, {10, 4, 30, 8}));
+}
+
 TEST(EmfPlusPlaybackTest, TransformsPlaceThePoints) {
     const struct {
         const char* What;
