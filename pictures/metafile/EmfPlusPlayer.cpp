@@ -340,6 +340,60 @@ TBitmap GradientStrip(const TLinearGradient& gradient, double left, double right
     return strip;
 }
 
+double Cross(TPointF a, TPointF b) {
+    return a.X * b.Y - a.Y * b.X;
+}
+
+// The path gradient's colours over a grid of columns by rows spanning box, in device space;
+// outside the boundary transparent.
+TBitmap PathGradientPicture(const TPathGradient& gradient, const std::vector<TPointF>& boundary,
+                            TPointF centre, const TBox& box, int columns, int rows) {
+    TBitmap picture;
+    picture.NewImage(columns, rows, TPixelFormat::pf32bit);
+    const double cellWidth = (box.Right - box.Left) / columns;
+    const double cellHeight = (box.Bottom - box.Top) / rows;
+    for (int y = 0; y < rows; ++y) {
+        std::uint8_t* pixel = picture.ScanLine(y);
+        for (int x = 0; x < columns; ++x, pixel += 4) {
+            const TPointF toPixel{box.Left + (x + 0.5) * cellWidth - centre.X,
+                                  box.Top + (y + 0.5) * cellHeight - centre.Y};
+            // The nearest place where the ray from the centre through the pixel leaves the
+            // boundary: the pixel lies on the copy of the boundary shrunk by 1 / reach.
+            double reach = kEverywhere;
+            std::size_t edge = 0;
+            double along = 0;
+            for (std::size_t i = 0; i < boundary.size(); ++i) {
+                const TPointF a = boundary[i];
+                const TPointF b = boundary[(i + 1) % boundary.size()];
+                const TPointF side{b.X - a.X, b.Y - a.Y};
+                const TPointF toA{a.X - centre.X, a.Y - centre.Y};
+                const double denominator = Cross(toPixel, side);
+                if (denominator == 0) {
+                    continue;
+                }
+                const double scale = Cross(toA, side) / denominator;
+                const double v = Cross(toA, toPixel) / denominator;
+                if (scale > 0 && scale < reach && v >= 0 && v <= 1) {
+                    reach = scale;
+                    edge = i;
+                    along = v;
+                }
+            }
+            const bool atCentre = toPixel.X == 0 && toPixel.Y == 0;
+            const double position = atCentre ? 1 : 1 - 1 / reach;
+            pixel[3] = 0;
+            if (position >= 0) {
+                const TArgb color = gradient.At(edge, along, position);
+                pixel[0] = color.Color.Blue;
+                pixel[1] = color.Color.Green;
+                pixel[2] = color.Color.Red;
+                pixel[3] = color.Alpha;
+            }
+        }
+    }
+    return picture;
+}
+
 } // namespace
 
 TEmfPlusPlayer::TEmfPlusPlayer(Canvas& canvas, const TCoordinateMapper& mapper)
@@ -605,6 +659,10 @@ void TEmfPlusPlayer::FillDevice(const TPath& device, const TPlusBrush& brush) {
     canvas_.SetPen(none);
     canvas_.SetMix(TMix::Copy);
     canvas_.SetBackground(false, {});
+    if (brush.PathGradient && brush.PathGradient->Boundary.size() >= 3) {
+        FillPathGradient(device, *brush.PathGradient);
+        return;
+    }
     if (!brush.Gradient) {
         if (brush.HatchBack) {
             canvas_.SetBrush(SolidBrush(*brush.HatchBack).Brush);
@@ -645,6 +703,42 @@ void TEmfPlusPlayer::FillDevice(const TPath& device, const TPlusBrush& brush) {
     } else {
         canvas_.DrawBitmap(topLeft, topRight, bottomLeft, strip);
     }
+    canvas_.Restore();
+}
+
+void TEmfPlusPlayer::FillPathGradient(const TPath& device, const TPathGradient& gradient) {
+    const TXForm toDevice = gradient.Transform.Then(Transform());
+    if (device.Empty() || Determinant(toDevice) == 0) {
+        return;
+    }
+    std::vector<TPointF> boundary;
+    TBox box{kEverywhere, kEverywhere, -kEverywhere, -kEverywhere};
+    for (const TPointF& p : gradient.Boundary) {
+        const TPointF d = toDevice.Apply(p);
+        if (!Placeable(d)) {
+            return;
+        }
+        boundary.push_back(d);
+        box = {std::min(box.Left, d.X), std::min(box.Top, d.Y), std::max(box.Right, d.X),
+               std::max(box.Bottom, d.Y)};
+    }
+    const TPointF centre = toDevice.Apply(gradient.Centre);
+    if (!Placeable(centre) || !(box.Right > box.Left) || !(box.Bottom > box.Top)) {
+        return;
+    }
+    // A pixel a device unit, but no more pixels times boundary edges than stay quick: stretched
+    // beyond.
+    constexpr double kMostSteps = 1 << 24;
+    const double width = box.Right - box.Left;
+    const double height = box.Bottom - box.Top;
+    const double shrink = std::min(
+        1.0, std::sqrt(kMostSteps / (static_cast<double>(boundary.size()) * width * height)));
+    const int columns = static_cast<int>(std::clamp(std::ceil(width * shrink), 1.0, 1024.0));
+    const int rows = static_cast<int>(std::clamp(std::ceil(height * shrink), 1.0, 1024.0));
+    canvas_.Save();
+    canvas_.Clip(device, TClipMode::Intersect);
+    canvas_.DrawBitmapAlpha({box.Left, box.Top}, {box.Right, box.Top}, {box.Left, box.Bottom},
+                            PathGradientPicture(gradient, boundary, centre, box, columns, rows));
     canvas_.Restore();
 }
 

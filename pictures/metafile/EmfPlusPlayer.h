@@ -100,6 +100,7 @@ private:
     std::optional<TPlusBrush> BrushOf(std::uint16_t flags, std::uint32_t id) const;
     void Fill(const TPath& world, const TPlusBrush& brush);
     void FillDevice(const TPath& device, const TPlusBrush& brush);
+    void FillPathGradient(const TPath& device, const TPathGradient& gradient);
     void Stroke(const TPath& world, std::uint32_t penId);
     void Clip(const TPath& world, std::uint32_t mode);
     void ClipRegion(const TRegionNode& node, std::uint32_t mode);

@@ -466,6 +466,35 @@ TEST(EmfPlusPlaybackTest, LinearGradientsPaintAStripCutToTheShape) {
     EXPECT_GT(color(10).Red, 230); // the second tile starts red again
 }
 
+TEST(EmfPlusPlaybackTest, PathGradientsShadeFromTheBoundaryToTheCentre) {
+    // White at the centre of a diamond, red on its boundary.
+    const RecordParams gradient = Append(
+        Append(RecordParams().U32(kVersion).U32(3).U32(0).U32(0).U32(0xFFFFFFFF), Floats({5, 5}))
+            .U32(1)
+            .U32(0xFFFF0000)
+            .U32(4),
+        Floats({5, 0, 10, 5, 5, 10, 0, 5}));
+    const auto canvas =
+        PlayPlus({Define(BrushObject, 1, gradient),
+                  {FillRects, 0, Append(RecordParams().U32(1).U32(1), Floats({0, 0, 10, 10}))}});
+    ASSERT_EQ(canvas.CallsOf(Kind::Clip).size(), 1u);
+    const auto pictures = canvas.CallsOf(Kind::DrawBitmapAlpha);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(Near(pictures[0].Corners[0], {0, 0}));
+    EXPECT_TRUE(Near(pictures[0].Corners[1], {10, 0}));
+    EXPECT_TRUE(Near(pictures[0].Corners[2], {0, 10}));
+    const TBitmap& picture = *pictures[0].Bitmap;
+    ASSERT_EQ(picture.Width(), 10);
+    ASSERT_EQ(picture.Height(), 10);
+    auto pixel = [&](int x, int y) { return picture.ScanLine(y) + x * 4; };
+    // Outside the diamond nothing; at the centre white; 3/5 of the way out, 40 % white.
+    EXPECT_EQ(pixel(0, 0)[3], 0);
+    EXPECT_GT(pixel(5, 5)[1], 200);
+    EXPECT_EQ(pixel(2, 5)[3], 255);
+    EXPECT_EQ(pixel(2, 5)[2], 255);
+    EXPECT_NEAR(pixel(2, 5)[1], 102, 3);
+}
+
 TEST(EmfPlusPlaybackTest, TranslucentGradientsPaintAStripWithAlpha) {
     // Half-transparent red to opaque blue.
     const RecordParams gradient =
