@@ -482,6 +482,10 @@ double QtCanvas::TextOut(TPointF reference, const std::string& text,
     const QStringList characters = CodePoints(string);
     const bool placed =
         !advances.empty() && advances.size() == static_cast<std::size_t>(characters.size());
+    // Writers often count a string's closing NUL; GDI's fonts give it neither ink nor width,
+    // where some fonts here draw it as a box.
+    const QChar nul(0);
+    const QString inked = QString(string).remove(nul);
     const QFontMetricsF metrics(font_, painter_.device());
     double width = 0;
     if (placed) {
@@ -489,7 +493,7 @@ double QtCanvas::TextOut(TPointF reference, const std::string& text,
             width += std::isfinite(advance) ? advance : 0;
         }
     } else {
-        width = metrics.horizontalAdvance(string);
+        width = metrics.horizontalAdvance(inked);
     }
     const double x = align.Across == TTextAlign::Horizontal::Left     ? 0
                      : align.Across == TTextAlign::Horizontal::Center ? -width / 2
@@ -511,11 +515,13 @@ double QtCanvas::TextOut(TPointF reference, const std::string& text,
     if (placed) {
         double at = x;
         for (qsizetype i = 0; i < characters.size(); ++i) {
-            painter_.drawText(QPointF(at, baseline), characters[i]);
+            if (characters[i] != nul) {
+                painter_.drawText(QPointF(at, baseline), characters[i]);
+            }
             at += advances[static_cast<std::size_t>(i)];
         }
     } else {
-        painter_.drawText(QPointF(x, baseline), string);
+        painter_.drawText(QPointF(x, baseline), inked);
     }
     painter_.restore();
     return width;
