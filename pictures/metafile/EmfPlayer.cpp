@@ -685,7 +685,9 @@ void EmfPlayer::Text(std::span<const std::uint8_t> record, std::size_t at, bool 
     const std::uint32_t options = reader.U32LE();
     const TBox box = ReadBox(reader);
     const std::uint32_t dxOffset = reader.U32LE();
-    if ((options & ETO_OPAQUE) != 0) {
+    // With ETO_NO_RECT the rectangle's place holds no rectangle: nothing to fill or clip to.
+    const bool boxed = (options & ETO_NO_RECT) == 0;
+    if (boxed && (options & ETO_OPAQUE) != 0) {
         dc_.FillBackground(box);
     }
     const auto text = Part(record, offset, static_cast<std::uint64_t>(chars) * (wide ? 2 : 1));
@@ -704,7 +706,7 @@ void EmfPlayer::Text(std::span<const std::uint8_t> record, std::size_t at, bool 
         }
     }
     std::optional<TBox> clip;
-    if ((options & ETO_CLIPPED) != 0) {
+    if (boxed && (options & ETO_CLIPPED) != 0) {
         clip = box;
     }
     const TDrawingState& state = dc_.State();

@@ -707,8 +707,10 @@ TEST(EmfPlaybackTest, OpaqueTextFillsItsRectangleAndClippedTextStaysInIt) {
     const auto canvas = Drawing(
         PlayEmf({Record(SETBKCOLOR, RecordParams().Color(200, 100, 50)), Value(SETBKMODE, 1),
                  TextW(5, 6, u"a", 2, Box(1, 2, 30, 20)), TextW(5, 6, u"b", 4, Box(1, 2, 30, 20)),
-                 TextW(5, 6, u"c", 2, Box(0, 0, 0, 0))}));
-    ASSERT_EQ(canvas.size(), 5u);
+                 TextW(5, 6, u"c", 2, Box(0, 0, 0, 0)),
+                 // ETO_NO_RECT: the rectangle is no rectangle.
+                 TextW(5, 6, u"d", 0x102, Box(1, 2, 30, 20))}));
+    ASSERT_EQ(canvas.size(), 6u);
     const CanvasCall& fill = canvas[0];
     ASSERT_EQ(fill.What, Kind::Path);
     EXPECT_TRUE(fill.Fill);
@@ -723,6 +725,7 @@ TEST(EmfPlaybackTest, OpaqueTextFillsItsRectangleAndClippedTextStaysInIt) {
     EXPECT_TRUE(Near(canvas[2].Points[0][2], {30, 20}));
     EXPECT_EQ(canvas[3].Text, "b");
     EXPECT_EQ(canvas[4].Text, "c"); // an empty rectangle
+    EXPECT_EQ(canvas[5].Text, "d");
 }
 
 // The canvas places text by its metrics: the alignment goes to it whole.
