@@ -379,8 +379,9 @@ TBitmap PathGradientPicture(const TPathGradient& gradient, const std::vector<TPo
                     along = v;
                 }
             }
+            // A ray that meets no edge (a centre outside the boundary) paints nothing.
             const bool atCentre = toPixel.X == 0 && toPixel.Y == 0;
-            const double position = atCentre ? 1 : 1 - 1 / reach;
+            const double position = atCentre ? 1 : reach < kEverywhere ? 1 - 1 / reach : -1;
             pixel[3] = 0;
             if (position >= 0) {
                 const TArgb color = gradient.At(edge, along, position);
