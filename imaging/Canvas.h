@@ -89,8 +89,9 @@ struct TTextAlign {
 };
 
 // How pens and brushes meet what is already there: they cover it, flip its colour bits by
-// theirs (twice gives it back, where nothing was there too), or leave it.
-enum class TMix { Copy, Xor, Nop };
+// theirs (twice gives it back, where nothing was there too), or leave it. Bitmaps may also and or
+// or their bits with it (a mask, then an icon's colours).
+enum class TMix { Copy, Xor, Nop, And, Or };
 
 enum class TClipMode { Replace, Intersect, Union, Xor, Difference };
 
@@ -106,11 +107,20 @@ public:
     // corners land on the given points: mirrored or turned as they say.
     virtual void DrawBitmap(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
                             const TBitmap& bitmap) = 0;
+    // The same for a 32-bit bitmap whose fourth byte is straight alpha; a canvas that cannot
+    // blend draws it opaque.
+    virtual void DrawBitmapAlpha(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
+                                 const TBitmap& bitmap) {
+        DrawBitmap(topLeft, topRight, bottomLeft, bitmap);
+    }
 
     virtual void SetPen(const TPen& pen) = 0;
     virtual void SetBrush(const TBrush& brush) = 0;
     virtual void SetFont(const TFont& font) = 0;
+    // Text is opaque in the colour set, until SetTextAlpha (which a canvas that cannot blend
+    // passes over) makes it translucent.
     virtual void SetTextColor(TColor color) = 0;
+    virtual void SetTextAlpha(std::uint8_t alpha) { (void)alpha; }
     // Opaque backgrounds in the given colour behind text, hatches and dashes, or transparent ones.
     virtual void SetBackground(bool opaque, TColor color) = 0;
     virtual void SetMix(TMix mix) = 0;

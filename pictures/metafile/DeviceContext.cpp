@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "pictures/metafile/DeviceContext.h"
 
+#include "pictures/metafile/GdiValues.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -124,7 +126,18 @@ void TDeviceContext::Select(const TGdiObject& object) {
         state_.CharSet = font->CharSet;
     } else if (const auto* region = std::get_if<TRegion>(&object)) {
         ClipRegion(*region, TClipMode::Replace);
+    } else if (const auto* palette = std::get_if<TPalette>(&object)) {
+        state_.Palette = palette->Colors;
     }
+}
+
+TColor TDeviceContext::Color(std::uint32_t colorRef) const {
+    constexpr std::uint32_t kPaletteIndex = 0x01000000;
+    const std::size_t index = colorRef & 0xFFFF;
+    if ((colorRef & 0xFF000000) == kPaletteIndex && index < state_.Palette.size()) {
+        return state_.Palette[index];
+    }
+    return ColorRef(colorRef);
 }
 
 TPath TDeviceContext::Map(const TPath& logical) const {
@@ -599,8 +612,10 @@ void TDeviceContext::AlphaBitmap(TPointF corner, TPointF size, const TBitmap& bi
     canvas_.StretchDrawAlpha(dest, bitmap);
 }
 
-void TDeviceContext::Bitmap(TPointF corner, TPointF size, const TBitmap& bitmap) {
+void TDeviceContext::Bitmap(TPointF corner, TPointF size, const TBitmap& bitmap, TMix mix) {
+    canvas_.SetMix(mix);
     BitmapOn(corner, {corner.X + size.X, corner.Y}, {corner.X, corner.Y + size.Y}, bitmap);
+    canvas_.SetMix(TMix::Copy);
 }
 
 void TDeviceContext::BitmapOn(TPointF topLeft, TPointF topRight, TPointF bottomLeft,

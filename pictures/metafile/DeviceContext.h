@@ -43,6 +43,10 @@ struct TRegion {
 struct TMonoBrush {
     std::shared_ptr<const TBitmap> Pattern;
 };
+// A logical palette: colours that a COLORREF of the form 0x01000000 | index names.
+struct TPalette {
+    std::vector<TColor> Colors;
+};
 // Objects the player does not draw with still take their place in the table.
 struct TOtherObject {};
 // A font, its height in logical units (negative for the em, positive for the whole cell), and
@@ -51,7 +55,8 @@ struct TLogFont {
     TFont Font;
     std::uint8_t CharSet = 0;
 };
-using TGdiObject = std::variant<TLogPen, TBrush, TMonoBrush, TLogFont, TRegion, TOtherObject>;
+using TGdiObject =
+    std::variant<TLogPen, TBrush, TMonoBrush, TLogFont, TRegion, TPalette, TOtherObject>;
 
 // Handles in a metafile's object table, at most capacity of them.
 class TObjectTable {
@@ -80,6 +85,7 @@ struct TDrawingState {
     std::uint8_t CharSet = 0;
     TColor TextColor{0, 0, 0};
     TColor BackColor{255, 255, 255};
+    std::vector<TColor> Palette;
     bool OpaqueBackground = true;
     bool WindingFill = false;
     bool Clockwise = false;
@@ -102,6 +108,8 @@ public:
     // relative < 0 counts back from the newest saved state, > 0 names one from the oldest.
     void Restore(int which);
     void Select(const TGdiObject& object);
+    // A COLORREF's colour: its red, green and blue, or the selected palette's entry it names.
+    TColor Color(std::uint32_t colorRef) const;
 
     // Shapes: drawn at once, or added to the path while one is being built.
     void MoveTo(TPointF p);
@@ -163,7 +171,7 @@ public:
     void AlphaBitmap(TPointF corner, TPointF size, const TBitmap& bitmap);
     // The bitmap stretched onto the logical rectangle from corner to corner + size; a negative
     // size mirrors it.
-    void Bitmap(TPointF corner, TPointF size, const TBitmap& bitmap);
+    void Bitmap(TPointF corner, TPointF size, const TBitmap& bitmap, TMix mix = TMix::Copy);
     // The bitmap on the logical parallelogram where its top left, top right and bottom left
     // corners land on the given points.
     void BitmapOn(TPointF topLeft, TPointF topRight, TPointF bottomLeft, const TBitmap& bitmap);

@@ -102,7 +102,8 @@ std::optional<TBitmap> ReadBitmap16(std::span<const std::uint8_t> bitmap) {
         const std::uint8_t planes = reader.U8();
         const std::uint8_t bitCount = reader.U8();
         const std::size_t rowBytes = TBitmapImage::RowBytesFor(std::max<int>(width, 0), bitCount);
-        if (width <= 0 || height <= 0 || planes != 1 || (bitCount != 1 && bitCount != 24) ||
+        if (width <= 0 || height <= 0 || planes != 1 ||
+            (bitCount != 1 && bitCount != 24 && bitCount != 32) ||
             widthBytes < (static_cast<std::size_t>(width) * bitCount + 7) / 8 ||
             static_cast<std::uint64_t>(widthBytes) * height > reader.Remaining()) {
             return std::nullopt;

@@ -23,7 +23,7 @@ std::optional<TBitmap> ReadMonochromeDib(std::span<const std::uint8_t> info,
                                          std::span<const std::uint8_t> bits);
 
 // A Windows 3 device-dependent bitmap (Bitmap16): its header, then rows padded to 16 bits, top
-// row first. Nothing unless it is black and white (1 bit) or 24 bits, in one plane: the others
+// row first. Nothing unless it is black and white (1 bit), 24 or 32 bits, in one plane: the others
 // name colours of a device's palette that the file does not hold.
 std::optional<TBitmap> ReadBitmap16(std::span<const std::uint8_t> bitmap);
 

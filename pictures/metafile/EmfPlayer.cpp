@@ -114,6 +114,9 @@ constexpr std::size_t kPolyTextOutTexts = 40;
 constexpr std::size_t kEmrTextSize = 40;
 
 constexpr std::size_t kEmfRecordHeaderSize = 8;
+// Some writers (zint) count fewer handles in the header than they name: an object is made at
+// the index its record names, up to a bound that keeps the table small.
+constexpr std::size_t kMostObjectIndices = 65536;
 constexpr std::size_t kBoundsSize = 16;
 constexpr std::uint32_t kStockFlag = 0x80000000;
 constexpr std::size_t kFaceNameChars = 32;
@@ -206,8 +209,9 @@ public:
     EmfPlayer(const TMetafileHeader& header, Canvas& canvas, const TRect& target,
               TSkippedRecords* skipped)
         : mapper_(header.DevicePixelsPerMm, DeviceToTarget(header, target)),
-          dc_(canvas, mapper_, TMapping{}), objects_(header.Handles), plus_(canvas, mapper_),
-          skipped_(skipped) {}
+          dc_(canvas, mapper_, TMapping{}),
+          objects_(std::max<std::size_t>(header.Handles, kMostObjectIndices)),
+          plus_(canvas, mapper_), skipped_(skipped) {}
 
     // False for a record that the player passes over.
     bool Play(std::uint32_t type, std::span<const std::uint8_t> record);
@@ -263,7 +267,7 @@ private:
     // The source onto a parallelogram (its mask is not used).
     void PlgBlt(std::span<const std::uint8_t> record);
     void DrawDib(std::span<const std::uint8_t> record, const TDibPlace& dib, TPointF dest,
-                 TPointF destSize, const TSourceRect& source);
+                 TPointF destSize, const TSourceRect& source, TMix mix = TMix::Copy);
 
     TCoordinateMapper mapper_;
     TDeviceContext dc_;
@@ -681,7 +685,9 @@ void EmfPlayer::Text(std::span<const std::uint8_t> record, std::size_t at, bool 
     const std::uint32_t options = reader.U32LE();
     const TBox box = ReadBox(reader);
     const std::uint32_t dxOffset = reader.U32LE();
-    if ((options & ETO_OPAQUE) != 0) {
+    // With ETO_NO_RECT the rectangle's place holds no rectangle: nothing to fill or clip to.
+    const bool boxed = (options & ETO_NO_RECT) == 0;
+    if (boxed && (options & ETO_OPAQUE) != 0) {
         dc_.FillBackground(box);
     }
     const auto text = Part(record, offset, static_cast<std::uint64_t>(chars) * (wide ? 2 : 1));
@@ -700,7 +706,7 @@ void EmfPlayer::Text(std::span<const std::uint8_t> record, std::size_t at, bool 
         }
     }
     std::optional<TBox> clip;
-    if ((options & ETO_CLIPPED) != 0) {
+    if (boxed && (options & ETO_CLIPPED) != 0) {
         clip = box;
     }
     const TDrawingState& state = dc_.State();
@@ -908,7 +914,7 @@ void EmfPlayer::Blt(std::span<const std::uint8_t> record, bool stretch) {
     }
     const TPointF sourceSize = stretch ? ReadPoint(reader, false) : destSize;
     DrawDib(record, dib, dest, destSize,
-            {sourceOrigin.X, sourceOrigin.Y, sourceSize.X, sourceSize.Y, false});
+            {sourceOrigin.X, sourceOrigin.Y, sourceSize.X, sourceSize.Y, false}, BlitMix(rop));
 }
 
 void EmfPlayer::MaskBlt(std::span<const std::uint8_t> record) {
@@ -961,14 +967,14 @@ void EmfPlayer::PlgBlt(std::span<const std::uint8_t> record) {
 }
 
 void EmfPlayer::DrawDib(std::span<const std::uint8_t> record, const TDibPlace& dib, TPointF dest,
-                        TPointF destSize, const TSourceRect& source) {
+                        TPointF destSize, const TSourceRect& source, TMix mix) {
     const auto info = Part(record, dib.InfoOffset, dib.InfoSize);
     if (info.empty()) {
         return;
     }
     if (const auto bitmap = ReadDib(info, Part(record, dib.BitsOffset, dib.BitsSize))) {
         if (const auto part = SourcePart(*bitmap, source)) {
-            dc_.Bitmap(dest, destSize, *part);
+            dc_.Bitmap(dest, destSize, *part, mix);
         }
     }
 }

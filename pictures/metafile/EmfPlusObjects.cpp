@@ -203,9 +203,10 @@ std::optional<TPlusImage> ReadImage(ByteReader& reader) {
     reader.Skip(4); // version
     const std::uint32_t type = reader.U32LE();
     if (type == kImageMetafile) {
-        reader.Skip(4); // metafile type: the loader tells them apart itself
-        const std::uint32_t size = reader.U32LE();
-        const auto bytes = reader.UpTo(size);
+        // The metafile type: the loader tells them apart itself. The size: Office leaves the
+        // placeable header out of it, so the metafile is taken as all the object holds.
+        reader.Skip(8);
+        const auto bytes = reader.Bytes(reader.Remaining());
         TPlusImage image;
         image.Metafile.assign(bytes.begin(), bytes.end());
         return image;
@@ -305,7 +306,8 @@ TPlusPen ReadPen(ByteReader& reader) {
     if ((flags & MiterLimit) != 0) {
         pen.MiterLimit = std::max(1.0, PlusFloat(reader));
     }
-    std::int32_t style = 0;
+    // Dash lengths without a line style dash the line as a custom style does.
+    std::int32_t style = 5;
     if ((flags & LineStyle) != 0) {
         style = I32(reader);
         pen.Dashes = DashesOf(style);
@@ -461,6 +463,66 @@ TStringFormat ReadStringFormat(ByteReader& reader) {
     return format;
 }
 
+// A boundary path's figures as one polygon, curves cut into straight pieces.
+std::vector<TPointF> Polygon(const TPath& path) {
+    std::vector<TPointF> polygon;
+    for (std::size_t i = 0; i < path.Points.size(); ++i) {
+        if ((path.Types[i] & ~TPath::Close) == TPath::Bezier && i + 2 < path.Points.size() &&
+            !polygon.empty()) {
+            const TPointF p0 = polygon.back();
+            const TPointF p1 = path.Points[i];
+            const TPointF p2 = path.Points[i + 1];
+            const TPointF p3 = path.Points[i + 2];
+            for (int step = 1; step <= 8; ++step) {
+                const double t = step / 8.0;
+                const double u = 1 - t;
+                const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+                polygon.push_back({a * p0.X + b * p1.X + c * p2.X + d * p3.X,
+                                   a * p0.Y + b * p1.Y + c * p2.Y + d * p3.Y});
+            }
+            i += 2;
+        } else {
+            polygon.push_back(path.Points[i]);
+        }
+    }
+    return polygon;
+}
+
+TPathGradient ReadPathGradient(ByteReader& reader) {
+    constexpr std::uint32_t kBoundaryPath = 0x01;
+    TPathGradient gradient;
+    const std::uint32_t flags = reader.U32LE();
+    reader.Skip(4); // wrap mode: the boundary bounds the brush
+    gradient.CentreColor = ReadArgb(reader);
+    gradient.Centre = ReadPlusPoints(reader, 1, false).front();
+    const std::uint32_t colors = reader.U32LE();
+    if (colors > reader.Remaining() / 4) {
+        reader.Fail();
+    }
+    for (std::uint32_t i = 0; i < colors; ++i) {
+        gradient.SurroundColors.push_back(ReadArgb(reader));
+    }
+    if ((flags & kBoundaryPath) != 0) {
+        ByteReader pathReader(reader.Bytes(reader.U32LE()), messages::kInvalidMetafile);
+        gradient.Boundary = Polygon(ReadPath(pathReader));
+    } else {
+        gradient.Boundary = ReadPlusPoints(reader, reader.U32LE(), false);
+    }
+    if ((flags & kBrushTransform) != 0) {
+        gradient.Transform = ReadPlusMatrix(reader);
+    }
+    if ((flags & kBrushPresetColors) == 0 && (flags & kBrushBlendFactorsH) != 0) {
+        const std::uint32_t count = reader.U32LE();
+        const std::vector<float> positions = ReadFloats(reader, count);
+        const std::vector<float> factors = ReadFloats(reader, count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            gradient.Blend.emplace_back(positions[i], factors[i]);
+        }
+        std::stable_sort(gradient.Blend.begin(), gradient.Blend.end());
+    }
+    return gradient;
+}
+
 } // namespace
 
 double PlusFloat(ByteReader& reader) {
@@ -500,6 +562,38 @@ TArgb TLinearGradient::At(double position) const {
         }
     }
     return Stops.back().second;
+}
+
+TArgb TPathGradient::At(std::size_t edge, double along, double position) const {
+    TArgb surround = CentreColor;
+    if (!SurroundColors.empty()) {
+        const std::size_t last = SurroundColors.size() - 1;
+        const std::size_t next = Boundary.empty() ? 0 : (edge + 1) % Boundary.size();
+        const TArgb from = SurroundColors[std::min(edge, last)];
+        const TArgb to = SurroundColors[std::min(next, last)];
+        surround = {Mix(from, to, along), static_cast<std::uint8_t>(std::lround(
+                                              from.Alpha + (to.Alpha - from.Alpha) * along))};
+    }
+    double share = position;
+    if (!Blend.empty()) {
+        share = Blend.back().second;
+        if (position <= Blend.front().first) {
+            share = Blend.front().second;
+        }
+        for (std::size_t i = 1; i < Blend.size(); ++i) {
+            const auto [from, fromShare] = Blend[i - 1];
+            const auto [to, toShare] = Blend[i];
+            if (position >= from && position <= to) {
+                const double t = to > from ? (position - from) / (to - from) : 1;
+                share = fromShare + (toShare - fromShare) * t;
+                break;
+            }
+        }
+    }
+    share = std::clamp(share, 0.0, 1.0);
+    return {Mix(surround, CentreColor, share),
+            static_cast<std::uint8_t>(
+                std::lround(surround.Alpha + (CentreColor.Alpha - surround.Alpha) * share))};
 }
 
 TPlusBrush ReadPlusBrush(ByteReader& reader) {
@@ -542,13 +636,11 @@ TPlusBrush ReadPlusBrush(ByteReader& reader) {
         }
         break;
     }
-    case BrushTypePathGradient: {
-        reader.Skip(8); // flags, wrap mode
-        const TArgb centre = ReadArgb(reader);
-        brush.Color = centre.Color;
-        brush.Alpha = centre.Alpha;
+    case BrushTypePathGradient:
+        plus.PathGradient = ReadPathGradient(reader);
+        brush.Color = plus.PathGradient->CentreColor.Color;
+        brush.Alpha = plus.PathGradient->CentreColor.Alpha;
         break;
-    }
     case BrushTypeLinearGradient:
         plus.Gradient = ReadLinearGradient(reader);
         brush.Color = plus.Gradient->At(0.5).Color;

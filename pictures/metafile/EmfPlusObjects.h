@@ -35,10 +35,27 @@ struct TLinearGradient {
     TArgb At(double position) const;
 };
 
+// Colours running from a centre point out to a boundary, each shrunken copy of the boundary
+// one colour.
+struct TPathGradient {
+    TPointF Centre;
+    TArgb CentreColor;
+    std::vector<TPointF> Boundary;     // a polygon around the centre
+    std::vector<TArgb> SurroundColors; // at the boundary's points, the last one repeated
+    TXForm Transform;                  // brush space to world
+    // The centre colour's share at positions from 0 (the boundary) to 1 (the centre), in
+    // order; the position itself without them.
+    std::vector<std::pair<double, double>> Blend;
+    // The colour at position on the way from the boundary, where it is along of the way from
+    // boundary point edge to the next, to the centre.
+    TArgb At(std::size_t edge, double along, double position) const;
+};
+
 struct TPlusBrush {
     TBrush Brush;                   // solid, hatched or a texture
     std::optional<TArgb> HatchBack; // painted under a hatch's lines
     std::optional<TLinearGradient> Gradient;
+    std::optional<TPathGradient> PathGradient;
 };
 
 struct TPlusPen {

@@ -307,13 +307,12 @@ TPlusBrush SolidBrush(TArgb color) {
     return brush;
 }
 
-// A column of colours running the gradient across brush-space x from left to right.
+// A row of colours running the gradient across brush-space x from left to right: 32 bits a
+// pixel with alpha where some of it is translucent.
 TBitmap GradientStrip(const TLinearGradient& gradient, double left, double right, int columns) {
-    TBitmap strip;
-    strip.NewImage(columns, 1, TPixelFormat::pf24bit);
-    std::uint8_t* pixel = strip.ScanLine(0);
+    std::vector<TArgb> colors;
     const double width = gradient.Rect.Right - gradient.Rect.Left;
-    for (int x = 0; x < columns; ++x, pixel += 3) {
+    for (int x = 0; x < columns; ++x) {
         const double u = left + (right - left) * (x + 0.5) / columns;
         double t = width != 0 ? (u - gradient.Rect.Left) / width : 0;
         const double period = std::floor(t);
@@ -321,12 +320,79 @@ TBitmap GradientStrip(const TLinearGradient& gradient, double left, double right
         if (gradient.Mirrored && std::fmod(std::abs(period), 2) == 1) {
             t = 1 - t;
         }
-        const TColor color = gradient.At(t).Color;
-        pixel[0] = color.Blue;
-        pixel[1] = color.Green;
-        pixel[2] = color.Red;
+        colors.push_back(gradient.At(t));
+    }
+    const bool translucent =
+        std::any_of(colors.begin(), colors.end(), [](TArgb c) { return c.Alpha != 255; });
+    const int bytes = translucent ? 4 : 3;
+    TBitmap strip;
+    strip.NewImage(columns, 1, translucent ? TPixelFormat::pf32bit : TPixelFormat::pf24bit);
+    std::uint8_t* pixel = strip.ScanLine(0);
+    for (const TArgb& color : colors) {
+        pixel[0] = color.Color.Blue;
+        pixel[1] = color.Color.Green;
+        pixel[2] = color.Color.Red;
+        if (translucent) {
+            pixel[3] = color.Alpha;
+        }
+        pixel += bytes;
     }
     return strip;
+}
+
+double Cross(TPointF a, TPointF b) {
+    return a.X * b.Y - a.Y * b.X;
+}
+
+// The path gradient's colours over a grid of columns by rows spanning box, in device space;
+// outside the boundary transparent.
+TBitmap PathGradientPicture(const TPathGradient& gradient, const std::vector<TPointF>& boundary,
+                            TPointF centre, const TBox& box, int columns, int rows) {
+    TBitmap picture;
+    picture.NewImage(columns, rows, TPixelFormat::pf32bit);
+    const double cellWidth = (box.Right - box.Left) / columns;
+    const double cellHeight = (box.Bottom - box.Top) / rows;
+    for (int y = 0; y < rows; ++y) {
+        std::uint8_t* pixel = picture.ScanLine(y);
+        for (int x = 0; x < columns; ++x, pixel += 4) {
+            const TPointF toPixel{box.Left + (x + 0.5) * cellWidth - centre.X,
+                                  box.Top + (y + 0.5) * cellHeight - centre.Y};
+            // The nearest place where the ray from the centre through the pixel leaves the
+            // boundary: the pixel lies on the copy of the boundary shrunk by 1 / reach.
+            double reach = kEverywhere;
+            std::size_t edge = 0;
+            double along = 0;
+            for (std::size_t i = 0; i < boundary.size(); ++i) {
+                const TPointF a = boundary[i];
+                const TPointF b = boundary[(i + 1) % boundary.size()];
+                const TPointF side{b.X - a.X, b.Y - a.Y};
+                const TPointF toA{a.X - centre.X, a.Y - centre.Y};
+                const double denominator = Cross(toPixel, side);
+                if (denominator == 0) {
+                    continue;
+                }
+                const double scale = Cross(toA, side) / denominator;
+                const double v = Cross(toA, toPixel) / denominator;
+                if (scale > 0 && scale < reach && v >= 0 && v <= 1) {
+                    reach = scale;
+                    edge = i;
+                    along = v;
+                }
+            }
+            // A ray that meets no edge (a centre outside the boundary) paints nothing.
+            const bool atCentre = toPixel.X == 0 && toPixel.Y == 0;
+            const double position = atCentre ? 1 : reach < kEverywhere ? 1 - 1 / reach : -1;
+            pixel[3] = 0;
+            if (position >= 0) {
+                const TArgb color = gradient.At(edge, along, position);
+                pixel[0] = color.Color.Blue;
+                pixel[1] = color.Color.Green;
+                pixel[2] = color.Color.Red;
+                pixel[3] = color.Alpha;
+            }
+        }
+    }
+    return picture;
 }
 
 } // namespace
@@ -362,6 +428,9 @@ void TEmfPlusPlayer::Play(std::span<const std::uint8_t> records,
         }
         if (!active_ && type != EmfPlusHeader) {
             continue;
+        }
+        if (pending_ && !(type == EmfPlusObject && (flags & 0xFF) == pending_->Id)) {
+            FinishPending();
         }
         ByteReader reader(data, messages::kInvalidMetafile);
         try {
@@ -418,7 +487,9 @@ void TEmfPlusPlayer::Object(std::uint16_t flags, ByteReader& reader) {
         objects_[id] = ReadPlusObject(type, reader.Bytes(reader.Remaining()));
         return;
     }
-    // A large object comes in parts, each but the last marked and naming the whole size.
+    // A large object comes in parts, each but the last marked and naming the whole size. Some
+    // writers mark the last part too, or name a size past the parts: the object is also whole
+    // when its size is reached or another record comes.
     const std::uint32_t total = continues ? reader.U32LE() : pending_->Total;
     if (!pending_ || pending_->Id != id || pending_->Type != type) {
         pending_ = TPending{id, type, total, {}};
@@ -428,10 +499,16 @@ void TEmfPlusPlayer::Object(std::uint16_t flags, ByteReader& reader) {
         pending_->Total - std::min<std::size_t>(pending_->Total, pending_->Data.size());
     pending_->Data.insert(pending_->Data.end(), part.begin(),
                           part.begin() + static_cast<std::ptrdiff_t>(std::min(room, part.size())));
-    if (!continues) {
+    if (!continues || pending_->Data.size() >= pending_->Total) {
+        FinishPending();
+    }
+}
+
+void TEmfPlusPlayer::FinishPending() {
+    if (pending_) {
         const TPending whole = std::move(*pending_);
         pending_.reset();
-        objects_[id] = ReadPlusObject(whole.Type, whole.Data);
+        objects_[whole.Id] = ReadPlusObject(whole.Type, whole.Data);
     }
 }
 
@@ -583,6 +660,10 @@ void TEmfPlusPlayer::FillDevice(const TPath& device, const TPlusBrush& brush) {
     canvas_.SetPen(none);
     canvas_.SetMix(TMix::Copy);
     canvas_.SetBackground(false, {});
+    if (brush.PathGradient && brush.PathGradient->Boundary.size() >= 3) {
+        FillPathGradient(device, *brush.PathGradient);
+        return;
+    }
     if (!brush.Gradient) {
         if (brush.HatchBack) {
             canvas_.SetBrush(SolidBrush(*brush.HatchBack).Brush);
@@ -617,8 +698,48 @@ void TEmfPlusPlayer::FillDevice(const TPath& device, const TPlusBrush& brush) {
     const int columns = static_cast<int>(std::clamp(std::ceil(length), 2.0, 2048.0));
     canvas_.Save();
     canvas_.Clip(device, TClipMode::Intersect);
-    canvas_.DrawBitmap(topLeft, topRight, bottomLeft,
-                       GradientStrip(gradient, extent.Left, extent.Right, columns));
+    const TBitmap strip = GradientStrip(gradient, extent.Left, extent.Right, columns);
+    if (strip.Image()->BitCount == 32) {
+        canvas_.DrawBitmapAlpha(topLeft, topRight, bottomLeft, strip);
+    } else {
+        canvas_.DrawBitmap(topLeft, topRight, bottomLeft, strip);
+    }
+    canvas_.Restore();
+}
+
+void TEmfPlusPlayer::FillPathGradient(const TPath& device, const TPathGradient& gradient) {
+    const TXForm toDevice = gradient.Transform.Then(Transform());
+    if (device.Empty() || Determinant(toDevice) == 0) {
+        return;
+    }
+    std::vector<TPointF> boundary;
+    TBox box{kEverywhere, kEverywhere, -kEverywhere, -kEverywhere};
+    for (const TPointF& p : gradient.Boundary) {
+        const TPointF d = toDevice.Apply(p);
+        if (!Placeable(d)) {
+            return;
+        }
+        boundary.push_back(d);
+        box = {std::min(box.Left, d.X), std::min(box.Top, d.Y), std::max(box.Right, d.X),
+               std::max(box.Bottom, d.Y)};
+    }
+    const TPointF centre = toDevice.Apply(gradient.Centre);
+    if (!Placeable(centre) || !(box.Right > box.Left) || !(box.Bottom > box.Top)) {
+        return;
+    }
+    // A pixel a device unit, but no more pixels times boundary edges than stay quick: stretched
+    // beyond.
+    constexpr double kMostSteps = 1 << 24;
+    const double width = box.Right - box.Left;
+    const double height = box.Bottom - box.Top;
+    const double shrink = std::min(
+        1.0, std::sqrt(kMostSteps / (static_cast<double>(boundary.size()) * width * height)));
+    const int columns = static_cast<int>(std::clamp(std::ceil(width * shrink), 1.0, 1024.0));
+    const int rows = static_cast<int>(std::clamp(std::ceil(height * shrink), 1.0, 1024.0));
+    canvas_.Save();
+    canvas_.Clip(device, TClipMode::Intersect);
+    canvas_.DrawBitmapAlpha({box.Left, box.Top}, {box.Right, box.Top}, {box.Left, box.Bottom},
+                            PathGradientPicture(gradient, boundary, centre, box, columns, rows));
     canvas_.Restore();
 }
 
@@ -944,7 +1065,10 @@ std::optional<TFont> TEmfPlusPlayer::SelectFont(const TPlusFont& plus, const TXF
     font.StrikeOut = plus.StrikeOut;
     font.AngleDegrees = std::atan2(-turn.M12, turn.M11) * 180 / std::numbers::pi;
     canvas_.SetFont(font);
-    canvas_.SetTextColor(brush.Gradient ? brush.Gradient->At(0.5).Color : brush.Brush.Color);
+    const TArgb color =
+        brush.Gradient ? brush.Gradient->At(0.5) : TArgb{brush.Brush.Color, brush.Brush.Alpha};
+    canvas_.SetTextColor(color.Color);
+    canvas_.SetTextAlpha(color.Alpha);
     canvas_.SetBackground(false, {});
     return font;
 }

@@ -50,6 +50,8 @@ private:
     void EndOfFile(std::uint16_t flags, ByteReader& reader);
     void GetDC(std::uint16_t flags, ByteReader& reader);
     void Object(std::uint16_t flags, ByteReader& reader);
+    // Makes the object gathered from parts so far.
+    void FinishPending();
     void Clear(std::uint16_t flags, ByteReader& reader);
     void FillRects(std::uint16_t flags, ByteReader& reader);
     void DrawRects(std::uint16_t flags, ByteReader& reader);
@@ -98,6 +100,7 @@ private:
     std::optional<TPlusBrush> BrushOf(std::uint16_t flags, std::uint32_t id) const;
     void Fill(const TPath& world, const TPlusBrush& brush);
     void FillDevice(const TPath& device, const TPlusBrush& brush);
+    void FillPathGradient(const TPath& device, const TPathGradient& gradient);
     void Stroke(const TPath& world, std::uint32_t penId);
     void Clip(const TPath& world, std::uint32_t mode);
     void ClipRegion(const TRegionNode& node, std::uint32_t mode);

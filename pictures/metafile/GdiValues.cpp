@@ -164,4 +164,28 @@ std::optional<TGdiObject> StockObject(std::uint32_t number) {
     }
 }
 
+TPalette ReadLogPalette(ByteReader& reader) {
+    reader.Skip(2);
+    const std::uint16_t count = reader.U16LE();
+    TPalette palette;
+    for (std::uint16_t i = 0; i < count && reader.Remaining() >= 4; ++i) {
+        const auto entry = reader.Bytes(4);
+        palette.Colors.push_back({entry[0], entry[1], entry[2]});
+    }
+    return palette;
+}
+
+TMix BlitMix(std::uint32_t rop) {
+    switch (rop) {
+    case 0x008800C6:
+        return TMix::And;
+    case 0x00EE0086:
+        return TMix::Or;
+    case 0x00660046:
+        return TMix::Xor;
+    default:
+        return TMix::Copy;
+    }
+}
+
 } // namespace quarnel::metafile

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "imaging/Canvas.h"
+#include "pictures/ByteReader.h"
 #include "pictures/metafile/DeviceContext.h"
 
 #include <cstdint>
@@ -39,5 +40,10 @@ std::optional<TBrush> PaintOf(std::uint32_t rop, const TBrush& current);
 std::optional<TClipMode> ClipModeOf(std::uint32_t mode);
 // The stock object with the given number, if there is one.
 std::optional<TGdiObject> StockObject(std::uint32_t number);
+// How a block transfer of a bitmap meets what is there: anded (SRCAND), ored (SRCPAINT), flipped
+// (SRCINVERT), or covered by every other operation.
+TMix BlitMix(std::uint32_t rop);
+// A LOGPALETTE: version (or start), count, then red, green, blue and flags an entry.
+TPalette ReadLogPalette(ByteReader& reader);
 
 } // namespace quarnel::metafile

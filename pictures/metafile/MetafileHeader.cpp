@@ -3,6 +3,7 @@
 
 #include "imaging/Exceptions.h"
 #include "pictures/ByteReader.h"
+#include "pictures/metafile/DrawnExtent.h"
 #include "pictures/metafile/RecordReading.h"
 
 #include <cmath>
@@ -76,8 +77,15 @@ std::uint16_t ReadWindowsHeader(ByteReader& reader) {
     return handles;
 }
 
+// Whether a Windows metafile header starts at the offset.
+bool StartsWindowsHeader(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return bytes.size() >= at + kWmfHeaderSize && (bytes[at] == 1 || bytes[at] == 2) &&
+           bytes[at + 1] == 0 && bytes[at + 2] == kWmfHeaderSize / 2 && bytes[at + 3] == 0;
+}
+
 // Without a placeable header the picture is the window that the records set up: its origin and
-// extent, the first that the records give, at 96 units per inch.
+// extent, the first that the records give, at 96 units per inch; without a window, the box that
+// the drawing records cover.
 TMetafileHeader ReadWindowsOnly(std::span<const std::uint8_t> bytes) {
     constexpr std::uint16_t kSetWindowOrg = 0x020B;
     constexpr std::uint16_t kSetWindowExt = 0x020C;
@@ -108,17 +116,23 @@ TMetafileHeader ReadWindowsOnly(std::span<const std::uint8_t> bytes) {
         }
         offset += static_cast<std::size_t>(size);
     }
-    if (!extent || extent->X == 0 || extent->Y == 0) {
+    if (extent) {
+        const TPointF from = origin.value_or(TPointF{0, 0});
+        header.BoundingBox = {from.X, from.Y, from.X + extent->X, from.Y + extent->Y};
+    } else if (const auto drawn = DrawnExtent(bytes.subspan(kWmfHeaderSize))) {
+        header.BoundingBox = *drawn;
+    }
+    const double width = header.BoundingBox.Right - header.BoundingBox.Left;
+    const double height = header.BoundingBox.Bottom - header.BoundingBox.Top;
+    if (width == 0 || height == 0) {
         Invalid();
     }
-    const TPointF from = origin.value_or(TPointF{0, 0});
-    header.BoundingBox = {from.X, from.Y, from.X + extent->X, from.Y + extent->Y};
-    header.Width = Pixels(extent->X, kScreenPixelsPerInch);
-    header.Height = Pixels(extent->Y, kScreenPixelsPerInch);
+    header.Width = Pixels(width, kScreenPixelsPerInch);
+    header.Height = Pixels(height, kScreenPixelsPerInch);
     return header;
 }
 
-TMetafileHeader ReadPlaceable(ByteReader& reader) {
+TMetafileHeader ReadPlaceable(ByteReader& reader, std::span<const std::uint8_t> bytes) {
     reader.Skip(2); // handle
     TMetafileHeader header;
     const double left = I16(reader);
@@ -132,10 +146,17 @@ TMetafileHeader ReadPlaceable(ByteReader& reader) {
     if (unitsPerInch == 0) {
         Invalid();
     }
+    // Some writers pad the placeable header to 24 bytes, as a C compiler aligns its struct.
+    const bool padded = !StartsWindowsHeader(bytes, kPlaceableHeaderSize) &&
+                        StartsWindowsHeader(bytes, kPlaceableHeaderSize + 2) &&
+                        bytes[kPlaceableHeaderSize] == 0 && bytes[kPlaceableHeaderSize + 1] == 0;
+    if (padded) {
+        reader.Skip(2);
+    }
     header.Handles = ReadWindowsHeader(reader);
     header.Width = Pixels(right - left, unitsPerInch);
     header.Height = Pixels(bottom - top, unitsPerInch);
-    header.FirstRecord = kPlaceableHeaderSize + kWmfHeaderSize;
+    header.FirstRecord = kPlaceableHeaderSize + (padded ? 2 : 0) + kWmfHeaderSize;
     return header;
 }
 
@@ -148,7 +169,7 @@ TMetafileHeader ReadMetafileHeader(std::span<const std::uint8_t> bytes) {
         return ReadEnhanced(reader);
     }
     if (key == kPlaceableKey && bytes.size() >= kPlaceableHeaderSize) {
-        return ReadPlaceable(reader);
+        return ReadPlaceable(reader, bytes);
     }
     if (key == (kWmfHeaderSize / 2 << 16 | 1) || key == (kWmfHeaderSize / 2 << 16 | 2)) {
         return ReadWindowsOnly(bytes);

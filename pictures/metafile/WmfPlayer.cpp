@@ -15,6 +15,7 @@ enum MetaFunction : std::uint16_t {
     META_EOF = 0x0000,
     META_SAVEDC = 0x001E,
     META_CREATEPALETTE = 0x00F7,
+    META_SELECTPALETTE = 0x0234,
     META_SETBKMODE = 0x0102,
     META_SETMAPMODE = 0x0103,
     META_SETROP2 = 0x0104,
@@ -230,8 +231,8 @@ WmfPlayer::Handler WmfPlayer::HandlerOf(std::uint16_t function) {
          [](P& p, R& r) { p.State().WindingFill = r.Fields.U16LE() == WINDING; }},
         {META_SETROP2, [](P& p, R& r) { p.State().Rop2 = r.Fields.U16LE(); }},
         {META_SETTEXTALIGN, [](P& p, R& r) { ApplyTextAlign(p.State(), r.Fields.U16LE()); }},
-        {META_SETTEXTCOLOR, [](P& p, R& r) { p.State().TextColor = ColorRef(r.Fields.U32LE()); }},
-        {META_SETBKCOLOR, [](P& p, R& r) { p.State().BackColor = ColorRef(r.Fields.U32LE()); }},
+        {META_SETTEXTCOLOR, [](P& p, R& r) { p.State().TextColor = p.dc_.Color(r.Fields.U32LE()); }},
+        {META_SETBKCOLOR, [](P& p, R& r) { p.State().BackColor = p.dc_.Color(r.Fields.U32LE()); }},
         {META_SAVEDC, [](P& p, R&) { p.dc_.Save(); }},
         {META_RESTOREDC, [](P& p, R& r) { p.dc_.Restore(I16(r.Fields)); }},
         // Objects.
@@ -240,7 +241,8 @@ WmfPlayer::Handler WmfPlayer::HandlerOf(std::uint16_t function) {
         {META_CREATEPENINDIRECT, [](P& p, R& r) { p.CreatePen(r.Fields); }},
         {META_CREATEBRUSHINDIRECT, [](P& p, R& r) { p.CreateBrush(r.Fields); }},
         {META_CREATEFONTINDIRECT, [](P& p, R& r) { p.CreateFont(r.Fields); }},
-        {META_CREATEPALETTE, [](P& p, R&) { p.objects_.Add(TOtherObject{}); }},
+        {META_CREATEPALETTE, [](P& p, R& r) { p.objects_.Add(ReadLogPalette(r.Fields)); }},
+        {META_SELECTPALETTE, [](P& p, R& r) { p.Select(r.Fields.U16LE()); }},
         {META_CREATEPATTERNBRUSH, [](P& p, R&) { p.objects_.Add(TOtherObject{}); }},
         {META_DIBCREATEPATTERNBRUSH, [](P& p, R& r) { p.CreatePatternBrush(r.Fields); }},
         {META_CREATEREGION, [](P& p, R& r) { p.CreateRegion(r.Fields); }},
@@ -285,7 +287,7 @@ WmfPlayer::Handler WmfPlayer::HandlerOf(std::uint16_t function) {
         {META_CHORD, [](P& p, R& r) { p.Arc(TDeviceContext::ArcKind::Chord, r.Fields); }},
         {META_SETPIXEL,
          [](P& p, R& r) {
-             const TColor color = ColorRef(r.Fields.U32LE());
+             const TColor color = p.dc_.Color(r.Fields.U32LE());
              p.dc_.SetPixel(ReadReversedPoint(r.Fields), color);
          }},
         {META_PATBLT, [](P& p, R& r) { p.PatBlt(r.Fields); }},
@@ -357,12 +359,12 @@ void WmfPlayer::CreatePen(ByteReader& reader) {
     const std::uint16_t style = reader.U16LE();
     const double width = I16(reader);
     reader.Skip(2); // the unused y of the width
-    objects_.Add(MakePen(style, width, ColorRef(reader.U32LE())));
+    objects_.Add(MakePen(style, width, dc_.Color(reader.U32LE())));
 }
 
 void WmfPlayer::CreateBrush(ByteReader& reader) {
     const std::uint16_t style = reader.U16LE();
-    const TColor color = ColorRef(reader.U32LE());
+    const TColor color = dc_.Color(reader.U32LE());
     objects_.Add(MakeBrush(style, color, reader.U16LE()));
 }
 
@@ -508,7 +510,7 @@ void WmfPlayer::Dib(ByteReader& reader, std::uint16_t function) {
     // The rest is the packed bitmap.
     if (const auto bitmap = ReadPackedDib(reader.Bytes(reader.Remaining()))) {
         if (const auto part = SourcePart(*bitmap, source)) {
-            dc_.Bitmap(dest, {width, height}, *part);
+            dc_.Bitmap(dest, {width, height}, *part, BlitMix(rop));
         }
     }
 }
@@ -525,7 +527,7 @@ void WmfPlayer::OldBlt(ByteReader& reader, bool stretch) {
     }
     if (const auto bitmap = ReadBitmap16(reader.Bytes(reader.Remaining()))) {
         if (const auto part = SourcePart(*bitmap, source)) {
-            dc_.Bitmap(dest, {width, height}, *part);
+            dc_.Bitmap(dest, {width, height}, *part, BlitMix(rop));
         }
     }
 }

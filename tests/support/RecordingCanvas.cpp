@@ -43,6 +43,7 @@ CanvasCall& RecordingCanvas::Record(CanvasCall::Kind kind) {
     call.Brush = brush_;
     call.Font = font_;
     call.TextColor = textColor_;
+    call.TextAlpha = textAlpha_;
     call.OpaqueBackground = opaque_;
     call.BackColor = backColor_;
     call.Mix = mix_;
@@ -63,7 +64,17 @@ void RecordingCanvas::StretchDrawAlpha(const TRect& dest, const TBitmap& bitmap)
 
 void RecordingCanvas::DrawBitmap(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
                                  const TBitmap& bitmap) {
-    CanvasCall& call = Record(CanvasCall::Kind::DrawBitmap);
+    RecordPlaced(CanvasCall::Kind::DrawBitmap, topLeft, topRight, bottomLeft, bitmap);
+}
+
+void RecordingCanvas::DrawBitmapAlpha(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
+                                      const TBitmap& bitmap) {
+    RecordPlaced(CanvasCall::Kind::DrawBitmapAlpha, topLeft, topRight, bottomLeft, bitmap);
+}
+
+void RecordingCanvas::RecordPlaced(CanvasCall::Kind kind, TPointF topLeft, TPointF topRight,
+                                   TPointF bottomLeft, const TBitmap& bitmap) {
+    CanvasCall& call = Record(kind);
     call.Corners[0] = topLeft;
     call.Corners[1] = topRight;
     call.Corners[2] = bottomLeft;

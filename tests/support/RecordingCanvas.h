@@ -16,6 +16,7 @@ struct CanvasCall {
         StretchDraw,
         StretchDrawAlpha,
         DrawBitmap,
+        DrawBitmapAlpha,
         Path,
         TextOut,
         Clip,
@@ -42,6 +43,7 @@ struct CanvasCall {
     TBrush Brush;
     TFont Font;
     TColor TextColor;
+    std::uint8_t TextAlpha = 255;
     bool OpaqueBackground = false;
     TColor BackColor;
     TMix Mix = TMix::Copy;
@@ -54,10 +56,16 @@ public:
     void StretchDrawAlpha(const TRect& dest, const TBitmap& bitmap) override;
     void DrawBitmap(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
                     const TBitmap& bitmap) override;
+    void DrawBitmapAlpha(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
+                         const TBitmap& bitmap) override;
     void SetPen(const TPen& pen) override { pen_ = pen; }
     void SetBrush(const TBrush& brush) override { brush_ = brush; }
     void SetFont(const TFont& font) override { font_ = font; }
-    void SetTextColor(TColor color) override { textColor_ = color; }
+    void SetTextColor(TColor color) override {
+        textColor_ = color;
+        textAlpha_ = 255;
+    }
+    void SetTextAlpha(std::uint8_t alpha) override { textAlpha_ = alpha; }
     void SetBackground(bool opaque, TColor color) override {
         opaque_ = opaque;
         backColor_ = color;
@@ -80,12 +88,15 @@ public:
 
 private:
     CanvasCall& Record(CanvasCall::Kind kind);
+    void RecordPlaced(CanvasCall::Kind kind, TPointF topLeft, TPointF topRight, TPointF bottomLeft,
+                      const TBitmap& bitmap);
 
     std::vector<CanvasCall> calls_;
     TPen pen_;
     TBrush brush_;
     TFont font_;
     TColor textColor_;
+    std::uint8_t textAlpha_ = 255;
     bool opaque_ = false;
     TColor backColor_;
     TMix mix_ = TMix::Copy;

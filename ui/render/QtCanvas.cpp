@@ -251,7 +251,22 @@ void QtCanvas::StretchDrawAlpha(const TRect& dest, const TBitmap& bitmap) {
 
 void QtCanvas::DrawBitmap(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
                           const TBitmap& bitmap) {
-    const TBitmapView view = ViewBitmap(bitmap);
+    PlaceView(topLeft, topRight, bottomLeft, ViewBitmap(bitmap));
+}
+
+void QtCanvas::DrawBitmapAlpha(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
+                               const TBitmap& bitmap) {
+    const TBitmapImage* image = bitmap.Image();
+    if (image == nullptr || image->BitCount != 32 || bitmap.Empty()) {
+        DrawBitmap(topLeft, topRight, bottomLeft, bitmap);
+        return;
+    }
+    PlaceView(topLeft, topRight, bottomLeft,
+              {WrapRows(*image, QImage::Format_ARGB32), image->Height > 0});
+}
+
+void QtCanvas::PlaceView(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
+                         const TBitmapView& view) {
     if (view.Image.isNull()) {
         return;
     }
@@ -268,6 +283,11 @@ void QtCanvas::DrawBitmap(TPointF topLeft, TPointF topRight, TPointF bottomLeft,
     painter_.save();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_.setTransform(placement, true);
+    if (mix_ == TMix::And || mix_ == TMix::Or || mix_ == TMix::Xor) {
+        painter_.setCompositionMode(mix_ == TMix::And  ? QPainter::RasterOp_SourceAndDestination
+                                    : mix_ == TMix::Or ? QPainter::RasterOp_SourceOrDestination
+                                                       : QPainter::RasterOp_SourceXorDestination);
+    }
     painter_.drawImage(QPointF(0, 0), view.Image);
     painter_.restore();
 }
@@ -343,6 +363,10 @@ void QtCanvas::SetTextColor(TColor color) {
     textColor_ = ToQColor(color);
 }
 
+void QtCanvas::SetTextAlpha(std::uint8_t alpha) {
+    textColor_.setAlpha(alpha);
+}
+
 void QtCanvas::SetBackground(bool opaque, TColor color) {
     opaque_ = opaque;
     background_ = ToQColor(color);
@@ -360,9 +384,24 @@ void QtCanvas::DrawPath(const TPath& path, bool fill, bool stroke) {
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setBackgroundMode(opaque_ ? Qt::OpaqueMode : Qt::TransparentMode);
     painter_.setBackground(background_);
+    QPainterPath shape = ToPainterPath(path);
+    // A fill reaching millions of pixels past the device takes the rasteriser seconds: only the
+    // part that can show, with a wide margin, is filled.
+    const QRectF room = painter_.deviceTransform().inverted().mapRect(
+        QRectF(0, 0, painter_.device()->width(), painter_.device()->height()));
+    const QRectF bounds = shape.boundingRect();
+    if (fill &&
+        std::max(bounds.width(), bounds.height()) > 16 * std::max(room.width(), room.height())) {
+        QPainterPath visible;
+        visible.addRect(room.adjusted(-room.width(), -room.height(), room.width(), room.height()));
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(brush_);
+        painter_.drawPath(shape.intersected(visible));
+        fill = false;
+    }
     painter_.setPen(stroke ? pen_ : QPen(Qt::NoPen));
     painter_.setBrush(fill ? brush_ : QBrush(Qt::NoBrush));
-    painter_.drawPath(ToPainterPath(path));
+    painter_.drawPath(shape);
     painter_.restore();
 }
 
@@ -443,6 +482,10 @@ double QtCanvas::TextOut(TPointF reference, const std::string& text,
     const QStringList characters = CodePoints(string);
     const bool placed =
         !advances.empty() && advances.size() == static_cast<std::size_t>(characters.size());
+    // Writers often count a string's closing NUL; GDI's fonts give it neither ink nor width,
+    // where some fonts here draw it as a box.
+    const QChar nul(0);
+    const QString inked = QString(string).remove(nul);
     const QFontMetricsF metrics(font_, painter_.device());
     double width = 0;
     if (placed) {
@@ -450,7 +493,7 @@ double QtCanvas::TextOut(TPointF reference, const std::string& text,
             width += std::isfinite(advance) ? advance : 0;
         }
     } else {
-        width = metrics.horizontalAdvance(string);
+        width = metrics.horizontalAdvance(inked);
     }
     const double x = align.Across == TTextAlign::Horizontal::Left     ? 0
                      : align.Across == TTextAlign::Horizontal::Center ? -width / 2
@@ -472,11 +515,13 @@ double QtCanvas::TextOut(TPointF reference, const std::string& text,
     if (placed) {
         double at = x;
         for (qsizetype i = 0; i < characters.size(); ++i) {
-            painter_.drawText(QPointF(at, baseline), characters[i]);
+            if (characters[i] != nul) {
+                painter_.drawText(QPointF(at, baseline), characters[i]);
+            }
             at += advances[static_cast<std::size_t>(i)];
         }
     } else {
-        painter_.drawText(QPointF(x, baseline), string);
+        painter_.drawText(QPointF(x, baseline), inked);
     }
     painter_.restore();
     return width;

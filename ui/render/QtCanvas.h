@@ -46,11 +46,14 @@ public:
     void StretchDrawAlpha(const quarnel::TRect& dest, const quarnel::TBitmap& bitmap) override;
     void DrawBitmap(quarnel::TPointF topLeft, quarnel::TPointF topRight,
                     quarnel::TPointF bottomLeft, const quarnel::TBitmap& bitmap) override;
+    void DrawBitmapAlpha(quarnel::TPointF topLeft, quarnel::TPointF topRight,
+                         quarnel::TPointF bottomLeft, const quarnel::TBitmap& bitmap) override;
 
     void SetPen(const quarnel::TPen& pen) override;
     void SetBrush(const quarnel::TBrush& brush) override;
     void SetFont(const quarnel::TFont& font) override;
     void SetTextColor(quarnel::TColor color) override;
+    void SetTextAlpha(std::uint8_t alpha) override;
     void SetBackground(bool opaque, quarnel::TColor color) override;
     void SetMix(quarnel::TMix mix) override { mix_ = mix; }
 
@@ -71,6 +74,8 @@ private:
     };
 
     void DrawView(const quarnel::TRect& dest, const TBitmapView& view);
+    void PlaceView(quarnel::TPointF topLeft, quarnel::TPointF topRight, quarnel::TPointF bottomLeft,
+                   const TBitmapView& view);
     void XorPath(const QPainterPath& path, bool fill, bool stroke);
     void XorCoverage(QImage& target, const QPainterPath& path, const QPen& pen, const QBrush& brush,
                      QRgb color);

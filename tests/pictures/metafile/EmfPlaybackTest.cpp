@@ -381,8 +381,8 @@ TEST(EmfPlaybackTest, MissingDeletedAndOutOfRangeObjectsAreIgnored) {
             Pen(2, 0, 1, 0, 255, 0),
             Value(DELETEOBJECT, 2),
             Value(SELECTOBJECT, 2), // deleted
-            Pen(9, 0, 1, 0, 0, 255),
-            Value(SELECTOBJECT, 9), // past the table
+            Pen(70000, 0, 1, 0, 0, 255),
+            Value(SELECTOBJECT, 70000), // past any table
             Value(SELECTOBJECT, 3),
             Value(SELECTOBJECT, kStock | 99), // never made, no such stock
             Value(DELETEOBJECT, 1),
@@ -392,6 +392,17 @@ TEST(EmfPlaybackTest, MissingDeletedAndOutOfRangeObjectsAreIgnored) {
         {0, 0, 96, 96}, layout));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].Pen.Color, (TColor{255, 0, 0}));
+}
+
+// zint names its pen 11 in a file whose header counts 4 handles; LibreOffice draws it.
+TEST(EmfPlaybackTest, ObjectsBeyondTheHeadersHandleCountAreMade) {
+    EmfLayout layout;
+    layout.Handles = 4;
+    const auto lines =
+        Lines(PlayEmf({Pen(11, 0, 1, 0, 0, 255), Value(SELECTOBJECT, 11), Point(LINETO, 10, 10)},
+                      {0, 0, 96, 96}, layout));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Pen.Color, (TColor{0, 0, 255}));
 }
 
 TEST(EmfPlaybackTest, RestoringASavedStateBringsBackItsObjectsAndMapping) {
@@ -696,8 +707,10 @@ TEST(EmfPlaybackTest, OpaqueTextFillsItsRectangleAndClippedTextStaysInIt) {
     const auto canvas = Drawing(
         PlayEmf({Record(SETBKCOLOR, RecordParams().Color(200, 100, 50)), Value(SETBKMODE, 1),
                  TextW(5, 6, u"a", 2, Box(1, 2, 30, 20)), TextW(5, 6, u"b", 4, Box(1, 2, 30, 20)),
-                 TextW(5, 6, u"c", 2, Box(0, 0, 0, 0))}));
-    ASSERT_EQ(canvas.size(), 5u);
+                 TextW(5, 6, u"c", 2, Box(0, 0, 0, 0)),
+                 // ETO_NO_RECT: the rectangle is no rectangle.
+                 TextW(5, 6, u"d", 0x102, Box(1, 2, 30, 20))}));
+    ASSERT_EQ(canvas.size(), 6u);
     const CanvasCall& fill = canvas[0];
     ASSERT_EQ(fill.What, Kind::Path);
     EXPECT_TRUE(fill.Fill);
@@ -712,6 +725,7 @@ TEST(EmfPlaybackTest, OpaqueTextFillsItsRectangleAndClippedTextStaysInIt) {
     EXPECT_TRUE(Near(canvas[2].Points[0][2], {30, 20}));
     EXPECT_EQ(canvas[3].Text, "b");
     EXPECT_EQ(canvas[4].Text, "c"); // an empty rectangle
+    EXPECT_EQ(canvas[5].Text, "d");
 }
 
 // The canvas places text by its metrics: the alignment goes to it whole.

@@ -333,6 +333,17 @@ TEST(EmfPlusPlaybackTest, PensKeepTheirStyleAndGrowWithTheWorld) {
     EXPECT_NEAR(thin[0].Pen.Width, 3, 1e-9);
 }
 
+TEST(EmfPlusPlaybackTest, DashLengthsAloneMakeACustomDash) {
+    // A dash offset and dash lengths, with no line style: GDI+ dashes the line by the lengths.
+    const RecordParams dashed = Append(RecordParams().F32(2).U32(4), Floats({5, 2, 15, 4}));
+    const auto lines =
+        PlayPlus({Define(PenObject, 0, PenData(2, 0xFF000000, 0x80 | 0x100, dashed)),
+                  {DrawLines, 0, Append(RecordParams().U32(2), Floats({0, 0, 100, 0}))}})
+            .Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(Near(lines[0].Pen.Dashes, {10, 4, 30, 8}));
+}
+
 TEST(EmfPlusPlaybackTest, TransformsPlaceThePoints) {
     const struct {
         const char* What;
@@ -455,6 +466,61 @@ TEST(EmfPlusPlaybackTest, LinearGradientsPaintAStripCutToTheShape) {
     EXPECT_GT(color(10).Red, 230); // the second tile starts red again
 }
 
+TEST(EmfPlusPlaybackTest, PathGradientsShadeFromTheBoundaryToTheCentre) {
+    // White at the centre of a diamond, red on its boundary.
+    const RecordParams gradient = Append(
+        Append(RecordParams().U32(kVersion).U32(3).U32(0).U32(0).U32(0xFFFFFFFF), Floats({5, 5}))
+            .U32(1)
+            .U32(0xFFFF0000)
+            .U32(4),
+        Floats({5, 0, 10, 5, 5, 10, 0, 5}));
+    const auto canvas =
+        PlayPlus({Define(BrushObject, 1, gradient),
+                  {FillRects, 0, Append(RecordParams().U32(1).U32(1), Floats({0, 0, 10, 10}))}});
+    ASSERT_EQ(canvas.CallsOf(Kind::Clip).size(), 1u);
+    const auto pictures = canvas.CallsOf(Kind::DrawBitmapAlpha);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(Near(pictures[0].Corners[0], {0, 0}));
+    EXPECT_TRUE(Near(pictures[0].Corners[1], {10, 0}));
+    EXPECT_TRUE(Near(pictures[0].Corners[2], {0, 10}));
+    const TBitmap& picture = *pictures[0].Bitmap;
+    ASSERT_EQ(picture.Width(), 10);
+    ASSERT_EQ(picture.Height(), 10);
+    auto pixel = [&](int x, int y) { return picture.ScanLine(y) + x * 4; };
+    // Outside the diamond nothing; at the centre white; 3/5 of the way out, 40 % white.
+    EXPECT_EQ(pixel(0, 0)[3], 0);
+    EXPECT_GT(pixel(5, 5)[1], 200);
+    EXPECT_EQ(pixel(2, 5)[3], 255);
+    EXPECT_EQ(pixel(2, 5)[2], 255);
+    EXPECT_NEAR(pixel(2, 5)[1], 102, 3);
+}
+
+TEST(EmfPlusPlaybackTest, TranslucentGradientsPaintAStripWithAlpha) {
+    // Half-transparent red to opaque blue.
+    const RecordParams gradient =
+        Append(Append(RecordParams().U32(kVersion).U32(4).U32(0).U32(0), Floats({0, 0, 10, 10}))
+                   .U32(0x80FF0000)
+                   .U32(0xFF0000FF)
+                   .U32(0)
+                   .U32(0),
+               {});
+    const auto canvas =
+        PlayPlus({Define(BrushObject, 1, gradient),
+                  {FillRects, 0, Append(RecordParams().U32(1).U32(1), Floats({0, 0, 10, 5}))}});
+    EXPECT_TRUE(canvas.CallsOf(Kind::DrawBitmap).empty());
+    const auto strips = canvas.CallsOf(Kind::DrawBitmapAlpha);
+    ASSERT_EQ(strips.size(), 1u);
+    const TBitmap& strip = *strips[0].Bitmap;
+    ASSERT_EQ(strip.Width(), 10);
+    ASSERT_EQ(strip.Image()->BitCount, 32);
+    const std::uint8_t* first = strip.ScanLine(0);
+    const std::uint8_t* last = strip.ScanLine(0) + 9 * 4;
+    EXPECT_GT(first[2], 230);
+    EXPECT_NEAR(first[3], 0x80 + 6, 8);
+    EXPECT_GT(last[0], 230);
+    EXPECT_GT(last[3], 240);
+}
+
 RecordParams FontData(float emSize, std::uint32_t unit, std::uint32_t style,
                       const std::u16string& face) {
     return RecordParams()
@@ -468,12 +534,11 @@ RecordParams FontData(float emSize, std::uint32_t unit, std::uint32_t style,
 }
 
 EmfPlusRecord StringRecord(const std::u16string& text, std::uint32_t format,
-                           std::initializer_list<float> layout) {
+                           std::initializer_list<float> layout, std::uint32_t argb = 0xFF112233) {
     return {
         DrawString, 1 | kColor,
-        Append(
-            RecordParams().U32(0xFF112233).U32(format).U32(static_cast<std::uint32_t>(text.size())),
-            Floats(layout))
+        Append(RecordParams().U32(argb).U32(format).U32(static_cast<std::uint32_t>(text.size())),
+               Floats(layout))
             .Bytes(Utf16Le(text))};
 }
 
@@ -500,6 +565,17 @@ TEST(EmfPlusPlaybackTest, StringsAreDrawnInTheirFontAndPlaceInTheirLayout) {
     // Without a format: the top left corner, a sixth of an em in.
     EXPECT_EQ(texts[2].Align.Across, TTextAlign::Horizontal::Left);
     EXPECT_TRUE(Near(texts[2].Origin, {5 + 2, 6}));
+}
+
+TEST(EmfPlusPlaybackTest, TranslucentTextStaysTranslucentAndOpaqueTextAfterItIsOpaque) {
+    const EmfPlusRecord font = Define(FontObject, 1, FontData(12, 2, 0, u"Arial"));
+    const auto texts = PlayPlus({font, StringRecord(u"half", 9, {0, 0, 0, 0}, 0x80112233),
+                                 StringRecord(u"whole", 9, {0, 20, 0, 0})})
+                           .CallsOf(Kind::TextOut);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].TextColor, (TColor{0x11, 0x22, 0x33}));
+    EXPECT_EQ(texts[0].TextAlpha, 0x80);
+    EXPECT_EQ(texts[1].TextAlpha, 255);
 }
 
 TEST(EmfPlusPlaybackTest, DriverStringsPlaceEachCharacter) {
@@ -555,18 +631,46 @@ TEST(EmfPlusPlaybackTest, ImagesDrawIntoTheirRectangleOrParallelogram) {
     EXPECT_TRUE(Near(turned[0].Corners[2], {20, 50}));
 }
 
+// A placeable Windows metafile drawn as an image. Office names its size without the placeable
+// header; the whole of it is still drawn.
+TEST(EmfPlusPlaybackTest, MetafileImagesDrawTheirRecords) {
+    WmfLayout layout;
+    layout.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))}; // LineTo
+    const std::vector<std::uint8_t> wmf = WriteWmf(layout);
+    const auto whole = static_cast<std::uint32_t>(wmf.size());
+    for (const std::uint32_t stated : {whole, whole - 22}) {
+        const auto canvas = PlayPlus(
+            {Define(ImageObject, 3,
+                    RecordParams().U32(kVersion).U32(2).U32(2).U32(stated).Bytes(wmf)),
+             {DrawImage, 3,
+              Append(RecordParams().U32(0).U32(2), Floats({0, 0, 96, 48, 0, 0, 96, 48}))}});
+        EXPECT_EQ(canvas.Lines().size(), 1u) << stated;
+    }
+}
+
 TEST(EmfPlusPlaybackTest, LargeObjectsAreGatheredFromTheirParts) {
     const RecordParams image = ImageData();
     const auto& whole = image.Data();
     const std::vector<std::uint8_t> first(whole.begin(), whole.begin() + 20);
     const std::vector<std::uint8_t> rest(whole.begin() + 20, whole.end());
-    const auto canvas =
-        PlayPlus({{Object, ImageObject | 3 | 0x8000,
-                   RecordParams().U32(static_cast<std::uint32_t>(whole.size())).Bytes(first)},
-                  {Object, ImageObject | 3, RecordParams().Bytes(rest)},
-                  {DrawImage, 3,
-                   Append(RecordParams().U32(0).U32(2), Floats({0, 0, 2, 1, 10, 20, 40, 30}))}});
-    EXPECT_EQ(canvas.CallsOf(Kind::StretchDrawAlpha).size(), 1u);
+    const auto size = static_cast<std::uint32_t>(whole.size());
+    struct Case {
+        std::uint16_t LastFlags;
+        std::uint32_t Total;
+    };
+    // As GDI+ writes them; Visio marks the last part as continued too, and names a whole size
+    // a little past the parts.
+    for (const Case c : {Case{0, size}, Case{0x8000, size}, Case{0x8000, size + 16}}) {
+        const auto canvas = PlayPlus(
+            {{Object, ImageObject | 3 | 0x8000, RecordParams().U32(c.Total).Bytes(first)},
+             {Object, static_cast<std::uint16_t>(ImageObject | 3 | c.LastFlags),
+              c.LastFlags != 0 ? RecordParams().U32(c.Total).Bytes(rest)
+                               : RecordParams().Bytes(rest)},
+             {DrawImage, 3,
+              Append(RecordParams().U32(0).U32(2), Floats({0, 0, 2, 1, 10, 20, 40, 30}))}});
+        EXPECT_EQ(canvas.CallsOf(Kind::StretchDrawAlpha).size(), 1u)
+            << c.LastFlags << " " << c.Total;
+    }
 }
 
 TEST(EmfPlusPlaybackTest, DamagedRecordsArePassedOver) {

@@ -125,12 +125,54 @@ TEST(MetafileLoadTest, AWindowsMetafileAloneIsTheWindowItsRecordsSetUp) {
     EXPECT_TRUE(Near(lines[0].Points[0].back(), {600, 300}));
 }
 
+// Without a window either, the box that the drawing records cover is the picture, as LibreOffice
+// draws LibreOffice's own test files and libwmf's.
+TEST(MetafileLoadTest, AWindowsMetafileWithoutAWindowIsTheBoxItsRecordsCover) {
+    WmfLayout layout;
+    layout.Placeable = false;
+    layout.Records = {
+        Record(0x041B, RecordParams().I16(128).I16(128).I16(16).I16(16)),          // Rectangle
+        Record(0x0325, RecordParams().U16(2).I16(100).I16(100).I16(200).I16(200)), // Polyline
+        Record(0x0F43, RecordParams() // StretchDIB without its bitmap: placed, never drawn
+                           .U32(0x00CC0020)
+                           .U16(0)
+                           .Zeros(8)
+                           .I16(10)     // height
+                           .I16(300)    // width
+                           .I16(50)     // y
+                           .I16(-100)), // x
+    };
+    const auto metafile = LoadMetafile(WriteWmf(layout));
+    EXPECT_EQ(metafile->Width(), 300);
+    EXPECT_EQ(metafile->Height(), 184);
+    RecordingCanvas canvas;
+    metafile->Draw(canvas, {0, 0, 300, 184});
+    const auto lines = canvas.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(Near(lines[0].Points[0].front(), {200, 84}));
+    EXPECT_TRUE(Near(lines[0].Points[0].back(), {300, 184}));
+}
+
 // Programs that write the checksum wrong write sound pictures otherwise.
 TEST(MetafileLoadTest, APlaceableHeaderWithAWrongChecksumStillLoads) {
     WmfLayout layout;
     layout.Checksum = 0x1234;
     layout.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
     const auto metafile = LoadMetafile(WriteWmf(layout));
+    EXPECT_EQ(metafile->Width(), 96);
+    RecordingCanvas canvas;
+    metafile->Draw(canvas, {0, 0, 96, 48});
+    EXPECT_EQ(canvas.Lines().size(), 1u);
+}
+
+// A writer that pads the placeable header to 24 bytes, as a C struct is aligned (embedded in an
+// EMF+ picture of the libemf2svg corpus).
+TEST(MetafileLoadTest, APlaceableHeaderPaddedToAlignmentStillLoads) {
+    WmfLayout layout;
+    layout.Records = {Record(0x0213, RecordParams().I16(500).I16(1000))};
+    std::vector<std::uint8_t> file = WriteWmf(layout);
+    file.insert(file.begin() + 22, {0, 0});
+    const auto metafile = LoadMetafile(file);
     EXPECT_EQ(metafile->Width(), 96);
     RecordingCanvas canvas;
     metafile->Draw(canvas, {0, 0, 96, 48});

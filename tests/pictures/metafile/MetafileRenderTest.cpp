@@ -3,6 +3,7 @@
 // and compared with reference renders of the same pictures. Fonts differ between renderers, so
 // both pictures are blurred before they are compared.
 #include "pictures/picture/Picture.h"
+#include "tests/pictures/metafile/MetafileTestTools.h"
 #include "ui/render/QtCanvas.h"
 
 #include <QDir>
@@ -135,5 +136,33 @@ INSTANTIATE_TEST_SUITE_P(
             name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
         return name;
     });
+
+// libemf's check file fills a polygon whose corners lie a hundred million pixels away; the
+// part that shows still fills, on the right side of an edge that crosses the picture.
+TEST(MetafileRenderTest, HugePolygonsFillWhatShows) {
+    using namespace quarnel::test;
+    constexpr std::uint32_t kPolygon = 3;
+    constexpr std::int32_t kAway = 100'000'000;
+    EmfLayout layout;
+    layout.Records = {Record(kPolygon, RecordParams()
+                                           .Zeros(16)
+                                           .U32(3)
+                                           .I32(-kAway)
+                                           .I32(-kAway)
+                                           .I32(kAway)
+                                           .I32(kAway)
+                                           .I32(-kAway)
+                                           .I32(kAway))};
+    QImage image(96, 96, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        LoadMetafile(WriteEmf(layout))->Draw(canvas, {0, 0, 96, 96});
+    }
+    // The default brush is white, the edge the diagonal from top left to bottom right.
+    EXPECT_EQ(image.pixel(10, 80), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(80, 10), qRgb(0, 0, 0));
+}
 
 } // namespace

@@ -495,6 +495,58 @@ TEST(WmfPlaybackTest, PixelsOldBlockTransfersAndRegionsDraw) {
     EXPECT_EQ(Placed(drawn[1]), (TRect{48, 24, 48, 24}));
 }
 
+// LibreOffice's own test file stretches a device-dependent bitmap of 32 bits a pixel.
+TEST(WmfPlaybackTest, OldBlockTransfersTakeThirtyTwoBitBitmaps) {
+    RecordParams bitmap16; // 2 x 1 pixels, blue, green, red and an unused byte each
+    bitmap16.U16(0).I16(2).I16(1).U16(8).U8(1).U8(32).Bytes({10, 20, 30, 0, 40, 50, 60, 0});
+    const auto drawn =
+        PlayWmf(
+            {Record(BITBLT,
+                    RecordParams().U32(0xCC0020).I16(0).I16(0).I16(1).I16(2).I16(0).I16(0).Bytes(
+                        bitmap16.Data()))})
+            .CallsOf(Kind::DrawBitmap);
+    ASSERT_EQ(drawn.size(), 1u);
+    TBitmap pixels = *drawn[0].Bitmap;
+    pixels.SetPixelFormat(TPixelFormat::pf24bit);
+    EXPECT_EQ(std::vector<int>(pixels.ScanLine(0), pixels.ScanLine(0) + 6),
+              (std::vector<int>{10, 20, 30, 40, 50, 60}));
+}
+
+// Colours that name an entry of the selected palette (LibreOffice's palette test file).
+TEST(WmfPlaybackTest, PaletteIndexColoursTakeTheSelectedPalettesEntries) {
+    const auto lines = Lines(PlayWmf({
+        Record(0x00F7, RecordParams().U16(0x300).U16(2).Bytes({255, 0, 0, 0, 255, 255, 0, 0})),
+        Record(0x0234, RecordParams().U16(0)), // SelectPalette
+        Record(CREATEPENINDIRECT, RecordParams().U16(0).I16(1).I16(0).U32(0x01000001)),
+        Record(SELECTOBJECT, RecordParams().U16(1)), Point(LINETO, 10, 10),
+        Record(CREATEPENINDIRECT, RecordParams().U16(0).I16(1).I16(0).U32(0x01000009)),
+        Record(SELECTOBJECT, RecordParams().U16(2)),
+        Point(LINETO, 20, 20), // no such entry: the low bytes as red, green and blue
+    }));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].Pen.Color, (TColor{255, 255, 0}));
+    EXPECT_EQ(lines[1].Pen.Color, (TColor{9, 0, 0}));
+}
+
+// An icon drawn as Windows draws one: its mask anded in, then its colours flipped in (tango's
+// diagrams); or ored in.
+TEST(WmfPlaybackTest, BlockTransfersMixTheirBitsAsTheirRasterOperationSays) {
+    RecordParams bitmap16; // 1 x 1 pixel, 32 bits
+    bitmap16.U16(0).I16(1).I16(1).U16(4).U8(1).U8(32).Bytes({10, 20, 30, 0});
+    auto blt = [&](std::uint32_t rop) {
+        return Record(BITBLT,
+                      RecordParams().U32(rop).I16(0).I16(0).I16(1).I16(1).I16(0).I16(0).Bytes(
+                          bitmap16.Data()));
+    };
+    const auto drawn = PlayWmf({blt(0x008800C6), blt(0x00660046), blt(0x00EE0086), blt(0x00CC0020)})
+                           .CallsOf(Kind::DrawBitmap);
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(drawn[0].Mix, TMix::And);
+    EXPECT_EQ(drawn[1].Mix, TMix::Xor);
+    EXPECT_EQ(drawn[2].Mix, TMix::Or);
+    EXPECT_EQ(drawn[3].Mix, TMix::Copy);
+}
+
 TEST(WmfPlaybackTest, TextKeepsItsAlignmentSpacingAndWidth) {
     const auto texts =
         PlayWmf({Font(-200, "Arial", 100), Record(SELECTOBJECT, RecordParams().U16(0)),

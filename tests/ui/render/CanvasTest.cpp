@@ -480,4 +480,70 @@ TEST(QtCanvasDrawing, PlacedBitmapsMirrorWithTheirCorners) {
     }
 }
 
+TEST(QtCanvasDrawing, PlacedBitmapsWithAlphaBlendByTheFourthByte) {
+    BmpLayout layout;
+    layout.Width = 2;
+    layout.Height = 1;
+    layout.BitCount = 32;
+    layout.Pixels =
+        PackPixels(2, 1, 32, [](int x, int) { return x == 0 ? 0xFF0000FFu : 0x800000FFu; });
+    const TBitmap bitmap = ReadBitmap(layout);
+    const QImage drawn = Paint(QSize(20, 10), [&](QtCanvas& canvas) {
+        canvas.DrawBitmapAlpha({0, 0}, {20, 0}, {0, 10}, bitmap);
+    });
+    EXPECT_EQ(drawn.pixel(5, 5), qRgb(0, 0, 255));
+    EXPECT_NEAR(qRed(drawn.pixel(15, 5)), 127, 2);
+    EXPECT_EQ(qBlue(drawn.pixel(15, 5)), 255);
+}
+
+TEST(QtCanvasDrawing, TextAlphaMakesTextTranslucentUntilTheNextColour) {
+    quarnel::TFont font;
+    font.Height = 40;
+    font.Weight = 900;
+    auto darkest = [&](std::uint8_t alpha, bool recolour) {
+        const QImage drawn = Paint(QSize(60, 60), [&](QtCanvas& canvas) {
+            canvas.SetFont(font);
+            canvas.SetBackground(false, {});
+            canvas.SetTextColor({0, 0, 0});
+            canvas.SetTextAlpha(alpha);
+            if (recolour) {
+                canvas.SetTextColor({0, 0, 0});
+            }
+            canvas.TextOut({10, 5}, "I", {}, {});
+        });
+        int gray = 255;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                gray = std::min(gray, qGray(drawn.pixel(x, y)));
+            }
+        }
+        return gray;
+    };
+    EXPECT_EQ(darkest(255, false), 0);
+    EXPECT_NEAR(darkest(128, false), 127, 3);
+    EXPECT_EQ(darkest(128, true), 0);
+}
+
+// Writers count a string's closing NUL; GDI's fonts give it no ink and no width.
+TEST(QtCanvasDrawing, NulCharactersDrawNothing) {
+    quarnel::TFont font;
+    font.Face = "Arial";
+    font.Height = 30;
+    const std::vector<double> advances{20, 20};
+    const std::string withNul("I\0", 2);
+    for (const bool placed : {false, true}) {
+        SCOPED_TRACE(placed ? "placed" : "unplaced");
+        const auto draw = [&](const std::string& text) {
+            return Paint(QSize(80, 40), [&](QtCanvas& canvas) {
+                canvas.SetFont(font);
+                canvas.SetBackground(false, {});
+                canvas.TextOut(
+                    {5, 5}, text,
+                    placed ? std::span<const double>(advances) : std::span<const double>(), {});
+            });
+        };
+        EXPECT_EQ(draw(withNul), draw(placed ? std::string("I ") : std::string("I")));
+    }
+}
+
 } // namespace
