@@ -8,6 +8,7 @@
 // prints one line: file, status, time (ms), peak memory (MiB), far share, mean difference, size.
 #include "imaging/Exceptions.h"
 #include "pictures/picture/Picture.h"
+#include "tests/support/RenderComparison.h"
 #include "ui/render/QtCanvas.h"
 
 #include <QApplication>
@@ -24,85 +25,13 @@
 
 namespace {
 
-constexpr int kBlurRadius = 2;
-// Blurred colours further apart than this in some channel make a pixel differ.
-constexpr int kFar = 48;
+using quarnel::test::CompareRenders;
+using quarnel::test::RenderDifference;
 
 double PeakMebibytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
-}
-
-// A box blur, each channel alone, through running sums along rows and then columns.
-QImage Blurred(const QImage& source) {
-    const int w = source.width();
-    const int h = source.height();
-    std::vector<int> channels(static_cast<std::size_t>(w) * h * 3);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            int* sum = &channels[(static_cast<std::size_t>(y) * w + x) * 3];
-            sum[0] = qRed(row[x]);
-            sum[1] = qGreen(row[x]);
-            sum[2] = qBlue(row[x]);
-        }
-    }
-    auto blurLine = [&](int count, auto at) {
-        std::vector<int> line(static_cast<std::size_t>(count) * 3);
-        for (int i = 0; i < count; ++i) {
-            for (int c = 0; c < 3; ++c) {
-                int sum = 0;
-                for (int d = -kBlurRadius; d <= kBlurRadius; ++d) {
-                    sum += at(std::clamp(i + d, 0, count - 1))[c];
-                }
-                line[i * 3 + c] = sum / (2 * kBlurRadius + 1);
-            }
-        }
-        for (int i = 0; i < count; ++i) {
-            std::copy_n(&line[i * 3], 3, at(i));
-        }
-    };
-    for (int y = 0; y < h; ++y) {
-        blurLine(w, [&](int x) { return &channels[(static_cast<std::size_t>(y) * w + x) * 3]; });
-    }
-    for (int x = 0; x < w; ++x) {
-        blurLine(h, [&](int y) { return &channels[(static_cast<std::size_t>(y) * w + x) * 3]; });
-    }
-    QImage out(source.size(), QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int* c = &channels[(static_cast<std::size_t>(y) * w + x) * 3];
-            row[x] = qRgb(c[0], c[1], c[2]);
-        }
-    }
-    return out;
-}
-
-struct Difference {
-    double FarShare = 0;
-    double Mean = 0;
-};
-
-Difference Compare(const QImage& drawn, const QImage& reference) {
-    const QImage a = Blurred(drawn);
-    const QImage b = Blurred(reference);
-    double total = 0;
-    long far = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const int d[3] = {std::abs(qRed(p[x]) - qRed(q[x])),
-                              std::abs(qGreen(p[x]) - qGreen(q[x])),
-                              std::abs(qBlue(p[x]) - qBlue(q[x]))};
-            total += d[0] + d[1] + d[2];
-            far += std::max({d[0], d[1], d[2]}) > kFar ? 1 : 0;
-        }
-    }
-    const double pixels = static_cast<double>(a.width()) * a.height();
-    return {far / pixels, total / (3 * pixels)};
 }
 
 // Where LibreOffice puts a picture of this size on its page, in pixels with their fractions: a
@@ -187,7 +116,7 @@ int main(int argc, char** argv) {
     // The picture with a margin for its blur and for lines on its edges.
     const QRect onPage(QPoint(0, 0), page);
     QRect compared = place.toAlignedRect().adjusted(-3, -3, 3, 3).intersected(onPage);
-    Difference difference = Compare(drawn.copy(compared), reference.copy(compared));
+    RenderDifference difference = CompareRenders(drawn.copy(compared), reference.copy(compared));
     // LibreOffice sizes some pictures otherwise (a Windows metafile by its records' extent
     // rather than its placeable header): where what it drew lies elsewhere than what we drew,
     // ours is drawn again moved and scaled so that the two extents meet, and compared there too.
@@ -202,7 +131,8 @@ int main(int argc, char** argv) {
                            place.width() * scaleX, place.height() * scaleY);
         const QImage redrawn = DrawOnPage(*picture.Graphic(), page, moved);
         const QRect region = (moved.toAlignedRect() | theirs).adjusted(-3, -3, 3, 3) & onPage;
-        const Difference aligned = Compare(redrawn.copy(region), reference.copy(region));
+        const RenderDifference aligned =
+            CompareRenders(redrawn.copy(region), reference.copy(region));
         if (aligned.FarShare < difference.FarShare) {
             difference = aligned;
             drawn = redrawn;

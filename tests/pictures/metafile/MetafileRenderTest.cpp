@@ -4,6 +4,7 @@
 // both pictures are blurred before they are compared.
 #include "pictures/picture/Picture.h"
 #include "tests/pictures/metafile/MetafileTestTools.h"
+#include "tests/support/RenderComparison.h"
 #include "ui/render/QtCanvas.h"
 
 #include <QDir>
@@ -20,18 +21,17 @@ using namespace quarnel::ui;
 namespace {
 
 using quarnel::TPicture;
+using quarnel::test::CompareRenders;
+using quarnel::test::RenderDifference;
 
 struct ReferenceCase {
     const char* File;
     const char* Reference;
     // Upper bounds: the mean difference of the blurred pictures (0 to 255 per channel), and the
-    // share of pixels whose blurred colours differ by more than kFar in some channel.
+    // share of pixels whose blurred colours differ by more than kFarApart in some channel.
     double MeanBound;
     double FarShareBound;
 };
-
-constexpr int kBlurRadius = 2;
-constexpr int kFar = 48;
 
 std::string DataPath(const char* name) {
     return std::string(QUARNEL_METAFILE_DATA) + "/" + name;
@@ -48,56 +48,6 @@ QImage Render(const std::string& file, QSize size) {
     return image;
 }
 
-// A box blur, each channel alone.
-QImage Blurred(const QImage& source) {
-    const QImage image = source.convertToFormat(QImage::Format_RGB32);
-    QImage out(image.size(), QImage::Format_RGB32);
-    const int w = image.width();
-    const int h = image.height();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            int sum[3] = {0, 0, 0};
-            int count = 0;
-            for (int dy = -kBlurRadius; dy <= kBlurRadius; ++dy) {
-                for (int dx = -kBlurRadius; dx <= kBlurRadius; ++dx) {
-                    const QRgb p =
-                        image.pixel(std::clamp(x + dx, 0, w - 1), std::clamp(y + dy, 0, h - 1));
-                    sum[0] += qRed(p);
-                    sum[1] += qGreen(p);
-                    sum[2] += qBlue(p);
-                    ++count;
-                }
-            }
-            out.setPixel(x, y, qRgb(sum[0] / count, sum[1] / count, sum[2] / count));
-        }
-    }
-    return out;
-}
-
-struct Difference {
-    double Mean = 0;
-    double FarShare = 0;
-};
-
-Difference Compare(const QImage& drawn, const QImage& reference) {
-    const QImage a = Blurred(drawn);
-    const QImage b = Blurred(reference);
-    double total = 0;
-    int far = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const int d[3] = {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))};
-            total += d[0] + d[1] + d[2];
-            far += std::max({d[0], d[1], d[2]}) > kFar ? 1 : 0;
-        }
-    }
-    const double pixels = static_cast<double>(a.width()) * a.height();
-    return {total / (3 * pixels), far / pixels};
-}
-
 class MetafileReferences : public ::testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(MetafileReferences, DrawLikeTheReferenceRender) {
@@ -106,7 +56,7 @@ TEST_P(MetafileReferences, DrawLikeTheReferenceRender) {
     ASSERT_FALSE(reference.isNull()) << c.Reference;
     reference = reference.convertToFormat(QImage::Format_RGB32);
     const QImage drawn = Render(DataPath(c.File), reference.size());
-    const Difference difference = Compare(drawn, reference);
+    const RenderDifference difference = CompareRenders(drawn, reference);
     RecordProperty("mean", std::to_string(difference.Mean));
     RecordProperty("far_share", std::to_string(difference.FarShare));
     std::cout << c.File << ": mean difference " << difference.Mean << ", far pixels "
