@@ -49,6 +49,13 @@ struct TFont {
     double AngleDegrees = 0; // counter-clockwise
 };
 
+// The point at t (0 to 1) of the cubic Bézier curve from p0 to p3 drawn by p1 and p2.
+inline TPointF BezierPoint(TPointF p0, TPointF p1, TPointF p2, TPointF p3, double t) {
+    const double u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    return {a * p0.X + b * p1.X + c * p2.X + d * p3.X, a * p0.Y + b * p1.Y + c * p2.Y + d * p3.Y};
+}
+
 // Figures of lines and cubic Bézier curves: a figure begins at a move, and is closed when its
 // last point says so.
 struct TPath {

@@ -469,16 +469,10 @@ std::vector<TPointF> Polygon(const TPath& path) {
     for (std::size_t i = 0; i < path.Points.size(); ++i) {
         if ((path.Types[i] & ~TPath::Close) == TPath::Bezier && i + 2 < path.Points.size() &&
             !polygon.empty()) {
-            const TPointF p0 = polygon.back();
-            const TPointF p1 = path.Points[i];
-            const TPointF p2 = path.Points[i + 1];
-            const TPointF p3 = path.Points[i + 2];
+            const TPointF start = polygon.back();
             for (int step = 1; step <= 8; ++step) {
-                const double t = step / 8.0;
-                const double u = 1 - t;
-                const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-                polygon.push_back({a * p0.X + b * p1.X + c * p2.X + d * p3.X,
-                                   a * p0.Y + b * p1.Y + c * p2.Y + d * p3.Y});
+                polygon.push_back(BezierPoint(start, path.Points[i], path.Points[i + 1],
+                                              path.Points[i + 2], step / 8.0));
             }
             i += 2;
         } else {

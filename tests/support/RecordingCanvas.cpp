@@ -15,14 +15,11 @@ void Flatten(const TPath& path, CanvasCall& call) {
         }
         auto& figure = call.Points.back();
         if (type == TPath::Bezier && i + 2 < path.Points.size() && !figure.empty()) {
-            const TPointF a = figure.back();
-            const TPointF b = path.Points[i], c = path.Points[i + 1], d = path.Points[i + 2];
+            const TPointF start = figure.back();
             for (int step = 1; step <= kStepsPerCurve; ++step) {
-                const double t = static_cast<double>(step) / kStepsPerCurve;
-                const double u = 1 - t;
-                const double wa = u * u * u, wb = 3 * u * u * t, wc = 3 * u * t * t, wd = t * t * t;
-                figure.push_back({wa * a.X + wb * b.X + wc * c.X + wd * d.X,
-                                  wa * a.Y + wb * b.Y + wc * c.Y + wd * d.Y});
+                figure.push_back(BezierPoint(start, path.Points[i], path.Points[i + 1],
+                                             path.Points[i + 2],
+                                             static_cast<double>(step) / kStepsPerCurve));
             }
             i += 2;
         } else {
