@@ -55,6 +55,16 @@ TBitmap ReadBitmap(const BmpLayout& layout) {
     return bitmap;
 }
 
+// Two 32-bit pixels side by side, each with its fourth byte.
+TBitmap TwoPixels(std::uint32_t left, std::uint32_t right) {
+    BmpLayout layout;
+    layout.Width = 2;
+    layout.Height = 1;
+    layout.BitCount = 32;
+    layout.Pixels = PackPixels(2, 1, 32, [&](int x, int) { return x == 0 ? left : right; });
+    return ReadBitmap(layout);
+}
+
 TBitmap MakeFormat(const FormatCase& c) {
     BmpLayout layout;
     layout.Width = kWidth;
@@ -183,13 +193,7 @@ TEST(QtCanvas, APicturesUnusedFourthByteNeverMakesItTransparent) {
 }
 
 TEST(QtCanvas, StretchDrawAlphaBlendsByTheFourthByte) {
-    BmpLayout layout;
-    layout.Width = 2;
-    layout.Height = 1;
-    layout.BitCount = 32;
-    layout.Pixels =
-        PackPixels(2, 1, 32, [](int x, int) { return x == 0 ? 0xFF00FF00u : 0x0000FF00u; });
-    const TBitmap bitmap = ReadBitmap(layout);
+    const TBitmap bitmap = TwoPixels(0xFF00FF00u, 0x0000FF00u);
     const QImage drawn = Draw(bitmap, QSize(2, 1), true);
     EXPECT_EQ(drawn.pixel(0, 0), 0xFF00FF00) << "opaque pixel";
     EXPECT_EQ(drawn.pixel(1, 0), 0xFFFFFFFF) << "transparent pixel leaves the background";
@@ -481,13 +485,7 @@ TEST(QtCanvasDrawing, PlacedBitmapsMirrorWithTheirCorners) {
 }
 
 TEST(QtCanvasDrawing, PlacedBitmapsWithAlphaBlendByTheFourthByte) {
-    BmpLayout layout;
-    layout.Width = 2;
-    layout.Height = 1;
-    layout.BitCount = 32;
-    layout.Pixels =
-        PackPixels(2, 1, 32, [](int x, int) { return x == 0 ? 0xFF0000FFu : 0x800000FFu; });
-    const TBitmap bitmap = ReadBitmap(layout);
+    const TBitmap bitmap = TwoPixels(0xFF0000FFu, 0x800000FFu);
     const QImage drawn = Paint(QSize(20, 10), [&](QtCanvas& canvas) {
         canvas.DrawBitmapAlpha({0, 0}, {20, 0}, {0, 10}, bitmap);
     });
