@@ -24,6 +24,12 @@ TPixelBuffer TPixelBuffer::Zeroed(std::size_t size) {
     return buffer;
 }
 
+TPixelBuffer TPixelBuffer::ReadRest(TStream& stream) {
+    TPixelBuffer buffer = Zeroed(static_cast<std::size_t>(stream.Remaining()));
+    stream.ReadBuffer(buffer.Data.get(), buffer.Size);
+    return buffer;
+}
+
 TPixelFormat TBitmapImage::PixelFormat() const {
     if (HandleType == TBitmapHandleType::bmDDB) {
         return TPixelFormat::pfDevice;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace quarnel {
@@ -40,6 +41,12 @@ struct TPixelBuffer {
 
     // Throws EOutOfMemory when the memory cannot be had.
     static TPixelBuffer Zeroed(std::size_t size);
+    // The stream from its position to its end, for a decoder that needs a file whole: read into
+    // memory that comes filled in as pixels do, so a large file costs no more to hold than its
+    // picture.
+    static TPixelBuffer ReadRest(TStream& stream);
+
+    std::span<const std::uint8_t> Bytes() const { return {Data.get(), Size}; }
 };
 
 // One picture's pixels with the description they are stored under.

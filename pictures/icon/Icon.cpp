@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "pictures/icon/Icon.h"
 
+#include "imaging/Bitmap.h"
 #include "imaging/Canvas.h"
 #include "imaging/Exceptions.h"
 #include "imaging/Stream.h"
 #include "pictures/icon/IconFile.h"
 #include "pictures/icon/IconImage.h"
 
+#include <span>
+
 namespace quarnel {
 
 QUARNEL_DEFINE_GRAPHIC_CLASS(TIcon, &TGraphic::Class);
 
 void TIcon::LoadFromStream(TStream& stream) {
-    const std::vector<std::uint8_t> file = stream.ReadRest();
+    const TPixelBuffer buffer = TPixelBuffer::ReadRest(stream);
+    const std::span<const std::uint8_t> file = buffer.Bytes();
     if (file.size() < icon::kDirectoryHeaderSize) {
         throw EReadError(messages::kStreamRead);
     }

@@ -57,7 +57,7 @@ TBitmap DecodeAutodesk(std::span<const std::uint8_t> bytes) {
 } // namespace autodesk
 
 void TAutodeskGraphic::LoadFromStream(TStream& stream) {
-    TBitmap::operator=(autodesk::DecodeAutodesk(stream.ReadRest()));
+    TBitmap::operator=(autodesk::DecodeAutodesk(TPixelBuffer::ReadRest(stream).Bytes()));
 }
 
 } // namespace quarnel

@@ -159,7 +159,7 @@ void TCUTGraphic::LoadFromFile(const std::string& fileName) {
 
 void TCUTGraphic::LoadFromStream(TStream& stream) {
     using namespace cut;
-    TBitmap picture = DecodeCut(stream.ReadRest());
+    TBitmap picture = DecodeCut(TPixelBuffer::ReadRest(stream).Bytes());
     auto colors = fileName_.empty() ? std::nullopt : ReadPaletteBeside(fileName_);
     picture.SetColors(colors ? std::move(*colors) : GreysFor(picture));
     TBitmap::operator=(picture);

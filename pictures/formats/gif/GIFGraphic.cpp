@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pictures/formats/gif/GIFGraphic.h"
 
+#include "imaging/Bitmap.h"
 #include "imaging/Exceptions.h"
 #include "imaging/Stream.h"
 #include "pictures/ByteReader.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
 
 namespace quarnel {
 
@@ -179,7 +181,8 @@ constexpr TRGBQuad kWhite{255, 255, 255, 0};
 
 void TGIFGraphic::LoadFromStream(TStream& stream) {
     using namespace gif;
-    const std::vector<std::uint8_t> bytes = stream.ReadRest();
+    const TPixelBuffer file = TPixelBuffer::ReadRest(stream);
+    const std::span<const std::uint8_t> bytes = file.Bytes();
     std::size_t position = 0;
     const Screen screen = ReadScreen(bytes, position);
     ByteReader reader(bytes, kMessages.Damaged());

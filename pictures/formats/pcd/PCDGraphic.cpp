@@ -85,8 +85,7 @@ TBitmap DecodePcd(std::span<const std::uint8_t> bytes) {
 } // namespace pcd
 
 void TPCDGraphic::LoadFromStream(TStream& stream) {
-    const std::vector<std::uint8_t> bytes = stream.ReadRest();
-    TBitmap::operator=(pcd::DecodePcd(bytes));
+    TBitmap::operator=(pcd::DecodePcd(TPixelBuffer::ReadRest(stream).Bytes()));
 }
 
 } // namespace quarnel

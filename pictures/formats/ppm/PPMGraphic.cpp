@@ -166,7 +166,7 @@ TBitmap DecodePpm(std::span<const std::uint8_t> bytes) {
 } // namespace ppm
 
 void TPPMGraphic::LoadFromStream(TStream& stream) {
-    TBitmap::operator=(ppm::DecodePpm(stream.ReadRest()));
+    TBitmap::operator=(ppm::DecodePpm(TPixelBuffer::ReadRest(stream).Bytes()));
 }
 
 } // namespace quarnel

@@ -147,8 +147,7 @@ TBitmap DecodeRla(std::span<const std::uint8_t> bytes) {
 } // namespace rla
 
 void TRLAGraphic::LoadFromStream(TStream& stream) {
-    const std::vector<std::uint8_t> bytes = stream.ReadRest();
-    TBitmap::operator=(rla::DecodeRla(bytes));
+    TBitmap::operator=(rla::DecodeRla(TPixelBuffer::ReadRest(stream).Bytes()));
 }
 
 } // namespace quarnel

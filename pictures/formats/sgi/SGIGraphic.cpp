@@ -170,7 +170,7 @@ TBitmap DecodeSgi(std::span<const std::uint8_t> bytes) {
 } // namespace sgi
 
 void TSGIGraphic::LoadFromStream(TStream& stream) {
-    TBitmap::operator=(sgi::DecodeSgi(stream.ReadRest()));
+    TBitmap::operator=(sgi::DecodeSgi(TPixelBuffer::ReadRest(stream).Bytes()));
 }
 
 } // namespace quarnel
