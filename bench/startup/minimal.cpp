@@ -6,15 +6,14 @@
 #include <QWidget>
 
 #include <cstring>
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const bool text = argc > 1 && std::strcmp(argv[1], "text") == 0;
-    QLabel label;
-    QWidget empty;
-    QWidget& window = text ? static_cast<QWidget&>(label) : empty;
-    label.setText(QStringLiteral("Quarnel"));
-    window.resize(304, 136);
-    window.show();
+    const std::unique_ptr<QWidget> window =
+        text ? std::make_unique<QLabel>(QStringLiteral("Quarnel")) : std::make_unique<QWidget>();
+    window->resize(304, 136);
+    window->show();
     return QApplication::exec();
 }
