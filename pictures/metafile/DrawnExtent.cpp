@@ -59,19 +59,20 @@ private:
 };
 
 void AddPlaced(TExtent& extent, std::uint16_t function, std::span<const std::uint8_t> params) {
-    std::vector<double> words(params.size() / 2);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        words[i] = static_cast<std::int16_t>(params[2 * i] | params[2 * i + 1] << 8);
-    }
-    const auto word = [&](int i) { return static_cast<std::size_t>(i) < words.size(); };
+    // Only the words a placement names are read: a record's bitmap can be megabytes long.
+    const auto has = [&](int i) { return static_cast<std::size_t>(i) < params.size() / 2; };
+    const auto word = [&](int i) {
+        const auto at = static_cast<std::size_t>(i) * 2;
+        return static_cast<double>(static_cast<std::int16_t>(params[at] | params[at + 1] << 8));
+    };
     for (const TPlacedWords& placed : kPlaced) {
-        if (placed.Function != function || !word(placed.Y) || !word(placed.X)) {
+        if (placed.Function != function || !has(placed.Y) || !has(placed.X)) {
             continue;
         }
-        const TPointF at{words[placed.X], words[placed.Y]};
+        const TPointF at{word(placed.X), word(placed.Y)};
         extent.Add(at);
-        if (placed.Height >= 0 && word(placed.Height) && word(placed.Width)) {
-            extent.Add({at.X + words[placed.Width], at.Y + words[placed.Height]});
+        if (placed.Height >= 0 && has(placed.Height) && has(placed.Width)) {
+            extent.Add({at.X + word(placed.Width), at.Y + word(placed.Height)});
         }
     }
 }
